@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Configures and builds Tolvan into build/ (or $TOLVAN_BUILD_DIR).
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${TOLVAN_BUILD_DIR:-$root/build}
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${TOLVAN_BUILD_TYPE:-RelWithDebInfo}" >/dev/null
+cmake --build "$build"

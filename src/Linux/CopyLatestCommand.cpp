@@ -1,0 +1,51 @@
+#include "Linux/CopyLatestCommand.h"
+
+#include "Linux/ClipboardKeeper.h"
+#include "Linux/JsonPreferencesStore.h"
+#include "Linux/RunningInstance.h"
+#include "Services/LatestTranscriptStore.h"
+#include "Services/PlatformClipboard.h"
+#include "Services/TolvanAppIntents.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+namespace tolvan::CopyLatestCommand {
+
+namespace {
+
+// Hands the text to a background keeper, since this process exits right away.
+class KeeperClipboard final : public PlatformClipboard {
+public:
+    void setText(const QString& text) override { failed_ = !ClipboardKeeper::handOver(text); }
+    bool failed() const { return failed_; }
+
+private:
+    bool failed_ = false;
+};
+
+} // namespace
+
+int run(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    QTextStream out(stdout);
+
+    if (const std::optional<QString> answer = RunningInstance::copyLatestTranscript()) {
+        out << *answer << Qt::endl;
+        return 0;
+    }
+
+    JsonPreferencesStore preferences(JsonPreferencesStore::defaultFilePath());
+    const LatestTranscriptStore latestTranscript(preferences);
+    KeeperClipboard clipboard;
+    const QString answer = CopyLatestTolvanTranscriptIntent::perform(latestTranscript, clipboard);
+    if (clipboard.failed()) {
+        QTextStream(stderr) << "tolvan: could not reach the clipboard (is a desktop session running?)"
+                            << Qt::endl;
+        return 1;
+    }
+    out << answer << Qt::endl;
+    return 0;
+}
+
+} // namespace tolvan::CopyLatestCommand

@@ -1,0 +1,154 @@
+#include "Linux/JsonPreferencesStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <cmath>
+#include <type_traits>
+
+namespace tolvan {
+
+namespace {
+
+constexpr QFile::Permissions fileMode = QFile::ReadOwner | QFile::WriteOwner;
+constexpr QFile::Permissions directoryMode = fileMode | QFile::ExeOwner;
+
+// JSON has only numbers; one with an integral value within 64 bits is an integer.
+std::optional<qint64> integralValue(const QJsonValue& value) {
+    const double number = value.toDouble();
+    const qint64 integer = value.toInteger();
+    if (std::isfinite(number) && std::trunc(number) == number &&
+        static_cast<double>(integer) == number) {
+        return integer;
+    }
+    return std::nullopt;
+}
+
+std::optional<QStringList> stringList(const QJsonArray& array) {
+    QStringList list;
+    for (const QJsonValue& item : array) {
+        if (!item.isString()) {
+            return std::nullopt;
+        }
+        list.append(item.toString());
+    }
+    return list;
+}
+
+std::optional<PreferenceValue> preferenceValue(const QJsonValue& value) {
+    switch (value.type()) {
+    case QJsonValue::Bool:
+        return value.toBool();
+    case QJsonValue::Double:
+        return integralValue(value);
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Array:
+        return stringList(value.toArray());
+    default:
+        return std::nullopt;
+    }
+}
+
+QJsonValue jsonValue(const PreferenceValue& value) {
+    return std::visit(
+        [](const auto& typed) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(typed)>, QStringList>) {
+                return QJsonValue(QJsonArray::fromStringList(typed));
+            } else {
+                return QJsonValue(typed);
+            }
+        },
+        value);
+}
+
+} // namespace
+
+QString JsonPreferencesStore::defaultFilePath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/tolvan/preferences.json");
+}
+
+JsonPreferencesStore::JsonPreferencesStore(const QString& filePath) : filePath_(filePath) {
+    read();
+}
+
+std::optional<PreferenceValue> JsonPreferencesStore::object(const QString& key) const {
+    const auto found = values_.constFind(key);
+    if (found == values_.constEnd()) {
+        return std::nullopt;
+    }
+    return preferenceValue(*found);
+}
+
+void JsonPreferencesStore::setObject(const QString& key, const PreferenceValue& value) {
+    values_.insert(key, jsonValue(value));
+    write();
+}
+
+void JsonPreferencesStore::read() {
+    if (!QFileInfo::exists(filePath_)) {
+        return;
+    }
+    QFile file(filePath_);
+    if (!file.open(QIODevice::ReadOnly)) {
+        fileIsUnreadable_ = true;
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (file.error() != QFile::NoError || error.error != QJsonParseError::NoError ||
+        !document.isObject()) {
+        fileIsUnreadable_ = true;
+        return;
+    }
+    values_ = document.object();
+}
+
+// Write the whole object to a temporary file, flush it to disk and rename it over the old one,
+// so that a crash at any moment leaves either the previous file or the new one.
+void JsonPreferencesStore::write() {
+    if (fileIsUnreadable_ && !moveUnreadableFileAside()) {
+        return;
+    }
+    const QString directory = QFileInfo(filePath_).absolutePath();
+    if (!QFileInfo::exists(directory)) {
+        if (!QDir().mkpath(directory)) {
+            return;
+        }
+        QFile::setPermissions(directory, directoryMode);
+    }
+    QSaveFile file(filePath_);
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(fileMode)) {
+        return;
+    }
+    file.write(QJsonDocument(values_).toJson(QJsonDocument::Indented));
+    file.commit();
+}
+
+// The file may still hold the user's preferences in a form we cannot read, so it is renamed,
+// never replaced. Earlier copies are kept too: the first free name is taken.
+bool JsonPreferencesStore::moveUnreadableFileAside() {
+    if (!QFileInfo::exists(filePath_)) {
+        fileIsUnreadable_ = false;
+        return true;
+    }
+    const QString base = filePath_ + QStringLiteral(".corrupt");
+    QString target = base;
+    for (int number = 1; QFileInfo::exists(target); ++number) {
+        target = base + QLatin1Char('.') + QString::number(number);
+    }
+    if (!QFile::rename(filePath_, target)) {
+        return false;
+    }
+    fileIsUnreadable_ = false;
+    return true;
+}
+
+} // namespace tolvan

@@ -1,0 +1,284 @@
+#include "Models/HistoryDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <algorithm>
+#include <atomic>
+#include <optional>
+
+namespace tolvan {
+
+namespace {
+
+// Nothing else should ever hold a lock on the history; a save that finds one fails soon instead
+// of stalling the main thread.
+const auto connectOptions = QStringLiteral("QSQLITE_BUSY_TIMEOUT=100");
+
+const auto createTable = QStringLiteral("CREATE TABLE TranscriptEntry ("
+                                        "id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                                        "text TEXT NOT NULL, "
+                                        "createdAt INTEGER NOT NULL, "
+                                        "duration REAL NOT NULL, "
+                                        "source TEXT NOT NULL, "
+                                        "copiedToClipboard INTEGER NOT NULL, "
+                                        "favorite INTEGER NOT NULL)");
+
+QString nextConnectionName() {
+    static std::atomic<int> count = 0;
+    return QStringLiteral("tolvan-history-%1").arg(++count);
+}
+
+// The folder and the file are the user's alone: transcripts are private.
+bool prepareLocation(const QString& path, QString& error) {
+    const QFileInfo file(path);
+    const QString folder = file.absolutePath();
+    if (!QFileInfo(folder).isDir()) {
+        const QFileInfo folderInfo(folder);
+        if (!QDir().mkpath(folderInfo.absolutePath()) ||
+            !QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
+            error = QStringLiteral("Cannot create the folder %1").arg(folder);
+            return false;
+        }
+    }
+    if (file.exists()) {
+        return true;
+    }
+    // An empty file is an empty database; creating it here is what sets its mode.
+    QFile created(path);
+    if (!created.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                      QFile::ReadOwner | QFile::WriteOwner)) {
+        error = created.errorString();
+        return false;
+    }
+    return true;
+}
+
+std::optional<QVariant> singleValue(const QSqlDatabase& database, const QString& sql,
+                                    QString& error) {
+    QSqlQuery query(database);
+    if (!query.exec(sql) || !query.next()) {
+        error = query.lastError().text();
+        return std::nullopt;
+    }
+    return query.value(0);
+}
+
+} // namespace
+
+HistoryDatabase::HistoryDatabase(const QString& databaseName)
+    : database_(QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nextConnectionName())) {
+    database_.setDatabaseName(databaseName);
+    database_.setConnectOptions(connectOptions);
+}
+
+HistoryDatabase::~HistoryDatabase() {
+    const QString name = database_.connectionName();
+    database_.close();
+    database_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
+}
+
+std::unique_ptr<HistoryDatabase> HistoryDatabase::openFile(const QString& path,
+                                                           HistoryContents& contents,
+                                                           QString& error) {
+    if (!prepareLocation(path, error)) {
+        return nullptr;
+    }
+    std::unique_ptr<HistoryDatabase> database(new HistoryDatabase(path));
+    if (!database->connect(error) || !database->adoptSchema(error) ||
+        !database->readAll(contents, error) || !database->makeDurable(error)) {
+        return nullptr;
+    }
+    return database;
+}
+
+std::unique_ptr<HistoryDatabase> HistoryDatabase::openInMemory(HistoryContents& contents,
+                                                               QString& error) {
+    std::unique_ptr<HistoryDatabase> database(new HistoryDatabase(QStringLiteral(":memory:")));
+    if (!database->connect(error) || !database->adoptSchema(error) ||
+        !database->readAll(contents, error)) {
+        return nullptr;
+    }
+    return database;
+}
+
+bool HistoryDatabase::connect(QString& error) {
+    if (!database_.open()) {
+        error = database_.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+// Only reads until the file is known to be an empty database or a history of this version.
+bool HistoryDatabase::adoptSchema(QString& error) {
+    const auto version = singleValue(database_, QStringLiteral("PRAGMA user_version"), error);
+    if (!version) {
+        return false;
+    }
+    if (version->toInt() == schemaVersion) {
+        return true;
+    }
+    if (version->toInt() != 0) {
+        error = QStringLiteral("Unknown history schema version %1").arg(version->toInt());
+        return false;
+    }
+    const auto objects =
+        singleValue(database_, QStringLiteral("SELECT count(*) FROM sqlite_master"), error);
+    if (!objects) {
+        return false;
+    }
+    if (objects->toInt() != 0) {
+        error = QStringLiteral("The file holds another database");
+        return false;
+    }
+    QSqlQuery query(database_);
+    if (!database_.transaction()) {
+        error = database_.lastError().text();
+        return false;
+    }
+    if (!query.exec(createTable) ||
+        !query.exec(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion)) ||
+        !database_.commit()) {
+        error = query.lastError().isValid() ? query.lastError().text()
+                                            : database_.lastError().text();
+        database_.rollback();
+        return false;
+    }
+    return true;
+}
+
+// Write-ahead log with a sync at every commit: a save that has returned survives a crash of the
+// program and of the machine.
+bool HistoryDatabase::makeDurable(QString& error) {
+    const auto mode =
+        singleValue(database_, QStringLiteral("PRAGMA journal_mode = WAL"), error);
+    if (!mode) {
+        return false;
+    }
+    if (mode->toString() != QLatin1String("wal")) {
+        error = QStringLiteral("The file cannot be written");
+        return false;
+    }
+    QSqlQuery query(database_);
+    if (!query.exec(QStringLiteral("PRAGMA synchronous = FULL"))) {
+        error = query.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+bool HistoryDatabase::readAll(HistoryContents& contents, QString& error) const {
+    QSqlQuery query(database_);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT id, text, createdAt, duration, source, "
+                                   "copiedToClipboard, favorite FROM TranscriptEntry"))) {
+        error = query.lastError().text();
+        return false;
+    }
+    while (query.next()) {
+        contents.rows.push_back({query.value(0).toLongLong(), query.value(1).toString(),
+                                 query.value(2).toLongLong(), query.value(3).toDouble(),
+                                 query.value(4).toString(), query.value(5).toBool(),
+                                 query.value(6).toBool()});
+        contents.sequence = std::max(contents.sequence, contents.rows.back().id);
+    }
+    if (query.lastError().isValid()) {
+        error = query.lastError().text();
+        return false;
+    }
+    const auto sequence = singleValue(
+        database_, QStringLiteral("SELECT max(seq) FROM sqlite_sequence WHERE name = 'TranscriptEntry'"),
+        error);
+    if (!sequence) {
+        return false;
+    }
+    contents.sequence = std::max(contents.sequence, sequence->toLongLong());
+    return true;
+}
+
+bool HistoryDatabase::write(const HistoryChanges& changes) {
+    if (!database_.transaction()) {
+        return false;
+    }
+    if (writeChanges(changes) && database_.commit()) {
+        return true;
+    }
+    // SQLite may already have rolled back after an I/O error; then this fails harmlessly.
+    database_.rollback();
+    return false;
+}
+
+bool HistoryDatabase::writeChanges(const HistoryChanges& changes) {
+    QSqlQuery query(database_);
+    if (changes.deleteAll && !query.exec(QStringLiteral("DELETE FROM TranscriptEntry"))) {
+        return false;
+    }
+    if (!changes.deletedIds.isEmpty()) {
+        query.prepare(QStringLiteral("DELETE FROM TranscriptEntry WHERE id = ?"));
+        for (const qint64 id : changes.deletedIds) {
+            query.bindValue(0, id);
+            if (!query.exec()) {
+                return false;
+            }
+        }
+    }
+    if (!changes.inserted.empty()) {
+        query.prepare(QStringLiteral("INSERT INTO TranscriptEntry (id, text, createdAt, duration, "
+                                     "source, copiedToClipboard, favorite) "
+                                     "VALUES (?, ?, ?, ?, ?, ?, ?)"));
+        for (const TranscriptRow& row : changes.inserted) {
+            query.bindValue(0, row.id);
+            query.bindValue(1, row.text);
+            query.bindValue(2, row.createdAt);
+            query.bindValue(3, row.duration);
+            query.bindValue(4, row.source);
+            query.bindValue(5, row.copiedToClipboard);
+            query.bindValue(6, row.favorite);
+            if (!query.exec()) {
+                return false;
+            }
+        }
+    }
+    if (!changes.updated.empty()) {
+        query.prepare(QStringLiteral("UPDATE TranscriptEntry SET text = ?, duration = ?, "
+                                     "source = ?, copiedToClipboard = ?, favorite = ? "
+                                     "WHERE id = ?"));
+        for (const TranscriptRow& row : changes.updated) {
+            query.bindValue(0, row.text);
+            query.bindValue(1, row.duration);
+            query.bindValue(2, row.source);
+            query.bindValue(3, row.copiedToClipboard);
+            query.bindValue(4, row.favorite);
+            query.bindValue(5, row.id);
+            if (!query.exec()) {
+                return false;
+            }
+        }
+    }
+    if (changes.sequence > 0) {
+        // The row exists only once an id has been saved; ids given to entries that were deleted
+        // before any save must still never come back.
+        query.prepare(QStringLiteral(
+            "INSERT INTO sqlite_sequence (name, seq) SELECT 'TranscriptEntry', 0 "
+            "WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = 'TranscriptEntry')"));
+        if (!query.exec()) {
+            return false;
+        }
+        query.prepare(QStringLiteral("UPDATE sqlite_sequence SET seq = ? "
+                                     "WHERE name = 'TranscriptEntry' AND seq < ?"));
+        query.bindValue(0, changes.sequence);
+        query.bindValue(1, changes.sequence);
+        if (!query.exec()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace tolvan

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace tolvan {
+
+// One TranscriptEntry as it sits in the table; createdAt in milliseconds since the epoch (UTC).
+struct TranscriptRow {
+    qint64 id = 0;
+    QString text;
+    qint64 createdAt = 0;
+    double duration = 0;
+    QString source;
+    bool copiedToClipboard = false;
+    bool favorite = false;
+};
+
+struct HistoryContents {
+    std::vector<TranscriptRow> rows;
+    // The highest id ever handed out, so that none is handed out twice.
+    qint64 sequence = 0;
+};
+
+// Everything one save writes, in the order it is written.
+struct HistoryChanges {
+    bool deleteAll = false;
+    QList<qint64> deletedIds;
+    std::vector<TranscriptRow> inserted;
+    std::vector<TranscriptRow> updated;
+    // Raised to this when ids were handed out to entries deleted before they were ever saved.
+    qint64 sequence = 0;
+};
+
+// The SQLite database behind the history: checking and creating the schema, reading every row,
+// and writing one save's changes in one transaction.
+class HistoryDatabase {
+public:
+    // Schema version 1.0.0 as major * 10000 + minor * 100 + patch, kept in PRAGMA user_version.
+    static constexpr int schemaVersion = 10000;
+
+    // Opens the database and reads every row into `contents`. Nothing is written to a file
+    // before it is known to be an empty database or a readable history of this schema version.
+    static std::unique_ptr<HistoryDatabase> openFile(const QString& path,
+                                                     HistoryContents& contents, QString& error);
+    static std::unique_ptr<HistoryDatabase> openInMemory(HistoryContents& contents,
+                                                         QString& error);
+    ~HistoryDatabase();
+
+    HistoryDatabase(const HistoryDatabase&) = delete;
+    HistoryDatabase& operator=(const HistoryDatabase&) = delete;
+
+    // All or nothing: on failure the file holds what it held before.
+    bool write(const HistoryChanges& changes);
+
+private:
+    explicit HistoryDatabase(const QString& databaseName);
+
+    bool connect(QString& error);
+    bool adoptSchema(QString& error);
+    bool readAll(HistoryContents& contents, QString& error) const;
+    bool makeDurable(QString& error);
+    bool writeChanges(const HistoryChanges& changes);
+
+    QSqlDatabase database_;
+};
+
+} // namespace tolvan

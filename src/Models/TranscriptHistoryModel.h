@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QAbstractListModel>
+
+#include <vector>
+
+namespace tolvan {
+
+class ModelContext;
+class TranscriptEntry;
+enum class TranscriptProperty;
+
+// The live list of every entry in a context, newest first; it follows each insertion, deletion
+// and property write at once. It must not outlive the context.
+class TranscriptHistoryModel : public QAbstractListModel {
+    Q_OBJECT
+
+public:
+    enum Role {
+        TextRole = Qt::UserRole + 1,
+        CreatedAtRole,
+        DurationRole,
+        SourceRole,
+        CopiedToClipboardRole,
+        FavoriteRole,
+        PersistentModelIDRole,
+        EntryRole,
+    };
+    Q_ENUM(Role)
+
+    explicit TranscriptHistoryModel(ModelContext& context, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    TranscriptEntry* entryAt(int row) const;
+
+private:
+    void entryInserted(TranscriptEntry* entry);
+    void entryDeleted(TranscriptEntry* entry);
+    void allEntriesDeleted();
+    void entryChanged(TranscriptEntry* entry, TranscriptProperty property);
+    int rowOf(const TranscriptEntry* entry) const;
+
+    std::vector<TranscriptEntry*> entries_;
+};
+
+} // namespace tolvan

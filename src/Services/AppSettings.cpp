@@ -1,0 +1,180 @@
+#include "Services/AppSettings.h"
+
+#include <limits>
+
+namespace tolvan {
+
+namespace {
+
+const QString copyToClipboardKey = QStringLiteral("copyToClipboard");
+const QString appendTrailingSpaceKey = QStringLiteral("appendTrailingSpace");
+const QString paragraphPerSentenceKey = QStringLiteral("paragraphPerSentence");
+const QString trimSilenceKey = QStringLiteral("trimSilence");
+const QString removeFillerWordsKey = QStringLiteral("removeFillerWords");
+const QString correctWithVocabularyKey = QStringLiteral("correctWithVocabulary");
+const QString customVocabularyKey = QStringLiteral("customVocabulary");
+const QString fillerWordsKey = QStringLiteral("fillerWords");
+const QString hasSeenPermissionPrimerKey = QStringLiteral("hasSeenPermissionPrimer");
+const QString globalHotKeyEnabledKey = QStringLiteral("globalHotKeyEnabled");
+const QString pausePlaybackWhileRecordingKey = QStringLiteral("pausePlaybackWhileRecording");
+const QString hasSeenAccessibilityPrimerKey = QStringLiteral("hasSeenAccessibilityPrimer");
+const QString hotKeyKeyCodeKey = QStringLiteral("hotKeyKeyCode");
+const QString hotKeyModifiersKey = QStringLiteral("hotKeyModifiers");
+const QString hotKeyLabelKey = QStringLiteral("hotKeyLabel");
+
+const QStringList defaultFillerWords = {
+    QStringLiteral("um"),  QStringLiteral("uh"), QStringLiteral("umm"),
+    QStringLiteral("uhh"), QStringLiteral("erm"), QStringLiteral("er"),
+    QStringLiteral("ah"),  QStringLiteral("hmm"), QStringLiteral("mm"),
+};
+
+// Only a stored bool counts; anything else under the key leaves the setting on.
+bool storedBoolOrTrue(const PlatformPreferencesStore& defaults, const QString& key) {
+    const std::optional<PreferenceValue> value = defaults.object(key);
+    const bool* stored = value ? std::get_if<bool>(&*value) : nullptr;
+    return stored == nullptr || *stored;
+}
+
+bool fitsUInt32(std::optional<qint64> value) {
+    return value && *value >= 0 && *value <= std::numeric_limits<uint32_t>::max();
+}
+
+// The shortcut is taken only as a whole, so a half-written one never mixes with the default.
+DictationShortcut storedShortcut(const PlatformPreferencesStore& defaults) {
+    const std::optional<qint64> keyCode = defaults.integer(hotKeyKeyCodeKey);
+    const std::optional<qint64> modifiers = defaults.integer(hotKeyModifiersKey);
+    const std::optional<QString> label = defaults.string(hotKeyLabelKey);
+    if (!fitsUInt32(keyCode) || !fitsUInt32(modifiers) || !label) {
+        return DictationShortcut::defaultShortcut();
+    }
+    return {static_cast<uint32_t>(*keyCode), static_cast<uint32_t>(*modifiers), *label};
+}
+
+std::vector<std::u16string> toU16Strings(const QStringList& list) {
+    std::vector<std::u16string> result;
+    result.reserve(list.size());
+    for (const QString& item : list) {
+        result.push_back(item.toStdU16String());
+    }
+    return result;
+}
+
+} // namespace
+
+AppSettings::AppSettings(PlatformPreferencesStore& defaults, QObject* parent)
+    : QObject(parent)
+    , defaults_(defaults)
+    , copyToClipboard_(storedBoolOrTrue(defaults, copyToClipboardKey))
+    , appendTrailingSpace_(storedBoolOrTrue(defaults, appendTrailingSpaceKey))
+    , paragraphPerSentence_(storedBoolOrTrue(defaults, paragraphPerSentenceKey))
+    , trimSilence_(storedBoolOrTrue(defaults, trimSilenceKey))
+    , removeFillerWords_(storedBoolOrTrue(defaults, removeFillerWordsKey))
+    , correctWithVocabulary_(storedBoolOrTrue(defaults, correctWithVocabularyKey))
+    , customVocabulary_(defaults.stringList(customVocabularyKey).value_or(QStringList()))
+    , fillerWords_(defaults.stringList(fillerWordsKey).value_or(defaultFillerWords))
+    , hasSeenPermissionPrimer_(defaults.boolValue(hasSeenPermissionPrimerKey))
+    , globalHotKeyEnabled_(storedBoolOrTrue(defaults, globalHotKeyEnabledKey))
+    , pausePlaybackWhileRecording_(storedBoolOrTrue(defaults, pausePlaybackWhileRecordingKey))
+    , hasSeenAccessibilityPrimer_(defaults.boolValue(hasSeenAccessibilityPrimerKey))
+    , dictationShortcut_(storedShortcut(defaults)) {}
+
+void AppSettings::setCopyToClipboard(bool value) {
+    assignBool(copyToClipboard_, value, copyToClipboardKey, &AppSettings::copyToClipboardChanged);
+}
+
+void AppSettings::setAppendTrailingSpace(bool value) {
+    assignBool(appendTrailingSpace_, value, appendTrailingSpaceKey,
+               &AppSettings::appendTrailingSpaceChanged);
+}
+
+void AppSettings::setParagraphPerSentence(bool value) {
+    assignBool(paragraphPerSentence_, value, paragraphPerSentenceKey,
+               &AppSettings::paragraphPerSentenceChanged);
+}
+
+void AppSettings::setTrimSilence(bool value) {
+    assignBool(trimSilence_, value, trimSilenceKey, &AppSettings::trimSilenceChanged);
+}
+
+void AppSettings::setRemoveFillerWords(bool value) {
+    assignBool(removeFillerWords_, value, removeFillerWordsKey,
+               &AppSettings::removeFillerWordsChanged);
+}
+
+void AppSettings::setCorrectWithVocabulary(bool value) {
+    assignBool(correctWithVocabulary_, value, correctWithVocabularyKey,
+               &AppSettings::correctWithVocabularyChanged);
+}
+
+void AppSettings::setCustomVocabulary(const QStringList& value) {
+    assignStringList(customVocabulary_, value, customVocabularyKey,
+                     &AppSettings::customVocabularyChanged);
+}
+
+void AppSettings::setFillerWords(const QStringList& value) {
+    assignStringList(fillerWords_, value, fillerWordsKey, &AppSettings::fillerWordsChanged);
+}
+
+void AppSettings::setHasSeenPermissionPrimer(bool value) {
+    assignBool(hasSeenPermissionPrimer_, value, hasSeenPermissionPrimerKey,
+               &AppSettings::hasSeenPermissionPrimerChanged);
+}
+
+void AppSettings::setGlobalHotKeyEnabled(bool value) {
+    assignBool(globalHotKeyEnabled_, value, globalHotKeyEnabledKey,
+               &AppSettings::globalHotKeyEnabledChanged);
+}
+
+void AppSettings::setPausePlaybackWhileRecording(bool value) {
+    assignBool(pausePlaybackWhileRecording_, value, pausePlaybackWhileRecordingKey,
+               &AppSettings::pausePlaybackWhileRecordingChanged);
+}
+
+void AppSettings::setHasSeenAccessibilityPrimer(bool value) {
+    assignBool(hasSeenAccessibilityPrimer_, value, hasSeenAccessibilityPrimerKey,
+               &AppSettings::hasSeenAccessibilityPrimerChanged);
+}
+
+void AppSettings::setDictationShortcut(const DictationShortcut& value) {
+    const bool changed = dictationShortcut_ != value;
+    dictationShortcut_ = value;
+    defaults_.setInteger(hotKeyKeyCodeKey, value.keyCode);
+    defaults_.setInteger(hotKeyModifiersKey, value.carbonModifiers);
+    defaults_.setString(hotKeyLabelKey, value.label);
+    if (changed) {
+        emit dictationShortcutChanged();
+    }
+}
+
+TranscriptFinalizerOptions AppSettings::finalizerOptions() const {
+    return {
+        .vocabulary = toU16Strings(customVocabulary_),
+        .fillerWords = toU16Strings(fillerWords_),
+        .correctVocabulary = correctWithVocabulary_,
+        .removeFillers = removeFillerWords_,
+        .paragraphPerSentence = paragraphPerSentence_,
+        .appendTrailingSpace = appendTrailingSpace_,
+    };
+}
+
+// Every assignment is written, even an unchanged one; observers hear only of real changes.
+void AppSettings::assignBool(bool& field, bool value, const QString& key, ChangedSignal changed) {
+    const bool isChange = field != value;
+    field = value;
+    defaults_.setBool(key, value);
+    if (isChange) {
+        emit(this->*changed)();
+    }
+}
+
+void AppSettings::assignStringList(QStringList& field, const QStringList& value,
+                                   const QString& key, ChangedSignal changed) {
+    const bool isChange = field != value;
+    field = value;
+    defaults_.setStringList(key, value);
+    if (isChange) {
+        emit(this->*changed)();
+    }
+}
+
+} // namespace tolvan

@@ -1,0 +1,69 @@
+// The tolvan program: the desktop application, and the few commands the same binary answers.
+#include "Linux/ApplicationBusService.h"
+#include "Linux/ClipboardKeeper.h"
+#include "Linux/CopyLatestCommand.h"
+#include "Linux/JsonPreferencesStore.h"
+#include "Linux/QtClipboard.h"
+#include "Linux/RunningInstance.h"
+#include "Services/LatestTranscriptStore.h"
+
+#include <QGuiApplication>
+#include <QTextStream>
+
+#include <cstring>
+
+namespace {
+
+const char* const usage = R"(Usage: tolvan [COMMAND]
+
+Without a command, starts Tolvan (one instance per desktop session).
+
+Commands:
+  copy-latest    Put the latest transcript on the clipboard.
+
+Options:
+  -h, --help     Show this help.
+  --version      Show the version.
+)";
+
+int runApplication(int argc, char** argv) {
+    QGuiApplication application(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Tolvan"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("app.tolvan.Tolvan"));
+
+    tolvan::JsonPreferencesStore preferences(tolvan::JsonPreferencesStore::defaultFilePath());
+    const tolvan::LatestTranscriptStore latestTranscript(preferences);
+    tolvan::QtClipboard clipboard;
+    tolvan::ApplicationBusService bus(latestTranscript, clipboard);
+    if (!bus.registerOnSessionBus() && tolvan::RunningInstance::exists()) {
+        QTextStream(stdout) << "Tolvan is already running." << Qt::endl;
+        return 0;
+    }
+    return application.exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        return runApplication(argc, argv);
+    }
+    const char* command = argv[1];
+    if (std::strcmp(command, "-h") == 0 || std::strcmp(command, "--help") == 0) {
+        QTextStream(stdout) << usage;
+        return 0;
+    }
+    if (std::strcmp(command, "--version") == 0) {
+        QTextStream(stdout) << "tolvan " << TOLVAN_VERSION << Qt::endl;
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(command, "copy-latest") == 0) {
+        return tolvan::CopyLatestCommand::run(argc, argv);
+    }
+    if (argc == 2 && tolvan::ClipboardKeeper::command == QLatin1String(command)) {
+        return tolvan::ClipboardKeeper::serve(argc, argv);
+    }
+    QTextStream(stderr) << "tolvan: unknown command or option '" << command
+                        << "' (see tolvan --help)" << Qt::endl;
+    return 2;
+}

@@ -1,0 +1,287 @@
+#include "HistoryTestSupport.h"
+
+#include "Models/HistoryStore.h"
+#include "Models/TranscriptHistoryModel.h"
+
+#include <QTemporaryDir>
+#include <QtGlobal>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
+
+namespace tolvan {
+namespace {
+
+using test::makeEntry;
+using test::openOnDisk;
+using test::textsOf;
+
+class HistoryStoreTest : public testing::Test {
+protected:
+    QTemporaryDir directory;
+    const QString path = directory.filePath(QStringLiteral("tolvan/history.sqlite"));
+};
+
+TEST_F(HistoryStoreTest, EveryValueSurvivesAReopen) {
+    const QDateTime createdAt = QDateTime::fromMSecsSinceEpoch(1'710'000'000'123, Qt::UTC);
+    qint64 id = 0;
+    {
+        auto store = openOnDisk(path);
+        id = store->mainContext()
+                 .insert(std::make_unique<TranscriptEntry>(QStringLiteral("Grüße, \"world\" 👋"),
+                                                           createdAt, 3.0625,
+                                                           QStringLiteral("engine"), false, true))
+                 ->persistentModelID();
+        ASSERT_TRUE(store->mainContext().save());
+    }
+    auto store = openOnDisk(path);
+    const TranscriptEntry* entry = store->mainContext().model(id);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->text(), QStringLiteral("Grüße, \"world\" 👋"));
+    EXPECT_EQ(entry->createdAt(), createdAt);
+    EXPECT_EQ(entry->duration(), 3.0625);
+    EXPECT_EQ(entry->source(), QStringLiteral("engine"));
+    EXPECT_FALSE(entry->copiedToClipboard());
+    EXPECT_TRUE(entry->favorite());
+}
+
+TEST_F(HistoryStoreTest, EqualContentsAreStillDifferentEntries) {
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    auto store = openOnDisk(path);
+    TranscriptEntry* first = store->mainContext().insert(makeEntry(QStringLiteral("same"), now));
+    TranscriptEntry* second = store->mainContext().insert(makeEntry(QStringLiteral("same"), now));
+
+    EXPECT_NE(first, second);
+    EXPECT_NE(first->persistentModelID(), second->persistentModelID());
+    EXPECT_EQ(store->mainContext().model(first->persistentModelID()), first);
+    EXPECT_EQ(store->mainContext().model(second->persistentModelID()), second);
+
+    second->setFavorite(true);
+    const qint64 firstId = first->persistentModelID();
+    const qint64 secondId = second->persistentModelID();
+    ASSERT_TRUE(store->mainContext().save());
+    store.reset();
+    store = openOnDisk(path);
+    EXPECT_FALSE(store->mainContext().model(firstId)->favorite());
+    EXPECT_TRUE(store->mainContext().model(secondId)->favorite());
+}
+
+struct EditCase {
+    const char* name;
+    std::function<void(TranscriptEntry&)> edit;
+    std::function<bool(const TranscriptEntry&)> holdsEdit;
+};
+
+class HistoryStoreEdit : public HistoryStoreTest, public testing::WithParamInterface<EditCase> {};
+
+// The same write is made once to an entry already saved and once to one still waiting for its
+// first save.
+TEST_P(HistoryStoreEdit, PersistsAcrossAReopen) {
+    qint64 savedId = 0;
+    qint64 freshId = 0;
+    {
+        auto store = openOnDisk(path);
+        savedId = store->mainContext().insert(makeEntry(QStringLiteral("saved")))->persistentModelID();
+        ASSERT_TRUE(store->mainContext().save());
+        store.reset();
+        store = openOnDisk(path);
+
+        GetParam().edit(*store->mainContext().model(savedId));
+        TranscriptEntry* fresh = store->mainContext().insert(makeEntry(QStringLiteral("fresh")));
+        freshId = fresh->persistentModelID();
+        GetParam().edit(*fresh);
+        ASSERT_TRUE(store->mainContext().save());
+    }
+    auto store = openOnDisk(path);
+    for (const qint64 id : {savedId, freshId}) {
+        const TranscriptEntry* entry = store->mainContext().model(id);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_TRUE(GetParam().holdsEdit(*entry)) << "entry " << id;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryLaterChange, HistoryStoreEdit,
+    testing::Values(
+        EditCase{"ToggleFavourite", [](TranscriptEntry& e) { e.setFavorite(!e.favorite()); },
+                 [](const TranscriptEntry& e) { return e.favorite(); }},
+        EditCase{"EditText", [](TranscriptEntry& e) { e.setText(QStringLiteral("edited")); },
+                 [](const TranscriptEntry& e) { return e.text() == QStringLiteral("edited"); }},
+        EditCase{"MarkCopied",
+                 [](TranscriptEntry& e) {
+                     e.setCopiedToClipboard(false);
+                     e.setCopiedToClipboard(true);
+                 },
+                 [](const TranscriptEntry& e) { return e.copiedToClipboard(); }}),
+    [](const testing::TestParamInfo<EditCase>& info) { return info.param.name; });
+
+TEST_F(HistoryStoreTest, ToggledTwiceFavouriteIsBackToItsFirstState) {
+    auto store = openOnDisk(path);
+    TranscriptEntry* entry = store->mainContext().insert(makeEntry(QStringLiteral("a")));
+    ASSERT_TRUE(store->mainContext().save());
+    for (int toggle = 0; toggle < 2; ++toggle) {
+        entry->setFavorite(!entry->favorite());
+        EXPECT_TRUE(store->mainContext().hasChanges());
+        ASSERT_TRUE(store->mainContext().save());
+        EXPECT_FALSE(store->mainContext().hasChanges());
+    }
+    const qint64 id = entry->persistentModelID();
+    store.reset();
+    store = openOnDisk(path);
+    EXPECT_FALSE(store->mainContext().model(id)->favorite());
+}
+
+TEST_F(HistoryStoreTest, DeletedEntryIsGoneAtOnceAndAfterAReopen) {
+    auto store = openOnDisk(path);
+    ModelContext& context = store->mainContext();
+    context.insert(makeEntry(QStringLiteral("keep 1")));
+    const qint64 doomed = context.insert(makeEntry(QStringLiteral("doomed")))->persistentModelID();
+    context.insert(makeEntry(QStringLiteral("keep 2")));
+    ASSERT_TRUE(context.save());
+
+    context.deleteEntry(context.model(doomed));
+    EXPECT_EQ(context.model(doomed), nullptr);
+    EXPECT_EQ(textsOf(context), QStringList({"keep 1", "keep 2"}));
+    context.deleteEntry(context.model(doomed));
+    ASSERT_TRUE(context.save());
+
+    store.reset();
+    store = openOnDisk(path);
+    EXPECT_EQ(store->mainContext().model(doomed), nullptr);
+    EXPECT_EQ(textsOf(store->mainContext()), QStringList({"keep 1", "keep 2"}));
+}
+
+TEST_F(HistoryStoreTest, DeleteAllEmptiesTheHistoryInOneBatch) {
+    auto store = openOnDisk(path);
+    ModelContext& context = store->mainContext();
+    const qint64 saved = context.insert(makeEntry(QStringLiteral("saved")))->persistentModelID();
+    ASSERT_TRUE(context.save());
+    context.insert(makeEntry(QStringLiteral("not yet saved")));
+    TranscriptHistoryModel list(context);
+
+    context.deleteAll();
+    EXPECT_EQ(list.rowCount(), 0);
+    EXPECT_TRUE(context.entries().isEmpty());
+    EXPECT_EQ(context.model(saved), nullptr);
+
+    context.insert(makeEntry(QStringLiteral("after")));
+    ASSERT_TRUE(context.save());
+    store.reset();
+    store = openOnDisk(path);
+    EXPECT_EQ(textsOf(store->mainContext()), QStringList({"after"}));
+}
+
+// Ids name entries awaiting deletion; a reused id could name the wrong one.
+TEST_F(HistoryStoreTest, IdsOfDeletedNewestEntriesAreNeverHandedOutAgain) {
+    struct Case {
+        const char* name;
+        bool saveBeforeDeleting;
+    };
+    for (const Case& test : {Case{"saved, then deleted", true}, Case{"deleted unsaved", false}}) {
+        SCOPED_TRACE(test.name);
+        const QString path = directory.filePath(QString::fromLatin1(test.name) + ".sqlite");
+        qint64 newest = 0;
+        {
+            auto store = openOnDisk(path);
+            ModelContext& context = store->mainContext();
+            context.insert(makeEntry(QStringLiteral("older")));
+            TranscriptEntry* entry = context.insert(makeEntry(QStringLiteral("newest")));
+            newest = entry->persistentModelID();
+            if (test.saveBeforeDeleting) {
+                ASSERT_TRUE(context.save());
+            }
+            context.deleteEntry(entry);
+            ASSERT_TRUE(context.save());
+        }
+        auto store = openOnDisk(path);
+        EXPECT_GT(store->mainContext().insert(makeEntry(QStringLiteral("next")))->persistentModelID(),
+                  newest);
+    }
+}
+
+// Makes the next save really fail inside SQLite; the returned function clears the fault.
+using Fault = std::function<std::function<void()>(const QString& path)>;
+
+struct FaultCase {
+    const char* name;
+    Fault apply;
+};
+
+// Another program holds the write lock, as a backup tool might.
+std::function<void()> holdWriteLock(const QString& path) {
+    auto locker = std::make_shared<test::RawConnection>(path);
+    locker->exec(QStringLiteral("BEGIN IMMEDIATE"));
+    return [locker] { locker->exec(QStringLiteral("ROLLBACK")); };
+}
+
+// Every write to a file fails, as on a full disk.
+std::function<void()> failFileWrites(const QString&) {
+    rlimit previous{};
+    getrlimit(RLIMIT_FSIZE, &previous);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit none{0, previous.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &none);
+    return [previous, previousHandler] {
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+    };
+}
+
+QStringList messages;
+
+void collectMessage(QtMsgType, const QMessageLogContext&, const QString& message) {
+    messages.append(message);
+}
+
+class HistoryStoreFault : public HistoryStoreTest, public testing::WithParamInterface<FaultCase> {};
+
+TEST_P(HistoryStoreFault, FailedSaveKeepsTheChangesForALaterSave) {
+    auto store = openOnDisk(path);
+    ModelContext& context = store->mainContext();
+    TranscriptEntry* edited = context.insert(makeEntry(QStringLiteral("edited")));
+    const qint64 editedId = edited->persistentModelID();
+    const qint64 doomed = context.insert(makeEntry(QStringLiteral("doomed")))->persistentModelID();
+    ASSERT_TRUE(context.save());
+    TranscriptHistoryModel list(context);
+
+    const std::function<void()> clearFault = GetParam().apply(path);
+    const qint64 addedId = context.insert(makeEntry(QStringLiteral("added")))->persistentModelID();
+    edited->setText(QStringLiteral("edited again"));
+    edited->setFavorite(true);
+    context.deleteEntry(context.model(doomed));
+    messages.clear();
+    const QtMessageHandler previousHandler = qInstallMessageHandler(collectMessage);
+    const bool saved = context.save();
+    qInstallMessageHandler(previousHandler);
+    clearFault();
+
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    EXPECT_TRUE(context.hasChanges());
+    EXPECT_EQ(edited->text(), QStringLiteral("edited again"));
+    EXPECT_TRUE(edited->favorite());
+    EXPECT_EQ(list.rowCount(), 2);
+    EXPECT_EQ(textsOf(context), QStringList({"added", "edited again"}));
+
+    ASSERT_TRUE(context.save());
+    EXPECT_FALSE(context.hasChanges());
+    store.reset();
+    store = openOnDisk(path);
+    EXPECT_EQ(textsOf(store->mainContext()), QStringList({"added", "edited again"}));
+    EXPECT_TRUE(store->mainContext().model(editedId)->favorite());
+    EXPECT_NE(store->mainContext().model(addedId), nullptr);
+    EXPECT_EQ(store->mainContext().model(doomed), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(RealFaults, HistoryStoreFault,
+                         testing::Values(FaultCase{"WriteLockHeldElsewhere", holdWriteLock},
+                                         FaultCase{"FileWritesFail", failFileWrites}),
+                         [](const testing::TestParamInfo<FaultCase>& info) {
+                             return info.param.name;
+                         });
+
+} // namespace
+} // namespace tolvan
