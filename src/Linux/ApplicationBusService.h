@@ -15,8 +15,8 @@ class ApplicationBusService : public QObject {
     Q_CLASSINFO("D-Bus Interface", "app.tolvan.Tolvan")
 
 public:
-    ApplicationBusService(const LatestTranscriptStore& latestTranscript, PlatformClipboard& clipboard,
-                          QObject* parent = nullptr);
+    ApplicationBusService(const LatestTranscriptStore& latestTranscript,
+                          PlatformClipboard& clipboard, QObject* parent = nullptr);
 
     // Claims the bus name and exports this object; false when another instance holds the name
     // or there is no session bus.

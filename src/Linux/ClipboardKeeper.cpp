@@ -97,7 +97,8 @@ bool handOver(const QString& text) {
     const auto previousHandler = std::signal(SIGPIPE, SIG_IGN);
     const bool sent = writeAll(toKeeper[1], text.toUtf8());
     close(toKeeper[1]);
-    const QByteArray answer = sent ? readUntilClosed(fromKeeper[0], readyLine.size()) : QByteArray();
+    const QByteArray answer =
+        sent ? readUntilClosed(fromKeeper[0], readyLine.size()) : QByteArray();
     close(fromKeeper[0]);
     std::signal(SIGPIPE, previousHandler);
     return answer == readyLine;
@@ -118,11 +119,12 @@ int serve(int argc, char** argv) {
     if (!clipboard->ownsClipboard()) {
         return 1;
     }
-    QObject::connect(clipboard, &QClipboard::changed, &application, [clipboard](QClipboard::Mode mode) {
-        if (mode == QClipboard::Clipboard && !clipboard->ownsClipboard()) {
-            QGuiApplication::quit();
-        }
-    });
+    QObject::connect(clipboard, &QClipboard::changed, &application,
+                     [clipboard](QClipboard::Mode mode) {
+                         if (mode == QClipboard::Clipboard && !clipboard->ownsClipboard()) {
+                             QGuiApplication::quit();
+                         }
+                     });
 
     if (!writeAll(STDOUT_FILENO, readyLine)) {
         return 1;

@@ -40,8 +40,8 @@ int run(int argc, char** argv) {
     KeeperClipboard clipboard;
     const QString answer = CopyLatestTolvanTranscriptIntent::perform(latestTranscript, clipboard);
     if (clipboard.failed()) {
-        QTextStream(stderr) << "tolvan: could not reach the clipboard (is a desktop session running?)"
-                            << Qt::endl;
+        QTextStream(stderr)
+            << "tolvan: could not reach the clipboard (is a desktop session running?)" << Qt::endl;
         return 1;
     }
     out << answer << Qt::endl;

@@ -8,7 +8,6 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
-#include <cmath>
 #include <type_traits>
 
 namespace tolvan {
@@ -19,14 +18,13 @@ constexpr QFile::Permissions fileMode = QFile::ReadOwner | QFile::WriteOwner;
 constexpr QFile::Permissions directoryMode = fileMode | QFile::ExeOwner;
 
 // JSON has only numbers; one with an integral value within 64 bits is an integer.
+// toInteger() gives 0 for a number that is fractional or out of range, which then differs.
 std::optional<qint64> integralValue(const QJsonValue& value) {
-    const double number = value.toDouble();
     const qint64 integer = value.toInteger();
-    if (std::isfinite(number) && std::trunc(number) == number &&
-        static_cast<double>(integer) == number) {
-        return integer;
+    if (static_cast<double>(integer) != value.toDouble()) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return integer;
 }
 
 std::optional<QStringList> stringList(const QJsonArray& array) {
@@ -74,7 +72,8 @@ QString JsonPreferencesStore::defaultFilePath() {
            QStringLiteral("/tolvan/preferences.json");
 }
 
-JsonPreferencesStore::JsonPreferencesStore(const QString& filePath) : filePath_(filePath) {
+JsonPreferencesStore::JsonPreferencesStore(const QString& filePath)
+    : filePath_(filePath) {
     read();
 }
 

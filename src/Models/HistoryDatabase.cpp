@@ -36,14 +36,12 @@ QString nextConnectionName() {
 // The folder and the file are the user's alone: transcripts are private.
 bool prepareLocation(const QString& path, QString& error) {
     const QFileInfo file(path);
-    const QString folder = file.absolutePath();
-    if (!QFileInfo(folder).isDir()) {
-        const QFileInfo folderInfo(folder);
-        if (!QDir().mkpath(folderInfo.absolutePath()) ||
-            !QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
-            error = QStringLiteral("Cannot create the folder %1").arg(folder);
-            return false;
-        }
+    const QFileInfo folder(file.absolutePath());
+    if (!folder.isDir() && (!QDir().mkpath(folder.absolutePath()) ||
+                            !QDir().mkdir(folder.filePath(), QFile::ReadOwner | QFile::WriteOwner |
+                                                                 QFile::ExeOwner))) {
+        error = QStringLiteral("Cannot create the folder %1").arg(folder.filePath());
+        return false;
     }
     if (file.exists()) {
         return true;
@@ -68,6 +66,83 @@ std::optional<QVariant> singleValue(const QSqlDatabase& database, const QString&
     return query.value(0);
 }
 
+bool deleteRows(QSqlQuery& query, const QList<qint64>& ids) {
+    if (ids.isEmpty()) {
+        return true;
+    }
+    query.prepare(QStringLiteral("DELETE FROM TranscriptEntry WHERE id = ?"));
+    for (const qint64 id : ids) {
+        query.bindValue(0, id);
+        if (!query.exec()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool insertRows(QSqlQuery& query, const std::vector<TranscriptRow>& rows) {
+    if (rows.empty()) {
+        return true;
+    }
+    query.prepare(QStringLiteral("INSERT INTO TranscriptEntry (id, text, createdAt, duration, "
+                                 "source, copiedToClipboard, favorite) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    for (const TranscriptRow& row : rows) {
+        query.bindValue(0, row.id);
+        query.bindValue(1, row.text);
+        query.bindValue(2, row.createdAt);
+        query.bindValue(3, row.duration);
+        query.bindValue(4, row.source);
+        query.bindValue(5, row.copiedToClipboard);
+        query.bindValue(6, row.favorite);
+        if (!query.exec()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// createdAt is never written again: it never changes.
+bool updateRows(QSqlQuery& query, const std::vector<TranscriptRow>& rows) {
+    if (rows.empty()) {
+        return true;
+    }
+    query.prepare(QStringLiteral("UPDATE TranscriptEntry SET text = ?, duration = ?, source = ?, "
+                                 "copiedToClipboard = ?, favorite = ? WHERE id = ?"));
+    for (const TranscriptRow& row : rows) {
+        query.bindValue(0, row.text);
+        query.bindValue(1, row.duration);
+        query.bindValue(2, row.source);
+        query.bindValue(3, row.copiedToClipboard);
+        query.bindValue(4, row.favorite);
+        query.bindValue(5, row.id);
+        if (!query.exec()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Inserting an id raises SQLite's own record of the highest id by itself; ids of entries deleted
+// before any save never reach the table, so the record is raised by hand. Its row exists only
+// once some id has been saved.
+bool raiseSequence(QSqlQuery& query, qint64 sequence) {
+    if (sequence == 0) {
+        return true;
+    }
+    if (!query.exec(
+            QStringLiteral("INSERT INTO sqlite_sequence (name, seq) "
+                           "SELECT 'TranscriptEntry', 0 WHERE NOT EXISTS "
+                           "(SELECT 1 FROM sqlite_sequence WHERE name = 'TranscriptEntry')"))) {
+        return false;
+    }
+    query.prepare(QStringLiteral(
+        "UPDATE sqlite_sequence SET seq = ? WHERE name = 'TranscriptEntry' AND seq < ?"));
+    query.bindValue(0, sequence);
+    query.bindValue(1, sequence);
+    return query.exec();
+}
+
 } // namespace
 
 HistoryDatabase::HistoryDatabase(const QString& databaseName)
@@ -83,9 +158,8 @@ HistoryDatabase::~HistoryDatabase() {
     QSqlDatabase::removeDatabase(name);
 }
 
-std::unique_ptr<HistoryDatabase> HistoryDatabase::openFile(const QString& path,
-                                                           HistoryContents& contents,
-                                                           QString& error) {
+std::unique_ptr<HistoryDatabase>
+HistoryDatabase::openFile(const QString& path, HistoryContents& contents, QString& error) {
     if (!prepareLocation(path, error)) {
         return nullptr;
     }
@@ -145,8 +219,8 @@ bool HistoryDatabase::adoptSchema(QString& error) {
     if (!query.exec(createTable) ||
         !query.exec(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion)) ||
         !database_.commit()) {
-        error = query.lastError().isValid() ? query.lastError().text()
-                                            : database_.lastError().text();
+        error =
+            query.lastError().isValid() ? query.lastError().text() : database_.lastError().text();
         database_.rollback();
         return false;
     }
@@ -156,8 +230,7 @@ bool HistoryDatabase::adoptSchema(QString& error) {
 // Write-ahead log with a sync at every commit: a save that has returned survives a crash of the
 // program and of the machine.
 bool HistoryDatabase::makeDurable(QString& error) {
-    const auto mode =
-        singleValue(database_, QStringLiteral("PRAGMA journal_mode = WAL"), error);
+    const auto mode = singleValue(database_, QStringLiteral("PRAGMA journal_mode = WAL"), error);
     if (!mode) {
         return false;
     }
@@ -193,7 +266,8 @@ bool HistoryDatabase::readAll(HistoryContents& contents, QString& error) const {
         return false;
     }
     const auto sequence = singleValue(
-        database_, QStringLiteral("SELECT max(seq) FROM sqlite_sequence WHERE name = 'TranscriptEntry'"),
+        database_,
+        QStringLiteral("SELECT max(seq) FROM sqlite_sequence WHERE name = 'TranscriptEntry'"),
         error);
     if (!sequence) {
         return false;
@@ -219,66 +293,8 @@ bool HistoryDatabase::writeChanges(const HistoryChanges& changes) {
     if (changes.deleteAll && !query.exec(QStringLiteral("DELETE FROM TranscriptEntry"))) {
         return false;
     }
-    if (!changes.deletedIds.isEmpty()) {
-        query.prepare(QStringLiteral("DELETE FROM TranscriptEntry WHERE id = ?"));
-        for (const qint64 id : changes.deletedIds) {
-            query.bindValue(0, id);
-            if (!query.exec()) {
-                return false;
-            }
-        }
-    }
-    if (!changes.inserted.empty()) {
-        query.prepare(QStringLiteral("INSERT INTO TranscriptEntry (id, text, createdAt, duration, "
-                                     "source, copiedToClipboard, favorite) "
-                                     "VALUES (?, ?, ?, ?, ?, ?, ?)"));
-        for (const TranscriptRow& row : changes.inserted) {
-            query.bindValue(0, row.id);
-            query.bindValue(1, row.text);
-            query.bindValue(2, row.createdAt);
-            query.bindValue(3, row.duration);
-            query.bindValue(4, row.source);
-            query.bindValue(5, row.copiedToClipboard);
-            query.bindValue(6, row.favorite);
-            if (!query.exec()) {
-                return false;
-            }
-        }
-    }
-    if (!changes.updated.empty()) {
-        query.prepare(QStringLiteral("UPDATE TranscriptEntry SET text = ?, duration = ?, "
-                                     "source = ?, copiedToClipboard = ?, favorite = ? "
-                                     "WHERE id = ?"));
-        for (const TranscriptRow& row : changes.updated) {
-            query.bindValue(0, row.text);
-            query.bindValue(1, row.duration);
-            query.bindValue(2, row.source);
-            query.bindValue(3, row.copiedToClipboard);
-            query.bindValue(4, row.favorite);
-            query.bindValue(5, row.id);
-            if (!query.exec()) {
-                return false;
-            }
-        }
-    }
-    if (changes.sequence > 0) {
-        // The row exists only once an id has been saved; ids given to entries that were deleted
-        // before any save must still never come back.
-        query.prepare(QStringLiteral(
-            "INSERT INTO sqlite_sequence (name, seq) SELECT 'TranscriptEntry', 0 "
-            "WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = 'TranscriptEntry')"));
-        if (!query.exec()) {
-            return false;
-        }
-        query.prepare(QStringLiteral("UPDATE sqlite_sequence SET seq = ? "
-                                     "WHERE name = 'TranscriptEntry' AND seq < ?"));
-        query.bindValue(0, changes.sequence);
-        query.bindValue(1, changes.sequence);
-        if (!query.exec()) {
-            return false;
-        }
-    }
-    return true;
+    return deleteRows(query, changes.deletedIds) && insertRows(query, changes.inserted) &&
+           updateRows(query, changes.updated) && raiseSequence(query, changes.sequence);
 }
 
 } // namespace tolvan

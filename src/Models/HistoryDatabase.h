@@ -32,7 +32,7 @@ struct HistoryChanges {
     QList<qint64> deletedIds;
     std::vector<TranscriptRow> inserted;
     std::vector<TranscriptRow> updated;
-    // Raised to this when ids were handed out to entries deleted before they were ever saved.
+    // The highest id handed out, when some of them never reached the table; otherwise 0.
     qint64 sequence = 0;
 };
 
@@ -45,10 +45,9 @@ public:
 
     // Opens the database and reads every row into `contents`. Nothing is written to a file
     // before it is known to be an empty database or a readable history of this schema version.
-    static std::unique_ptr<HistoryDatabase> openFile(const QString& path,
-                                                     HistoryContents& contents, QString& error);
-    static std::unique_ptr<HistoryDatabase> openInMemory(HistoryContents& contents,
-                                                         QString& error);
+    static std::unique_ptr<HistoryDatabase> openFile(const QString& path, HistoryContents& contents,
+                                                     QString& error);
+    static std::unique_ptr<HistoryDatabase> openInMemory(HistoryContents& contents, QString& error);
     ~HistoryDatabase();
 
     HistoryDatabase(const HistoryDatabase&) = delete;

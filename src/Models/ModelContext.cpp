@@ -2,15 +2,20 @@
 
 #include "Models/HistoryDatabase.h"
 
+#include <utility>
+
 namespace tolvan {
 
 namespace {
 
 TranscriptRow rowOf(const TranscriptEntry& entry) {
-    return {entry.persistentModelID(), entry.text(),
-            entry.createdAt().toMSecsSinceEpoch(), entry.duration(),
-            entry.source(), entry.copiedToClipboard(),
-            entry.favorite()};
+    return {.id = entry.persistentModelID(),
+            .text = entry.text(),
+            .createdAt = entry.createdAt().toMSecsSinceEpoch(),
+            .duration = entry.duration(),
+            .source = entry.source(),
+            .copiedToClipboard = entry.copiedToClipboard(),
+            .favorite = entry.favorite()};
 }
 
 } // namespace
@@ -21,10 +26,9 @@ ModelContext::ModelContext(HistoryDatabase& database, HistoryContents contents)
     , savedSequence_(contents.sequence) {
     entries_.reserve(qsizetype(contents.rows.size()));
     for (TranscriptRow& row : contents.rows) {
-        auto* entry = new TranscriptEntry(std::move(row.text),
-                                          QDateTime::fromMSecsSinceEpoch(row.createdAt, Qt::UTC),
-                                          row.duration, std::move(row.source),
-                                          row.copiedToClipboard, row.favorite);
+        auto* entry = new TranscriptEntry(
+            std::move(row.text), QDateTime::fromMSecsSinceEpoch(row.createdAt, Qt::UTC),
+            row.duration, std::move(row.source), row.copiedToClipboard, row.favorite);
         attach(entry, row.id);
     }
 }
@@ -101,7 +105,9 @@ TranscriptEntry* ModelContext::model(qint64 persistentModelID) const {
     return entries_.value(persistentModelID, nullptr);
 }
 
-QList<TranscriptEntry*> ModelContext::entries() const { return entries_.values(); }
+QList<TranscriptEntry*> ModelContext::entries() const {
+    return entries_.values();
+}
 
 void ModelContext::attach(TranscriptEntry* entry, qint64 persistentModelID) {
     entry->setParent(this);

@@ -23,7 +23,7 @@ const QString hotKeyModifiersKey = QStringLiteral("hotKeyModifiers");
 const QString hotKeyLabelKey = QStringLiteral("hotKeyLabel");
 
 const QStringList defaultFillerWords = {
-    QStringLiteral("um"),  QStringLiteral("uh"), QStringLiteral("umm"),
+    QStringLiteral("um"),  QStringLiteral("uh"),  QStringLiteral("umm"),
     QStringLiteral("uhh"), QStringLiteral("erm"), QStringLiteral("er"),
     QStringLiteral("ah"),  QStringLiteral("hmm"), QStringLiteral("mm"),
 };
@@ -167,8 +167,8 @@ void AppSettings::assignBool(bool& field, bool value, const QString& key, Change
     }
 }
 
-void AppSettings::assignStringList(QStringList& field, const QStringList& value,
-                                   const QString& key, ChangedSignal changed) {
+void AppSettings::assignStringList(QStringList& field, const QStringList& value, const QString& key,
+                                   ChangedSignal changed) {
     const bool isChange = field != value;
     field = value;
     defaults_.setStringList(key, value);

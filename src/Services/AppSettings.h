@@ -15,23 +15,23 @@ class AppSettings : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool copyToClipboard READ copyToClipboard WRITE setCopyToClipboard NOTIFY
                    copyToClipboardChanged)
-    Q_PROPERTY(bool appendTrailingSpace READ appendTrailingSpace WRITE setAppendTrailingSpace
-                   NOTIFY appendTrailingSpaceChanged)
+    Q_PROPERTY(bool appendTrailingSpace READ appendTrailingSpace WRITE setAppendTrailingSpace NOTIFY
+                   appendTrailingSpaceChanged)
     Q_PROPERTY(bool paragraphPerSentence READ paragraphPerSentence WRITE setParagraphPerSentence
                    NOTIFY paragraphPerSentenceChanged)
     Q_PROPERTY(bool trimSilence READ trimSilence WRITE setTrimSilence NOTIFY trimSilenceChanged)
     Q_PROPERTY(bool removeFillerWords READ removeFillerWords WRITE setRemoveFillerWords NOTIFY
                    removeFillerWordsChanged)
-    Q_PROPERTY(bool correctWithVocabulary READ correctWithVocabulary WRITE
-                   setCorrectWithVocabulary NOTIFY correctWithVocabularyChanged)
+    Q_PROPERTY(bool correctWithVocabulary READ correctWithVocabulary WRITE setCorrectWithVocabulary
+                   NOTIFY correctWithVocabularyChanged)
     Q_PROPERTY(QStringList customVocabulary READ customVocabulary WRITE setCustomVocabulary NOTIFY
                    customVocabularyChanged)
     Q_PROPERTY(
         QStringList fillerWords READ fillerWords WRITE setFillerWords NOTIFY fillerWordsChanged)
     Q_PROPERTY(bool hasSeenPermissionPrimer READ hasSeenPermissionPrimer WRITE
                    setHasSeenPermissionPrimer NOTIFY hasSeenPermissionPrimerChanged)
-    Q_PROPERTY(bool globalHotKeyEnabled READ globalHotKeyEnabled WRITE setGlobalHotKeyEnabled
-                   NOTIFY globalHotKeyEnabledChanged)
+    Q_PROPERTY(bool globalHotKeyEnabled READ globalHotKeyEnabled WRITE setGlobalHotKeyEnabled NOTIFY
+                   globalHotKeyEnabledChanged)
     Q_PROPERTY(bool pausePlaybackWhileRecording READ pausePlaybackWhileRecording WRITE
                    setPausePlaybackWhileRecording NOTIFY pausePlaybackWhileRecordingChanged)
     Q_PROPERTY(bool hasSeenAccessibilityPrimer READ hasSeenAccessibilityPrimer WRITE

@@ -12,7 +12,8 @@ namespace tolvan {
 // the copy-latest action can read it from another process and after a restart.
 class LatestTranscriptStore {
 public:
-    explicit LatestTranscriptStore(PlatformPreferencesStore& defaults) : defaults_(&defaults) {}
+    explicit LatestTranscriptStore(PlatformPreferencesStore& defaults)
+        : defaults_(&defaults) {}
 
     // Stored unchanged, trailing space included.
     void save(const QString& text) const;

@@ -35,8 +35,7 @@ public:
     void setStringList(const QString& key, const QStringList& value) { setObject(key, value); }
 
 private:
-    template <typename T>
-    std::optional<T> objectAs(const QString& key) const {
+    template <typename T> std::optional<T> objectAs(const QString& key) const {
         const std::optional<PreferenceValue> value = object(key);
         if (!value || !std::holds_alternative<T>(*value)) {
             return std::nullopt;

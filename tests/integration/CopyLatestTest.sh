@@ -13,7 +13,8 @@ store_latest() {
     mkdir -p "$XDG_CONFIG_HOME/tolvan"
     printf '{"latestTranscriptText": %s}' "$1" >"$XDG_CONFIG_HOME/tolvan/preferences.json"
 }
-keeper_running() { pgrep -f "$tolvan keep-clipboard" >/dev/null; }
+keeper_running() { pgrep -f "^$tolvan keep-clipboard" >/dev/null; }
+keeper_gone() { ! keeper_running; }
 app_owns_bus_name() {
     dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
         org.freedesktop.DBus.NameHasOwner string:app.tolvan.Tolvan | grep -q 'boolean true'
@@ -33,7 +34,7 @@ check "keeper serves" "yes" "$(keeper_running && echo yes || echo no)"
 
 # Another program taking the clipboard ends the keeper.
 set_clipboard "someone else"
-wait_for bash -c "! pgrep -f '$tolvan keep-clipboard'"
+wait_for keeper_gone || true
 check "keeper leaves" "no" "$(keeper_running && echo yes || echo no)"
 check "other owner" "someone else" "$(clipboard)"
 
@@ -48,7 +49,7 @@ store_latest '"From the running app "'
 app=$!
 session_owns $app
 wait_for app_owns_bus_name
-pkill -f "$tolvan keep-clipboard" || true
+pkill -f "^$tolvan keep-clipboard" || true
 check "running: answer" "Copied the latest Tolvan transcript." "$("$tolvan" copy-latest)"
 check "running: text" "From the running app" "$(clipboard)"
 check "running: no keeper" "no" "$(keeper_running && echo yes || echo no)"
@@ -56,5 +57,11 @@ check "second instance" "Tolvan is already running." "$("$tolvan")"
 kill $app
 wait $app 2>/dev/null || true
 check "running: served by the app" "" "$(clipboard)"
+
+# Without a display there is no clipboard: say so instead of claiming success.
+store_latest '"Nowhere to go"'
+status=0
+DISPLAY= "$tolvan" copy-latest >/dev/null 2>&1 || status=$?
+check "no display fails" "1" "$status"
 
 finish_checks

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <sys/stat.h>
 
 namespace tolvan {
@@ -71,9 +72,8 @@ void writeOtherDatabase(const QString& path) {
 QByteArray snapshot(const QString& path) {
     const QFileInfo info(path);
     if (info.isDir()) {
-        return "folder: " + QDir(path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
-                                .join(',')
-                                .toUtf8();
+        return "folder: " +
+               QDir(path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(',').toUtf8();
     }
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
@@ -85,6 +85,10 @@ struct UnusableCase {
     // Returns the path the store is pointed at; `watched` is what must stay untouched.
     std::function<QString(const QDir& root, QString& watched)> prepare;
 };
+
+void PrintTo(const UnusableCase& test, std::ostream* out) {
+    *out << test.name;
+}
 
 class UnusableHistory : public testing::TestWithParam<UnusableCase> {};
 
@@ -109,56 +113,56 @@ TEST_P(UnusableHistory, FallsBackToMemoryAndLeavesTheFileUntouched) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryKind, UnusableHistory,
-    testing::Values(
-        UnusableCase{"Garbage",
-                     [](const QDir& root, QString& watched) {
-                         watched = root.filePath(QStringLiteral("history.sqlite"));
-                         QByteArray garbage;
-                         for (int i = 0; i < 8192; ++i) {
-                             garbage.append(char((i * 7919) % 251));
-                         }
-                         writeFile(watched, garbage);
-                         return watched;
-                     }},
-        UnusableCase{"TruncatedDatabase",
-                     [](const QDir& root, QString& watched) {
-                         watched = root.filePath(QStringLiteral("history.sqlite"));
-                         {
-                             auto store = test::openOnDisk(watched);
-                             for (int i = 0; i < 200; ++i) {
-                                 store->mainContext().insert(
-                                     makeEntry(QStringLiteral("entry %1").arg(i).repeated(20)));
-                             }
-                             store->mainContext().save();
-                         }
-                         QFile file(watched);
-                         file.resize(file.size() / 2);
-                         return watched;
-                     }},
-        UnusableCase{"NewerSchemaVersion",
-                     [](const QDir& root, QString& watched) {
-                         watched = root.filePath(QStringLiteral("history.sqlite"));
-                         writeNewerHistory(watched);
-                         return watched;
-                     }},
-        UnusableCase{"AnotherProgramsDatabase",
-                     [](const QDir& root, QString& watched) {
-                         watched = root.filePath(QStringLiteral("history.sqlite"));
-                         writeOtherDatabase(watched);
-                         return watched;
-                     }},
-        UnusableCase{"FolderInPlaceOfTheFile",
-                     [](const QDir& root, QString& watched) {
-                         watched = root.filePath(QStringLiteral("history.sqlite"));
-                         root.mkdir(QStringLiteral("history.sqlite"));
-                         return watched;
-                     }},
-        UnusableCase{"DataFolderUnderARegularFile",
-                     [](const QDir& root, QString& watched) {
-                         watched = root.filePath(QStringLiteral("share"));
-                         writeFile(watched, "not a folder");
-                         return root.filePath(QStringLiteral("share/tolvan/history.sqlite"));
-                     }}),
+    testing::Values(UnusableCase{"Garbage",
+                                 [](const QDir& root, QString& watched) {
+                                     watched = root.filePath(QStringLiteral("history.sqlite"));
+                                     QByteArray garbage;
+                                     for (int i = 0; i < 8192; ++i) {
+                                         garbage.append(char((i * 7919) % 251));
+                                     }
+                                     writeFile(watched, garbage);
+                                     return watched;
+                                 }},
+                    UnusableCase{"TruncatedDatabase",
+                                 [](const QDir& root, QString& watched) {
+                                     watched = root.filePath(QStringLiteral("history.sqlite"));
+                                     {
+                                         auto store = test::openOnDisk(watched);
+                                         for (int i = 0; i < 200; ++i) {
+                                             store->mainContext().insert(makeEntry(
+                                                 QStringLiteral("entry %1").arg(i).repeated(20)));
+                                         }
+                                         store->mainContext().save();
+                                     }
+                                     QFile file(watched);
+                                     file.resize(file.size() / 2);
+                                     return watched;
+                                 }},
+                    UnusableCase{"NewerSchemaVersion",
+                                 [](const QDir& root, QString& watched) {
+                                     watched = root.filePath(QStringLiteral("history.sqlite"));
+                                     writeNewerHistory(watched);
+                                     return watched;
+                                 }},
+                    UnusableCase{"AnotherProgramsDatabase",
+                                 [](const QDir& root, QString& watched) {
+                                     watched = root.filePath(QStringLiteral("history.sqlite"));
+                                     writeOtherDatabase(watched);
+                                     return watched;
+                                 }},
+                    UnusableCase{"FolderInPlaceOfTheFile",
+                                 [](const QDir& root, QString& watched) {
+                                     watched = root.filePath(QStringLiteral("history.sqlite"));
+                                     root.mkdir(QStringLiteral("history.sqlite"));
+                                     return watched;
+                                 }},
+                    UnusableCase{"DataFolderUnderARegularFile",
+                                 [](const QDir& root, QString& watched) {
+                                     watched = root.filePath(QStringLiteral("share"));
+                                     writeFile(watched, "not a folder");
+                                     return root.filePath(
+                                         QStringLiteral("share/tolvan/history.sqlite"));
+                                 }}),
     [](const testing::TestParamInfo<UnusableCase>& info) { return info.param.name; });
 
 // Without any SQLite driver even the in-memory history cannot be made. The death test runs in a

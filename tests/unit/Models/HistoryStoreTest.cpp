@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <functional>
+#include <ostream>
 #include <sys/resource.h>
 
 namespace tolvan {
@@ -75,6 +76,10 @@ struct EditCase {
     std::function<bool(const TranscriptEntry&)> holdsEdit;
 };
 
+void PrintTo(const EditCase& test, std::ostream* out) {
+    *out << test.name;
+}
+
 class HistoryStoreEdit : public HistoryStoreTest, public testing::WithParamInterface<EditCase> {};
 
 // The same write is made once to an entry already saved and once to one still waiting for its
@@ -84,7 +89,8 @@ TEST_P(HistoryStoreEdit, PersistsAcrossAReopen) {
     qint64 freshId = 0;
     {
         auto store = openOnDisk(path);
-        savedId = store->mainContext().insert(makeEntry(QStringLiteral("saved")))->persistentModelID();
+        savedId =
+            store->mainContext().insert(makeEntry(QStringLiteral("saved")))->persistentModelID();
         ASSERT_TRUE(store->mainContext().save());
         store.reset();
         store = openOnDisk(path);
@@ -197,8 +203,9 @@ TEST_F(HistoryStoreTest, IdsOfDeletedNewestEntriesAreNeverHandedOutAgain) {
             ASSERT_TRUE(context.save());
         }
         auto store = openOnDisk(path);
-        EXPECT_GT(store->mainContext().insert(makeEntry(QStringLiteral("next")))->persistentModelID(),
-                  newest);
+        EXPECT_GT(
+            store->mainContext().insert(makeEntry(QStringLiteral("next")))->persistentModelID(),
+            newest);
     }
 }
 
@@ -209,6 +216,10 @@ struct FaultCase {
     const char* name;
     Fault apply;
 };
+
+void PrintTo(const FaultCase& test, std::ostream* out) {
+    *out << test.name;
+}
 
 // Another program holds the write lock, as a backup tool might.
 std::function<void()> holdWriteLock(const QString& path) {

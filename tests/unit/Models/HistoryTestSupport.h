@@ -18,15 +18,16 @@
 #include <memory>
 #include <ostream>
 
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace tolvan::test {
 
 inline const QString source = QStringLiteral("apple_speech_transcriber");
 
-inline std::unique_ptr<TranscriptEntry> makeEntry(const QString& text,
-                                                  const QDateTime& createdAt =
-                                                      QDateTime::currentDateTimeUtc()) {
+inline std::unique_ptr<TranscriptEntry>
+makeEntry(const QString& text, const QDateTime& createdAt = QDateTime::currentDateTimeUtc()) {
     return std::make_unique<TranscriptEntry>(text, createdAt, 2.5, source, true, false);
 }
 
@@ -67,8 +68,8 @@ public:
     // The first value the statement yields, if any.
     QVariant exec(const QString& sql) {
         QSqlQuery query(database_);
-        EXPECT_TRUE(query.exec(sql)) << sql.toStdString() << ": "
-                                     << query.lastError().text().toStdString();
+        EXPECT_TRUE(query.exec(sql))
+            << sql.toStdString() << ": " << query.lastError().text().toStdString();
         return query.next() ? query.value(0) : QVariant();
     }
 

@@ -6,13 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 namespace tolvan {
 namespace {
 
 TranscriptEntry makeEntry() {
-    return {QStringLiteral("hello"), QDateTime::currentDateTimeUtc(), 1.5,
-            QStringLiteral("apple_speech_transcriber"), false, false};
+    return {QStringLiteral("hello"),
+            QDateTime::currentDateTimeUtc(),
+            1.5,
+            QStringLiteral("apple_speech_transcriber"),
+            false,
+            false};
 }
 
 TEST(TranscriptEntry, KeepsTheSixValuesItWasBuiltWith) {
@@ -40,6 +45,10 @@ struct PropertyCase {
     std::function<bool(const TranscriptEntry&)> holdsNewValue;
 };
 
+void PrintTo(const PropertyCase& test, std::ostream* out) {
+    *out << test.name;
+}
+
 class TranscriptEntryProperty : public testing::TestWithParam<PropertyCase> {};
 
 TEST_P(TranscriptEntryProperty, NotifiesOnlyARealChange) {
@@ -59,27 +68,29 @@ TEST_P(TranscriptEntryProperty, NotifiesOnlyARealChange) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryWritableValue, TranscriptEntryProperty,
-    testing::Values(
-        PropertyCase{"text", &TranscriptEntry::textChanged,
-                     [](TranscriptEntry& e) { e.setText(QStringLiteral("hello")); },
-                     [](TranscriptEntry& e) { e.setText(QStringLiteral("hello there")); },
-                     [](const TranscriptEntry& e) { return e.text() == "hello there"; }},
-        PropertyCase{"duration", &TranscriptEntry::durationChanged,
-                     [](TranscriptEntry& e) { e.setDuration(1.5); },
-                     [](TranscriptEntry& e) { e.setDuration(2.75); },
-                     [](const TranscriptEntry& e) { return e.duration() == 2.75; }},
-        PropertyCase{"source", &TranscriptEntry::sourceChanged,
-                     [](TranscriptEntry& e) { e.setSource(QStringLiteral("apple_speech_transcriber")); },
-                     [](TranscriptEntry& e) { e.setSource(QStringLiteral("other")); },
-                     [](const TranscriptEntry& e) { return e.source() == "other"; }},
-        PropertyCase{"copiedToClipboard", &TranscriptEntry::copiedToClipboardChanged,
-                     [](TranscriptEntry& e) { e.setCopiedToClipboard(false); },
-                     [](TranscriptEntry& e) { e.setCopiedToClipboard(true); },
-                     [](const TranscriptEntry& e) { return e.copiedToClipboard(); }},
-        PropertyCase{"favorite", &TranscriptEntry::favoriteChanged,
-                     [](TranscriptEntry& e) { e.setFavorite(false); },
-                     [](TranscriptEntry& e) { e.setFavorite(true); },
-                     [](const TranscriptEntry& e) { return e.favorite(); }}),
+    testing::Values(PropertyCase{
+                        "text", &TranscriptEntry::textChanged,
+                        [](TranscriptEntry& e) { e.setText(QStringLiteral("hello")); },
+                        [](TranscriptEntry& e) { e.setText(QStringLiteral("hello there")); },
+                        [](const TranscriptEntry& e) { return e.text() == "hello there"; }},
+                    PropertyCase{"duration", &TranscriptEntry::durationChanged,
+                                 [](TranscriptEntry& e) { e.setDuration(1.5); },
+                                 [](TranscriptEntry& e) { e.setDuration(2.75); },
+                                 [](const TranscriptEntry& e) { return e.duration() == 2.75; }},
+                    PropertyCase{"source", &TranscriptEntry::sourceChanged,
+                                 [](TranscriptEntry& e) {
+                                     e.setSource(QStringLiteral("apple_speech_transcriber"));
+                                 },
+                                 [](TranscriptEntry& e) { e.setSource(QStringLiteral("other")); },
+                                 [](const TranscriptEntry& e) { return e.source() == "other"; }},
+                    PropertyCase{"copiedToClipboard", &TranscriptEntry::copiedToClipboardChanged,
+                                 [](TranscriptEntry& e) { e.setCopiedToClipboard(false); },
+                                 [](TranscriptEntry& e) { e.setCopiedToClipboard(true); },
+                                 [](const TranscriptEntry& e) { return e.copiedToClipboard(); }},
+                    PropertyCase{"favorite", &TranscriptEntry::favoriteChanged,
+                                 [](TranscriptEntry& e) { e.setFavorite(false); },
+                                 [](TranscriptEntry& e) { e.setFavorite(true); },
+                                 [](const TranscriptEntry& e) { return e.favorite(); }}),
     [](const testing::TestParamInfo<PropertyCase>& info) { return info.param.name; });
 
 } // namespace

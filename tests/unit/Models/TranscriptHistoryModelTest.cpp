@@ -57,8 +57,8 @@ TEST_F(TranscriptHistoryModelTest, ShowsAnInsertionAtOnceInItsPlace) {
         qint64 secondsAfterNoon;
         int expectedRow;
     };
-    for (const Case& test : {Case{"newest", 3600, 0}, Case{"oldest", -3600, 3},
-                             Case{"between", 300, 2}}) {
+    for (const Case& test :
+         {Case{"newest", 3600, 0}, Case{"oldest", -3600, 3}, Case{"between", 300, 2}}) {
         SCOPED_TRACE(test.text);
         QSignalSpy inserted(&list, &QAbstractItemModel::rowsInserted);
         TranscriptEntry* entry = context.insert(
@@ -99,7 +99,8 @@ TEST_F(TranscriptHistoryModelTest, ReportsEachRealChangeOnItsRowAndRole) {
     auto store = openOnDisk(path);
     ModelContext& context = store->mainContext();
     for (int minutes = 0; minutes < 3; ++minutes) {
-        context.insert(makeEntry(QStringLiteral("entry %1").arg(minutes), noon.addSecs(60 * minutes)));
+        context.insert(
+            makeEntry(QStringLiteral("entry %1").arg(minutes), noon.addSecs(60 * minutes)));
     }
     TranscriptHistoryModel list(context);
     TranscriptEntry* middle = list.entryAt(1);
@@ -135,7 +136,8 @@ TEST_F(TranscriptHistoryModelTest, ReportsEachRealChangeOnItsRowAndRole) {
         EXPECT_EQ(changed.at(0).at(2).value<QList<int>>(), QList<int>({test.role}));
         EXPECT_EQ(list.data(index, test.role), test.expected);
     }
-    EXPECT_EQ(qvariant_cast<TranscriptEntry*>(list.data(list.index(1), TranscriptHistoryModel::EntryRole)),
+    EXPECT_EQ(qvariant_cast<TranscriptEntry*>(
+                  list.data(list.index(1), TranscriptHistoryModel::EntryRole)),
               context.model(middle->persistentModelID()));
 }
 
@@ -143,7 +145,8 @@ TEST_F(TranscriptHistoryModelTest, EveryLiveListFollowsDeletions) {
     auto store = openOnDisk(path);
     ModelContext& context = store->mainContext();
     for (int minutes = 0; minutes < 4; ++minutes) {
-        context.insert(makeEntry(QStringLiteral("entry %1").arg(minutes), noon.addSecs(60 * minutes)));
+        context.insert(
+            makeEntry(QStringLiteral("entry %1").arg(minutes), noon.addSecs(60 * minutes)));
     }
     TranscriptHistoryModel historyList(context);
     TranscriptHistoryModel otherList(context);

@@ -1,12 +1,14 @@
-#include "Services/InMemoryPreferencesStore.h"
 #include "Services/LatestTranscriptStore.h"
+#include "Services/InMemoryPreferencesStore.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <ostream>
 
-void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 using tolvan::InMemoryPreferencesStore;
 using tolvan::LatestTranscriptStore;
@@ -29,19 +31,16 @@ TEST(LatestTranscriptStoreTest, LoadGivesTheStoredStringTrimmedOrNothing) {
         {"only line breaks and separators",
          [](auto& s) { s.setString(key, QStringLiteral("\n\r\t\u2028\u2029\u0085\u00a0")); },
          std::nullopt},
-        {"trailing space",
-         [](auto& s) { s.setString(key, QStringLiteral("Ship it today. ")); },
+        {"trailing space", [](auto& s) { s.setString(key, QStringLiteral("Ship it today. ")); },
          QStringLiteral("Ship it today.")},
         {"surrounding breaks, inner ones kept",
          [](auto& s) { s.setString(key, QStringLiteral("\u3000\nFirst.\nSecond.\u2029")); },
          QStringLiteral("First.\nSecond.")},
         {"zero-width space is not white space",
-         [](auto& s) { s.setString(key, QStringLiteral("\u200b")); },
-         QStringLiteral("\u200b")},
+         [](auto& s) { s.setString(key, QStringLiteral("\u200b")); }, QStringLiteral("\u200b")},
         {"an integer", [](auto& s) { s.setInteger(key, 42); }, std::nullopt},
         {"a bool", [](auto& s) { s.setBool(key, true); }, std::nullopt},
-        {"a list of strings",
-         [](auto& s) { s.setStringList(key, {QStringLiteral("text")}); },
+        {"a list of strings", [](auto& s) { s.setStringList(key, {QStringLiteral("text")}); },
          std::nullopt},
     };
     for (const LoadCase& c : cases) {
