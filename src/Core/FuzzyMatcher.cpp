@@ -6,52 +6,87 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <limits>
 #include <numeric>
 
 namespace tolvan::FuzzyMatcher {
 
 namespace {
 
-using Characters = std::vector<icu::UnicodeString>;
+using Characters = std::vector<CharacterKey>;
 
-// Each character in NFC, so that canonically equivalent characters compare equal with ==.
+// A character as one number: its code point, or its two code points, packed; longer clusters
+// (emoji sequences, stacked marks) by a 64-bit hash of their code units. Comparing numbers keeps
+// the edit distance cheap enough to run against every term for every word.
+CharacterKey characterKey(const icu::UnicodeString& character) {
+    const int32_t codePoints = character.countChar32();
+    if (codePoints == 1) {
+        return static_cast<CharacterKey>(character.char32At(0));
+    }
+    if (codePoints == 2) {
+        const UChar32 second = character.char32At(character.moveIndex32(0, 1));
+        return (CharacterKey{1} << 62) | (static_cast<CharacterKey>(character.char32At(0)) << 21) |
+               static_cast<CharacterKey>(second);
+    }
+    CharacterKey hash = 14695981039346656037ull; // FNV-1a
+    for (int32_t i = 0; i < character.length(); ++i) {
+        hash = (hash ^ character.charAt(i)) * 1099511628211ull;
+    }
+    return (CharacterKey{1} << 63) | (hash >> 1);
+}
+
+// Each character in NFC, so that canonically equivalent characters get the same key.
 Characters comparableCharacters(const icu::UnicodeString& text) {
-    Characters result = text::characters(text);
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
-    if (U_FAILURE(status)) {
-        return result;
-    }
-    for (icu::UnicodeString& character : result) {
+    Characters result;
+    for (const icu::UnicodeString& character : text::characters(text)) {
         UErrorCode characterStatus = U_ZERO_ERROR;
-        icu::UnicodeString normalized = nfc->normalize(character, characterStatus);
-        if (U_SUCCESS(characterStatus)) {
-            character = std::move(normalized);
-        }
+        const icu::UnicodeString normalized =
+            U_SUCCESS(status) ? nfc->normalize(character, characterStatus) : character;
+        result.push_back(characterKey(U_SUCCESS(characterStatus) ? normalized : character));
     }
     return result;
 }
 
-int editDistance(const Characters& a, const Characters& b) {
+// Edit distance, or limit + 1 as soon as it is certain to exceed limit. Rows live on the stack
+// for words of ordinary length, since this runs against every term for every word.
+int editDistance(const Characters& a, const Characters& b,
+                 int limit = std::numeric_limits<int>::max() - 1) {
     if (a.empty()) {
         return static_cast<int>(b.size());
     }
     if (b.empty()) {
         return static_cast<int>(a.size());
     }
-    std::vector<int> previous(b.size() + 1);
-    std::vector<int> current(b.size() + 1);
-    std::iota(previous.begin(), previous.end(), 0);
+    constexpr size_t stackRowLength = 64;
+    std::array<int, 2 * stackRowLength> stackRows;
+    std::vector<int> heapRows;
+    int* rows = stackRows.data();
+    const size_t rowLength = b.size() + 1;
+    if (rowLength > stackRowLength) {
+        heapRows.resize(2 * rowLength);
+        rows = heapRows.data();
+    }
+    int* previous = rows;
+    int* current = rows + rowLength;
+    std::iota(previous, previous + rowLength, 0);
     for (size_t i = 0; i < a.size(); ++i) {
         current[0] = static_cast<int>(i) + 1;
+        int rowMinimum = current[0];
         for (size_t j = 0; j < b.size(); ++j) {
             const int substitution = previous[j] + (a[i] == b[j] ? 0 : 1);
             current[j + 1] = std::min({previous[j + 1] + 1, current[j] + 1, substitution});
+            rowMinimum = std::min(rowMinimum, current[j + 1]);
+        }
+        if (rowMinimum > limit) {
+            return limit + 1;
         }
         std::swap(previous, current);
     }
-    return previous.back();
+    return previous[b.size()];
 }
 
 // Only the English consonants carry a digit; vowels, Y, H, W and every other letter have none.
@@ -91,7 +126,7 @@ bool isUpperOrTitleCaseLetter(UChar32 c) {
     return category == U_UPPERCASE_LETTER || category == U_TITLECASE_LETTER;
 }
 
-std::u16string soundCode(const icu::UnicodeString& word) {
+std::u16string computeSoundCode(const icu::UnicodeString& word) {
     const icu::UnicodeString upper = text::uppercased(word);
     std::vector<UChar32> letters;
     for (int32_t i = 0; i < upper.length(); i = upper.moveIndex32(i, 1)) {
@@ -137,8 +172,67 @@ int allowedDistance(size_t candidateLength) {
 
 } // namespace
 
+PreparedWord::PreparedWord(std::u16string_view word) {
+    const icu::UnicodeString lower = text::lowercased(text::toIcu(word));
+    characters = comparableCharacters(lower);
+    soundCode = computeSoundCode(lower);
+}
+
+CandidateList::CandidateList(const std::vector<std::u16string>& candidates) {
+    candidates_.reserve(candidates.size());
+    for (const std::u16string& candidate : candidates) {
+        candidates_.push_back({candidate, PreparedWord(candidate)});
+    }
+}
+
+const CandidateList::Candidate*
+CandidateList::findEqualIgnoringCase(const PreparedWord& word) const {
+    for (const Candidate& candidate : candidates_) {
+        if (candidate.prepared.characters == word.characters) {
+            return &candidate;
+        }
+    }
+    return nullptr;
+}
+
+MatchResult match(const PreparedWord& w, const CandidateList& candidates) {
+    if (w.characters.size() < 3) {
+        return {};
+    }
+    MatchResult chosen;
+    int chosenScore = 0;
+    for (const CandidateList::Candidate& candidate : candidates.candidates()) {
+        const PreparedWord& t = candidate.prepared;
+        if (t.characters == w.characters) {
+            // The word already is a term; correcting it to another one would be wrong.
+            return {MatchResult::Kind::alreadyATerm, &candidate, 0};
+        }
+        const int lengthDifference =
+            static_cast<int>(t.characters.size()) - static_cast<int>(w.characters.size());
+        if (std::abs(lengthDifference) >= 4) {
+            continue;
+        }
+        const bool soundsAlike = !t.soundCode.empty() && t.soundCode == w.soundCode;
+        const int allowed = allowedDistance(t.characters.size()) + (soundsAlike ? 1 : 0);
+        const int distance = editDistance(w.characters, t.characters, allowed);
+        if (distance > allowed) {
+            continue;
+        }
+        const int score = 2 * distance - (soundsAlike ? 1 : 0);
+        if (chosen.kind == MatchResult::Kind::noMatch || score < chosenScore) {
+            chosen = {MatchResult::Kind::corrected, &candidate, distance};
+            chosenScore = score;
+        }
+    }
+    return chosen;
+}
+
+int levenshtein(const PreparedWord& a, const PreparedWord& b) {
+    return editDistance(a.characters, b.characters);
+}
+
 std::u16string soundex(std::u16string_view word) {
-    return soundCode(text::toIcu(word));
+    return computeSoundCode(text::toIcu(word));
 }
 
 int levenshtein(std::u16string_view a, std::u16string_view b) {
@@ -147,44 +241,12 @@ int levenshtein(std::u16string_view a, std::u16string_view b) {
 
 std::optional<std::u16string> bestMatch(std::u16string_view word,
                                         const std::vector<std::u16string>& candidates) {
-    const icu::UnicodeString w = text::lowercased(text::toIcu(word));
-    const Characters wCharacters = comparableCharacters(w);
-    if (wCharacters.size() < 3) {
+    const CandidateList list(candidates);
+    const MatchResult result = match(PreparedWord(word), list);
+    if (result.kind != MatchResult::Kind::corrected) {
         return std::nullopt;
     }
-    const std::u16string wCode = soundCode(w);
-
-    const std::u16string* chosen = nullptr;
-    int chosenScore = 0;
-    for (const std::u16string& candidate : candidates) {
-        const icu::UnicodeString t = text::lowercased(text::toIcu(candidate));
-        if (text::canonicallyEqual(t, w)) {
-            // The word already is a term; correcting it to another one would be wrong.
-            return std::nullopt;
-        }
-        const Characters tCharacters = comparableCharacters(t);
-        const int lengthDifference =
-            static_cast<int>(tCharacters.size()) - static_cast<int>(wCharacters.size());
-        if (std::abs(lengthDifference) >= 4) {
-            continue;
-        }
-        const int distance = editDistance(wCharacters, tCharacters);
-        const std::u16string tCode = soundCode(t);
-        const bool soundsAlike = !tCode.empty() && tCode == wCode;
-        const int allowed = allowedDistance(tCharacters.size()) + (soundsAlike ? 1 : 0);
-        if (distance > allowed) {
-            continue;
-        }
-        const int score = 2 * distance - (soundsAlike ? 1 : 0);
-        if (chosen == nullptr || score < chosenScore) {
-            chosen = &candidate;
-            chosenScore = score;
-        }
-    }
-    if (chosen == nullptr) {
-        return std::nullopt;
-    }
-    return *chosen;
+    return result.term->asWritten;
 }
 
 } // namespace tolvan::FuzzyMatcher

@@ -5,6 +5,7 @@
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace tolvan::text {
@@ -58,9 +59,13 @@ std::u16string trimmingWhiteSpaceAndNewlines(std::u16string_view text) {
     return fromIcu(trimmingWhiteSpaceAndNewlines(toIcu(text)));
 }
 
-bool isSpace(UChar32 c) { return c == 0x09 || u_charType(c) == U_SPACE_SEPARATOR; }
+bool isSpace(UChar32 c) {
+    return c == 0x09 || u_charType(c) == U_SPACE_SEPARATOR;
+}
 
-bool isLetter(UChar32 firstCodePoint) { return u_hasBinaryProperty(firstCodePoint, UCHAR_ALPHABETIC); }
+bool isLetter(UChar32 firstCodePoint) {
+    return u_hasBinaryProperty(firstCodePoint, UCHAR_ALPHABETIC);
+}
 
 bool isNumber(UChar32 firstCodePoint) {
     return u_getIntPropertyValue(firstCodePoint, UCHAR_NUMERIC_TYPE) != U_NT_NONE;
@@ -80,10 +85,25 @@ std::unique_ptr<icu::BreakIterator> newCharacterIterator() {
     return prototype ? std::unique_ptr<icu::BreakIterator>(prototype->clone()) : nullptr;
 }
 
+// Printable ASCII has one character per code unit and no case or normalization subtleties;
+// dictated text is mostly that, so it skips the break iterator.
+bool isPrintableAscii(const icu::UnicodeString& text) {
+    const char16_t* units = text.getBuffer();
+    return std::all_of(units, units + text.length(),
+                       [](char16_t unit) { return unit >= 0x20 && unit < 0x7F; });
+}
+
 } // namespace
 
 std::vector<icu::UnicodeString> characters(const icu::UnicodeString& text) {
     std::vector<icu::UnicodeString> result;
+    if (isPrintableAscii(text)) {
+        result.reserve(static_cast<size_t>(text.length()));
+        for (int32_t i = 0; i < text.length(); ++i) {
+            result.emplace_back(text.charAt(i));
+        }
+        return result;
+    }
     auto it = newCharacterIterator();
     if (!it) {
         // Without break rules fall back to code points; never expected with a working ICU.
@@ -102,6 +122,9 @@ std::vector<icu::UnicodeString> characters(const icu::UnicodeString& text) {
 }
 
 int32_t characterCount(const icu::UnicodeString& text) {
+    if (isPrintableAscii(text)) {
+        return text.length();
+    }
     auto it = newCharacterIterator();
     if (!it) {
         return text.countChar32();
@@ -116,6 +139,13 @@ int32_t characterCount(const icu::UnicodeString& text) {
 }
 
 icu::UnicodeString lowercased(const icu::UnicodeString& text) {
+    if (isPrintableAscii(text)) {
+        std::u16string units = fromIcu(text);
+        std::transform(units.begin(), units.end(), units.begin(), [](char16_t unit) {
+            return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + 32) : unit;
+        });
+        return toIcu(units);
+    }
     icu::UnicodeString copy(text);
     return copy.toLower(icu::Locale::getRoot());
 }

@@ -55,42 +55,29 @@ std::vector<std::u16string> singleWordTerms(const std::vector<std::u16string>& v
     return terms;
 }
 
-icu::UnicodeString lower(std::u16string_view text) {
-    return text::lowercased(text::toIcu(text));
-}
-
-const std::u16string* termEqualIgnoringCase(const icu::UnicodeString& lowerWord,
-                                            const std::vector<std::u16string>& terms) {
-    const auto found = std::find_if(terms.begin(), terms.end(), [&](const std::u16string& term) {
-        return text::canonicallyEqual(lower(term), lowerWord);
-    });
-    return found == terms.end() ? nullptr : &*found;
-}
+using FuzzyMatcher::CandidateList;
+using FuzzyMatcher::MatchResult;
+using FuzzyMatcher::PreparedWord;
 
 // How far a word stands from the term it would be corrected to on its own: 0 when it already
 // is a term, nothing when no term would be taken for it.
-std::optional<int> distanceToOwnMatch(std::u16string_view word,
-                                      const std::vector<std::u16string>& vocabulary) {
-    const icu::UnicodeString lowerWord = lower(word);
-    if (termEqualIgnoringCase(lowerWord, vocabulary) != nullptr) {
+std::optional<int> distanceToOwnMatch(const PreparedWord& word, const CandidateList& vocabulary) {
+    if (vocabulary.findEqualIgnoringCase(word) != nullptr) {
         return 0;
     }
-    const std::optional<std::u16string> match = FuzzyMatcher::bestMatch(word, vocabulary);
-    if (!match) {
+    const MatchResult result = FuzzyMatcher::match(word, vocabulary);
+    if (result.kind != MatchResult::Kind::corrected) {
         return std::nullopt;
     }
-    return FuzzyMatcher::levenshtein(text::fromIcu(lowerWord), text::fromIcu(lower(*match)));
+    return result.distance;
 }
 
 // A near miss of the joined pair must not swallow a word that is, on its own, as close or closer
 // to a term ("the iphone" is not a misheard "iPhone").
-bool pairIsCloserThanEitherWord(const icu::UnicodeString& joined, const std::u16string& term,
-                                std::u16string_view first, std::u16string_view second,
-                                const std::vector<std::u16string>& vocabulary) {
-    const int pairDistance =
-        FuzzyMatcher::levenshtein(text::fromIcu(joined), text::fromIcu(lower(term)));
-    for (const std::u16string_view word : {first, second}) {
-        const std::optional<int> wordDistance = distanceToOwnMatch(word, vocabulary);
+bool pairIsCloserThanEitherWord(int pairDistance, const PreparedWord& first,
+                                const PreparedWord& second, const CandidateList& vocabulary) {
+    for (const PreparedWord* word : {&first, &second}) {
+        const std::optional<int> wordDistance = distanceToOwnMatch(*word, vocabulary);
         if (wordDistance && pairDistance >= *wordDistance) {
             return false;
         }
@@ -100,35 +87,46 @@ bool pairIsCloserThanEitherWord(const icu::UnicodeString& joined, const std::u16
 
 // The single-word term that two adjacent tokens spell together, if any.
 std::optional<std::u16string> pairMatch(std::u16string_view first, std::u16string_view second,
-                                        const std::vector<std::u16string>& singleWords,
-                                        const std::vector<std::u16string>& vocabulary) {
-    const icu::UnicodeString joined = lower(std::u16string(first) + std::u16string(second));
-    if (const std::u16string* term = termEqualIgnoringCase(joined, singleWords)) {
-        return *term;
+                                        const PreparedWord& preparedFirst,
+                                        const PreparedWord& preparedSecond,
+                                        const CandidateList& singleWords,
+                                        const CandidateList& vocabulary) {
+    const PreparedWord joined(std::u16string(first) + std::u16string(second));
+    if (const auto* term = singleWords.findEqualIgnoringCase(joined)) {
+        return term->asWritten;
     }
-    const std::optional<std::u16string> match =
-        FuzzyMatcher::bestMatch(text::fromIcu(joined), singleWords);
-    if (match && pairIsCloserThanEitherWord(joined, *match, first, second, vocabulary)) {
-        return match;
+    const MatchResult result = FuzzyMatcher::match(joined, singleWords);
+    if (result.kind == MatchResult::Kind::corrected &&
+        pairIsCloserThanEitherWord(result.distance, preparedFirst, preparedSecond, vocabulary)) {
+        return result.term->asWritten;
     }
     return std::nullopt;
 }
 
 std::vector<Replacement> collectReplacements(std::u16string_view text,
                                              const std::vector<Range>& tokens,
-                                             const std::vector<std::u16string>& vocabulary) {
-    const std::vector<std::u16string> singleWords = singleWordTerms(vocabulary);
+                                             const std::vector<std::u16string>& terms) {
+    const CandidateList vocabulary(terms);
+    const CandidateList singleWords(singleWordTerms(terms));
     const auto tokenText = [&](size_t index) {
         return text.substr(static_cast<size_t>(tokens[index].start),
                            static_cast<size_t>(tokens[index].length));
     };
+
+    // Each token is looked up on its own and as part of two pairs; prepare it once.
+    std::vector<PreparedWord> prepared;
+    prepared.reserve(tokens.size());
+    for (size_t index = 0; index < tokens.size(); ++index) {
+        prepared.emplace_back(tokenText(index));
+    }
 
     std::vector<Replacement> replacements;
     size_t i = 0;
     while (i < tokens.size()) {
         const std::u16string_view word = tokenText(i);
         if (i + 1 < tokens.size()) {
-            if (auto term = pairMatch(word, tokenText(i + 1), singleWords, vocabulary)) {
+            if (auto term = pairMatch(word, tokenText(i + 1), prepared[i], prepared[i + 1],
+                                      singleWords, vocabulary)) {
                 // The pair's range also covers whatever stands between the two tokens.
                 const Range both{tokens[i].start, tokens[i + 1].end() - tokens[i].start};
                 replacements.push_back({both, std::move(*term)});
@@ -136,8 +134,9 @@ std::vector<Replacement> collectReplacements(std::u16string_view text,
                 continue;
             }
         }
-        if (auto term = FuzzyMatcher::bestMatch(word, vocabulary)) {
-            replacements.push_back({tokens[i], std::move(*term)});
+        const MatchResult result = FuzzyMatcher::match(prepared[i], vocabulary);
+        if (result.kind == MatchResult::Kind::corrected) {
+            replacements.push_back({tokens[i], result.term->asWritten});
         }
         i += 1;
     }

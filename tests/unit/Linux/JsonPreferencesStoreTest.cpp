@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -338,10 +339,19 @@ TEST_F(JsonPreferencesStoreTest, AWriterKilledAtAnyMomentLeavesACompleteEarlierS
         lastNumber = number;
     }
     EXPECT_GT(lastNumber, 0) << "the writer never got a write done";
-    EXPECT_EQ(QDir(QFileInfo(path).absolutePath())
-                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList{QStringLiteral("preferences.json")})
-        << "no temporary files are left behind";
+    // A kill in mid-write may leave the save's own temporary file behind; it never takes the
+    // preferences file's place.
+    const QStringList entries =
+        QDir(QFileInfo(path).absolutePath())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    EXPECT_TRUE(entries.contains(QStringLiteral("preferences.json")));
+    for (const QString& entry : entries) {
+        EXPECT_TRUE(entry == QStringLiteral("preferences.json") ||
+                    QRegularExpression(QStringLiteral("^preferences\\.json\\.\\w{6}$"))
+                        .match(entry)
+                        .hasMatch())
+            << entry.toStdString();
+    }
 }
 
 } // namespace
