@@ -12,7 +12,8 @@ namespace tolvan {
 
 namespace {
 
-// Fast enough for live capture with a passband well above speech.
+// The cheapest converter that still low-passes before decimating; the linear and hold converters
+// fold everything above 8 kHz back into the speech band.
 constexpr int kConverterType = SRC_SINC_FASTEST;
 
 bool isUsableRate(double rate) {
@@ -26,18 +27,20 @@ bool sameFormat(const AudioFormat& a, const AudioFormat& b) {
 void appendMono(const AudioBuffer& input, std::vector<float>& mono) {
     const uint32_t channels = input.format.channelCount;
     const uint32_t frames = input.frameLength();
+    const size_t start = mono.size();
+    mono.resize(start + frames);
     if (channels == 1) {
-        mono.insert(mono.end(), input.samples.begin(), input.samples.begin() + frames);
+        std::copy_n(input.samples.begin(), frames, mono.begin() + start);
         return;
     }
     const float scale = 1.0f / static_cast<float>(channels);
-    const float* frame = input.samples.data();
-    for (uint32_t f = 0; f < frames; ++f, frame += channels) {
+    for (uint32_t f = 0; f < frames; ++f) {
+        const float* frame = input.samples.data() + static_cast<size_t>(f) * channels;
         float sum = 0.0f;
         for (uint32_t c = 0; c < channels; ++c) {
             sum += frame[c];
         }
-        mono.push_back(sum * scale);
+        mono[start + f] = sum * scale;
     }
 }
 

@@ -101,7 +101,8 @@ VoiceActivityTrimmer::Result VoiceActivityTrimmer::trim(const std::vector<float>
     }
 
     result.didTrim = kept.size() < samples.size();
-    result.trimmedDuration = static_cast<double>(kept.size()) / sampleRate;
+    // Like the input duration, a rate that is not positive has no meaningful duration.
+    result.trimmedDuration = sampleRate > 0 ? static_cast<double>(kept.size()) / sampleRate : 0.0;
     result.samples = std::move(kept);
     return result;
 }

@@ -219,7 +219,7 @@ TEST(VoiceActivityTrimmer, NonPositiveRateAnalysesOneSampleFrames) {
         EXPECT_TRUE(result.didTrim);
         EXPECT_EQ(result.sampleRate, rate);
         EXPECT_EQ(result.inputDuration, 0.0);
-        EXPECT_EQ(result.trimmedDuration, 9.0 / rate);
+        EXPECT_EQ(result.trimmedDuration, 0.0) << "never infinite or negative";
     }
 }
 
