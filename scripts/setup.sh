@@ -7,13 +7,14 @@ packages=(
     # toolchain
     cmake ninja-build g++ clang libclang-rt-14-dev pkg-config clang-format
     # libraries
-    libicu-dev libsamplerate0-dev libpulse-dev libsndfile1-dev
+    libicu-dev libsamplerate0-dev libpulse-dev libsndfile1-dev libx11-dev libxtst-dev
     libpocketsphinx-dev pocketsphinx-en-us
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qcoro-qt6-dev
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xclip xdotool x11-utils dbus sqlite3
-    pulseaudio pulseaudio-utils sox flite pocketsphinx pocketsphinx-testdata
+    pulseaudio pulseaudio-utils sox libsox-fmt-pulse flite pocketsphinx pocketsphinx-testdata
+    mpv mpv-mpris playerctl
 )
 
 missing=()

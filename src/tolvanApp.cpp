@@ -5,6 +5,7 @@
 #include "Linux/JsonPreferencesStore.h"
 #include "Linux/QtClipboard.h"
 #include "Linux/RunningInstance.h"
+#include "Linux/TranscribeCommand.h"
 #include "Services/LatestTranscriptStore.h"
 
 #include <QGuiApplication>
@@ -20,6 +21,9 @@ Without a command, starts Tolvan (one instance per desktop session).
 
 Commands:
   copy-latest    Put the latest transcript on the clipboard.
+  transcribe FILE
+                 Transcribe a sound file (WAV, FLAC, Ogg) with your clean-up settings and
+                 print the text.
 
 Options:
   -h, --help     Show this help.
@@ -59,6 +63,9 @@ int main(int argc, char** argv) {
     }
     if (argc == 2 && std::strcmp(command, "copy-latest") == 0) {
         return tolvan::CopyLatestCommand::run(argc, argv);
+    }
+    if (argc == 3 && std::strcmp(command, "transcribe") == 0) {
+        return tolvan::TranscribeCommand::run(argc, argv);
     }
     if (argc == 2 && tolvan::ClipboardKeeper::command == QLatin1String(command)) {
         return tolvan::ClipboardKeeper::serve(argc, argv);

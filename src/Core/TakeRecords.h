@@ -37,7 +37,9 @@ public:
     bool operator==(const Delivery&) const = default;
 
 private:
-    Delivery(Kind kind, std::u16string reason) : kind_(kind), reason_(std::move(reason)) {}
+    Delivery(Kind kind, std::u16string reason)
+        : kind_(kind)
+        , reason_(std::move(reason)) {}
 
     Kind kind_;
     std::u16string reason_;

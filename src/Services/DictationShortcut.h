@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace tolvan {
 
@@ -16,12 +17,27 @@ struct DictationShortcut {
     Q_PROPERTY(QString label MEMBER label)
 
 public:
+    static constexpr uint32_t commandModifier = 256;
+    static constexpr uint32_t shiftModifier = 512;
+    static constexpr uint32_t optionModifier = 2048;
+    static constexpr uint32_t controlModifier = 4096;
+
     uint32_t keyCode = 0;
     uint32_t carbonModifiers = 0;
     QString label;
 
     // Option-Space.
     static DictationShortcut defaultShortcut() { return {49, 2048, QStringLiteral("⌥Space")}; }
+
+    // The shortcut of a key pressed in our own window with its modifiers (Alt is option, Meta
+    // is command). Nothing when none of Control, Alt, Shift and Meta is held, and nothing for a
+    // key the hot key cannot use: one outside the key table, a keypad key or a modifier alone.
+    static std::optional<DictationShortcut> fromKeyEvent(int key, Qt::KeyboardModifiers modifiers);
+
+    // The key's fixed name, else its characters upper-cased, else "Key " and the code.
+    static QString keyNameFor(uint32_t keyCode, const QString& characters);
+    // The symbols ⌃ ⌥ ⇧ ⌘ of the modifiers in the mask, in that order, then the key's name.
+    static QString labelFor(uint32_t keyCode, const QString& characters, uint32_t carbonModifiers);
 
     friend bool operator==(const DictationShortcut&, const DictationShortcut&) = default;
 };

@@ -1,0 +1,77 @@
+#include "Linux/TranscribeCommand.h"
+
+#include "Core/TranscriptFinalizer.h"
+#include "Core/VoiceActivityTrimmer.h"
+#include "Linux/AudioFileReader.h"
+#include "Linux/JsonPreferencesStore.h"
+#include "Linux/PocketSphinxEngine.h"
+#include "Services/AppSettings.h"
+#include "Services/SpeechTranscriberEngine.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+#include <qcorotask.h>
+
+namespace tolvan::TranscribeCommand {
+
+namespace {
+
+void printError(const QString& message) {
+    QTextStream(stderr) << "tolvan: " << message << Qt::endl;
+}
+
+RecordedAudio takeFrom(AudioBuffer audio, const AppSettings& settings) {
+    RecordedAudio take;
+    take.sampleRate = audio.format.sampleRate;
+    // A file has no wall clock; its own length stands in for the take's duration.
+    take.duration = static_cast<double>(audio.samples.size()) / audio.format.sampleRate;
+    take.samples = std::move(audio.samples);
+    if (settings.trimSilence()) {
+        take.samples = VoiceActivityTrimmer{}.trim(take.samples, take.sampleRate).samples;
+    }
+    return take;
+}
+
+// Never throws: every failure becomes a message and an exit status.
+QCoro::Task<int> transcribe(RecordedAudio take, const AppSettings& settings) {
+    const QStringList vocabulary =
+        settings.correctWithVocabulary() ? settings.customVocabulary() : QStringList();
+    TranscriptionResult result;
+    try {
+        result = co_await SpeechTranscriberEngine::transcribe(std::move(take), vocabulary);
+    } catch (const TranscriptionError& error) {
+        printError(error.description());
+        co_return 1;
+    } catch (const std::exception& error) {
+        printError(QString::fromUtf8(error.what()));
+        co_return 1;
+    }
+    const std::optional<std::u16string> text =
+        TranscriptFinalizer(settings.finalizerOptions()).finalize(result.text);
+    if (!text) {
+        QTextStream(stderr) << "No speech was detected." << Qt::endl;
+        co_return 1;
+    }
+    QTextStream(stdout) << QString::fromStdU16String(*text) << Qt::endl;
+    co_return 0;
+}
+
+} // namespace
+
+int run(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    const QString path = QString::fromLocal8Bit(argv[2]);
+    auto audio = AudioFileReader::readAs16kMono(path);
+    if (const auto* error = std::get_if<AudioFileReader::ReadError>(&audio)) {
+        printError(error->message);
+        return 1;
+    }
+
+    JsonPreferencesStore preferences;
+    const AppSettings settings(preferences);
+    SpeechTranscriberEngine::setEngine(std::make_shared<PocketSphinxEngine>());
+    return QCoro::waitFor(
+        transcribe(takeFrom(std::move(std::get<AudioBuffer>(audio)), settings), settings));
+}
+
+} // namespace tolvan::TranscribeCommand

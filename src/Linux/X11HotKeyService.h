@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Services/PlatformHotKeyService.h"
+
+#include <map>
+#include <memory>
+
+namespace tolvan {
+
+class X11KeyGrab;
+
+// Global hot keys on X11: every registration is a key grab on the root window of the display
+// named by DISPLAY. Without an X display every registration is refused.
+class X11HotKeyService final : public PlatformHotKeyService {
+public:
+    X11HotKeyService();
+    ~X11HotKeyService() override;
+
+    void installHandler(PressHandler handler) override;
+    bool registerHotKey(uint32_t keyCode, uint32_t carbonModifiers, uint32_t identifier) override;
+    void unregisterHotKey(uint32_t identifier) override;
+
+private:
+    PressHandler handler_;
+    std::map<uint32_t, std::unique_ptr<X11KeyGrab>> grabs_;
+};
+
+} // namespace tolvan

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Services/PlatformKeyboard.h"
+
+#include <QByteArray>
+
+#include <utility>
+
+namespace tolvan {
+
+// Keystrokes through the X server's XTEST extension, on a connection of our own per call.
+// A Wayland session gets none yet: there XTEST would only reach X11 clients.
+class X11Keyboard final : public PlatformKeyboard {
+public:
+    // An empty name means the session's display ($DISPLAY).
+    explicit X11Keyboard(QByteArray displayName = {})
+        : displayName_(std::move(displayName)) {}
+
+    bool maySendKeystrokes() override;
+    // Control+V. Keys still held from the dictation shortcut would send the chord to the
+    // shortcut's grab and add their modifiers, so they get a moment to come up and are then
+    // lifted by XTEST before the chord.
+    PasteResult postPasteChord() override;
+
+private:
+    QByteArray displayName_;
+};
+
+} // namespace tolvan

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace tolvan {
+
+class PlatformHotKeyService;
+
+// One registration of a dictation shortcut with the desktop, and the process-wide dispatcher
+// that turns the desktop's presses into calls of the right callback on a later turn of the main
+// thread's event loop. Main thread only.
+class GlobalHotKey {
+public:
+    using PressCallback = std::function<void()>;
+
+    // The service every later registration goes to; the app sets it once at start-up. Without
+    // one (a session whose desktop offers no way to grab keys) every registration is refused.
+    static void setPlatformService(PlatformHotKeyService* service);
+
+    // Registers the stored key code with the Carbon modifier mask; nothing when refused.
+    static std::unique_ptr<GlobalHotKey> create(uint32_t keyCode, uint32_t modifiers,
+                                                PressCallback onPress);
+
+    GlobalHotKey(const GlobalHotKey&) = delete;
+    GlobalHotKey& operator=(const GlobalHotKey&) = delete;
+    // Gives the registration back, so that no press reaches a callback whose owner is gone.
+    ~GlobalHotKey();
+
+    // Gives the registration back; later calls do nothing.
+    void unregister();
+    bool isRegistered() const { return isRegistered_; }
+    // Unique within the run; never reused.
+    uint32_t identifier() const { return identifier_; }
+
+private:
+    GlobalHotKey(PlatformHotKeyService* service, uint32_t identifier);
+
+    PlatformHotKeyService* service_;
+    uint32_t identifier_;
+    bool isRegistered_;
+};
+
+} // namespace tolvan

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <Qt>
+
+#include <cstdint>
+#include <optional>
+
+// The keys a dictation shortcut can use, by the virtual key codes the settings store (the
+// hardware-independent numbering where 49 is the Space bar), with the Qt keys they produce.
+namespace tolvan::KeyCodeTable {
+
+// The key code of the key that produces a Qt key, shifted (US layout) or not; nothing for a key
+// outside the table, such as a modifier key alone.
+std::optional<uint32_t> keyCode(int qtKey);
+
+// The Qt key a key code produces without Shift; nothing for a code outside the table.
+std::optional<Qt::Key> qtKey(uint32_t keyCode);
+
+// The name of a key whose character is invisible or missing, such as "Space", "F1" or "←";
+// nothing for the other keys, which are named by their character.
+std::optional<QString> fixedName(uint32_t keyCode);
+
+} // namespace tolvan::KeyCodeTable

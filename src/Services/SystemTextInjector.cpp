@@ -1,0 +1,71 @@
+#include "Services/SystemTextInjector.h"
+
+#include "Services/PlatformClipboard.h"
+#include "Services/PlatformKeyboard.h"
+#include "Services/PlatformWorkspace.h"
+
+#include <QCoro/QCoroTimer>
+#include <QTimer>
+
+namespace tolvan {
+
+namespace {
+
+constexpr std::chrono::milliseconds pollInterval{600};
+
+// Sleeps for the interval, or until the stop request when that comes first.
+QCoro::Task<> sleepUnlessCancelled(std::chrono::milliseconds interval,
+                                   std::stop_token cancellation) {
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.start(interval);
+    // The stop request may come from any thread; the timer is only touched on its own. A wake-up
+    // still queued when the sleep has ended dies with the timer.
+    const std::stop_callback wakeEarly(cancellation, [&timer] {
+        QMetaObject::invokeMethod(
+            &timer, [&timer] { timer.start(0); }, Qt::QueuedConnection);
+    });
+    co_await timer;
+}
+
+} // namespace
+
+Delivery SystemTextInjector::deliver(const QString& text) {
+    clipboard_.setText(text);
+    if (!keyboard_.maySendKeystrokes()) {
+        return Delivery::copiedOnly(u"Tolvan can't send keystrokes in this session.");
+    }
+    switch (keyboard_.postPasteChord()) {
+    case PlatformKeyboard::PasteResult::noEventSource:
+        return Delivery::copiedOnly(u"Couldn't create an event source.");
+    case PlatformKeyboard::PasteResult::noKeystroke:
+        return Delivery::copiedOnly(u"Couldn't build the paste keystroke.");
+    case PlatformKeyboard::PasteResult::posted:
+        break;
+    }
+    return Delivery::pasted();
+}
+
+QCoro::Task<bool> SystemTextInjector::waitForAccessibility(std::chrono::milliseconds timeout,
+                                                           std::stop_token cancellation) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + timeout;
+    while (Clock::now() < deadline) {
+        if (keyboard_.maySendKeystrokes()) {
+            co_return true;
+        }
+        co_await sleepUnlessCancelled(pollInterval, cancellation);
+        if (cancellation.stop_requested()) {
+            break;
+        }
+    }
+    co_return keyboard_.maySendKeystrokes();
+}
+
+void SystemTextInjector::relaunch() {
+    workspace_.startNewInstance();
+    workspace_.quit();
+}
+
+} // namespace tolvan

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDBusConnection>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace tolvan::testing {
+
+// A session bus daemon of our own in a temporary directory, with DBUS_SESSION_BUS_ADDRESS
+// pointing at it for this process and its children while the object lives.
+class PrivateSessionBus {
+public:
+    PrivateSessionBus();
+    // Stops the daemon by its process id.
+    ~PrivateSessionBus();
+    PrivateSessionBus(const PrivateSessionBus&) = delete;
+    PrivateSessionBus& operator=(const PrivateSessionBus&) = delete;
+
+    bool isReady() const { return !address_.isEmpty(); }
+    QString error() const { return error_; }
+    // A connection of this process to the bus; closed with the bus.
+    QDBusConnection connection() const;
+
+private:
+    QTemporaryDir dir_;
+    QProcess daemon_;
+    QString address_;
+    QString error_;
+    QByteArray savedAddress_;
+};
+
+} // namespace tolvan::testing

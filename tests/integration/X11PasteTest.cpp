@@ -1,0 +1,282 @@
+// The paste into another application on a real X server: clipboard and XTEST keystrokes, with and
+// without keys still held, and on a server without XTEST. Runs its own private Xvfb displays.
+#include "Linux/QtClipboard.h"
+#include "Linux/X11Keyboard.h"
+#include "Services/PlatformWorkspace.h"
+#include "Services/SystemTextInjector.h"
+#include "XvfbDisplay.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+#include <cstdio>
+#include <memory>
+#include <ostream>
+
+namespace tolvan {
+void PrintTo(const Delivery& delivery, std::ostream* out) {
+    *out << (delivery.kind() == Delivery::Kind::pasted ? "pasted" : "copiedOnly: ")
+         << QString::fromStdU16String(delivery.reason()).toStdString();
+}
+} // namespace tolvan
+
+void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+using tolvan::Delivery;
+using tolvan::PlatformKeyboard;
+using tolvan::SystemTextInjector;
+using tolvan::X11Keyboard;
+
+namespace {
+
+constexpr int startTimeoutMs = 10000;
+
+using tolvan::testing::XvfbDisplay;
+
+// Set up by main before the application object: Qt's own connection, and so the clipboard, is
+// on this display.
+XvfbDisplay* sessionDisplay = nullptr;
+
+class NoWorkspace final : public tolvan::PlatformWorkspace {
+public:
+    void openSoundSettings() override {}
+    void revealFile(const QString&) override {}
+    void startNewInstance() override {}
+    void quit() override {}
+};
+
+QProcessEnvironment environmentFor(const QByteArray& display) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display));
+    return environment;
+}
+
+// Runs a short X client to its end; our event loop keeps serving the clipboard meanwhile.
+QString run(const QString& program, const QStringList& arguments,
+            const QByteArray& display = sessionDisplay->name().toLatin1()) {
+    QProcess process;
+    process.setProcessEnvironment(environmentFor(display));
+    process.start(program, arguments);
+    const bool finished =
+        QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, startTimeoutMs);
+    EXPECT_TRUE(finished) << program.toStdString() << " did not finish";
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString clipboardText() {
+    return run(QStringLiteral("xclip"),
+               {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o")});
+}
+
+// The text field of another program, focused and ready for keys.
+class PasteTarget {
+public:
+    explicit PasteTarget(const QByteArray& display) {
+        program_.setProcessEnvironment(environmentFor(display));
+        program_.start(QStringLiteral(PASTE_TARGET), {outputPath()});
+        ready_ = QTest::qWaitFor([&] { return program_.readAllStandardOutput().contains("ready"); },
+                                 startTimeoutMs);
+    }
+    ~PasteTarget() {
+        program_.terminate();
+        program_.waitForFinished();
+    }
+    PasteTarget(const PasteTarget&) = delete;
+    PasteTarget& operator=(const PasteTarget&) = delete;
+
+    bool isReady() const { return ready_; }
+    QString text() const {
+        QFile file(outputPath());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    // Waits for the text, then a little longer so that a second paste would show too.
+    QString settledText(const QString& expected) const {
+        static_cast<void>(QTest::qWaitFor([&] { return text() == expected; }, startTimeoutMs));
+        QTest::qWait(300);
+        return text();
+    }
+
+private:
+    QString outputPath() const { return dir_.filePath(QStringLiteral("field.txt")); }
+
+    QTemporaryDir dir_;
+    QProcess program_;
+    bool ready_ = false;
+};
+
+class X11PasteTest : public testing::Test {
+protected:
+    tolvan::QtClipboard clipboard;
+    NoWorkspace workspace;
+};
+
+TEST_F(X11PasteTest, EachDeliveryLandsOnceInTheFocusedFieldAndStaysOnTheClipboard) {
+    PasteTarget target(sessionDisplay->name().toLatin1());
+    ASSERT_TRUE(target.isReady());
+    X11Keyboard keyboard;
+    SystemTextInjector injector(clipboard, keyboard, workspace);
+    const QString first = QStringLiteral("Ship it. ");
+    const QString second = QStringLiteral("Straße – café 👋");
+
+    EXPECT_EQ(injector.deliver(first), Delivery::pasted());
+    EXPECT_EQ(target.settledText(first), first);
+    EXPECT_EQ(injector.deliver(second), Delivery::pasted());
+    EXPECT_EQ(target.settledText(first + second), first + second);
+    EXPECT_EQ(clipboardText(), second);
+}
+
+// xdotool key names held down while the paste is made.
+struct HeldKeysCase {
+    const char* name;
+    QString keys;
+    // Whether another client holds a grab on exactly these keys, as the dictation shortcut does.
+    bool grabbed;
+};
+
+void PrintTo(const HeldKeysCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const HeldKeysCase heldKeysCases[] = {
+    {"alt", QStringLiteral("alt"), false},
+    {"superShift", QStringLiteral("super+shift"), false},
+    {"grabbedAltSpace", QStringLiteral("alt+space"), true},
+};
+
+// Another client's grab of Alt+Space, like the global shortcut's.
+class AltSpaceGrab {
+public:
+    AltSpaceGrab()
+        : display_(XOpenDisplay(sessionDisplay->name().toLatin1().constData()), &XCloseDisplay) {
+        root_ = DefaultRootWindow(display_.get());
+        key_ = XKeysymToKeycode(display_.get(), XK_space);
+        XGrabKey(display_.get(), key_, Mod1Mask, root_, False, GrabModeAsync, GrabModeAsync);
+        XSync(display_.get(), False);
+    }
+    ~AltSpaceGrab() {
+        XUngrabKey(display_.get(), key_, Mod1Mask, root_);
+        XSync(display_.get(), False);
+    }
+    AltSpaceGrab(const AltSpaceGrab&) = delete;
+    AltSpaceGrab& operator=(const AltSpaceGrab&) = delete;
+
+private:
+    std::unique_ptr<Display, decltype(&XCloseDisplay)> display_;
+    Window root_ = 0;
+    int key_ = 0;
+};
+
+class HeldKeysTest : public X11PasteTest, public testing::WithParamInterface<HeldKeysCase> {};
+
+TEST_P(HeldKeysTest, StillPastePlainCtrlVIntoTheFocusedField) {
+    PasteTarget target(sessionDisplay->name().toLatin1());
+    ASSERT_TRUE(target.isReady());
+    X11Keyboard keyboard;
+    SystemTextInjector injector(clipboard, keyboard, workspace);
+    std::unique_ptr<AltSpaceGrab> grab;
+    if (GetParam().grabbed) {
+        grab = std::make_unique<AltSpaceGrab>();
+    }
+    const QString text = QStringLiteral("Held keys stay out");
+
+    run(QStringLiteral("xdotool"), {QStringLiteral("keydown"), GetParam().keys});
+    EXPECT_EQ(injector.deliver(text), Delivery::pasted());
+    EXPECT_EQ(target.settledText(text), text);
+    run(QStringLiteral("xdotool"), {QStringLiteral("keyup"), GetParam().keys});
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, HeldKeysTest, testing::ValuesIn(heldKeysCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(X11PasteTest, WithoutXTestTheTextIsOnlyCopied) {
+    XvfbDisplay noXTest({QStringLiteral("-extension"), QStringLiteral("XTEST")});
+    ASSERT_FALSE(noXTest.name().isEmpty());
+    PasteTarget target(noXTest.name().toLatin1());
+    ASSERT_TRUE(target.isReady());
+    X11Keyboard keyboard(noXTest.name().toLatin1());
+    SystemTextInjector injector(clipboard, keyboard, workspace);
+    const QString text = QStringLiteral("Copied, not typed");
+
+    EXPECT_EQ(injector.deliver(text),
+              Delivery::copiedOnly(u"Tolvan can't send keystrokes in this session."));
+    EXPECT_EQ(target.settledText(QString()), QString());
+    EXPECT_EQ(clipboardText(), text);
+}
+
+struct SessionCase {
+    const char* name;
+    // Which display the keyboard is given.
+    enum class Server { session, withoutXTest, unreachable } server;
+    bool waylandSession;
+    bool maySendKeystrokes;
+};
+
+void PrintTo(const SessionCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const SessionCase sessionCases[] = {
+    {"x11WithXTest", SessionCase::Server::session, false, true},
+    {"x11WithoutXTest", SessionCase::Server::withoutXTest, false, false},
+    {"noXServer", SessionCase::Server::unreachable, false, false},
+    {"waylandSession", SessionCase::Server::session, true, false},
+};
+
+class SessionTest : public testing::TestWithParam<SessionCase> {};
+
+TEST_P(SessionTest, DecidesWhetherKeystrokesMayBeSent) {
+    XvfbDisplay noXTest({QStringLiteral("-extension"), QStringLiteral("XTEST")});
+    const QByteArray names[] = {sessionDisplay->name().toLatin1(), noXTest.name().toLatin1(),
+                                QByteArrayLiteral(":4095")};
+    X11Keyboard keyboard(names[static_cast<int>(GetParam().server)]);
+    if (GetParam().waylandSession) {
+        qputenv("XDG_SESSION_TYPE", "wayland");
+    }
+
+    EXPECT_EQ(keyboard.maySendKeystrokes(), GetParam().maySendKeystrokes);
+    qunsetenv("XDG_SESSION_TYPE");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, SessionTest, testing::ValuesIn(sessionCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(X11KeyboardTest, WithoutXTestOrServerThereIsNoEventSource) {
+    XvfbDisplay noXTest({QStringLiteral("-extension"), QStringLiteral("XTEST")});
+    for (const QByteArray& display : {noXTest.name().toLatin1(), QByteArrayLiteral(":4095")}) {
+        X11Keyboard keyboard(display);
+        EXPECT_EQ(keyboard.postPasteChord(), PlatformKeyboard::PasteResult::noEventSource)
+            << display.constData();
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    if (GTEST_FLAG_GET(list_tests)) {
+        return RUN_ALL_TESTS();
+    }
+    // The developer's own session stays out of it.
+    qunsetenv("WAYLAND_DISPLAY");
+    qunsetenv("XDG_SESSION_TYPE");
+    XvfbDisplay display;
+    if (display.name().isEmpty()) {
+        std::fputs("Xvfb did not start\n", stderr);
+        return 1;
+    }
+    sessionDisplay = &display;
+    qputenv("DISPLAY", display.name().toLatin1());
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QGuiApplication application(argc, argv);
+    return RUN_ALL_TESTS();
+}

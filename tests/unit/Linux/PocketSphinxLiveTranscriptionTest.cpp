@@ -1,0 +1,117 @@
+#include "Linux/PocketSphinxEngine.h"
+
+#include "Services/LiveTranscriptionSession.h"
+#include "Services/SpeechTranscriberEngine.h"
+
+#include "SpeechTestSupport.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <thread>
+
+void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace tolvan {
+namespace {
+
+using testing::settle;
+using testing::wordErrorRate;
+
+const QString kGoForward = QStringLiteral("go forward ten meters");
+
+class PocketSphinxLiveTranscriptionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SpeechTranscriberEngine::setEngine(std::make_shared<PocketSphinxEngine>());
+    }
+    void TearDown() override { SpeechTranscriberEngine::setEngine(nullptr); }
+
+    struct Live {
+        std::unique_ptr<LiveTranscriptionSession> session;
+        std::vector<QString> updates;
+    };
+
+    static std::unique_ptr<Live> start() {
+        auto live = std::make_unique<Live>();
+        auto created = settle(LiveTranscriptionSession::create(
+            {}, [updates = &live->updates](const QString& text) { updates->push_back(text); }));
+        if (auto* session = std::get_if<std::unique_ptr<LiveTranscriptionSession>>(&created)) {
+            live->session = std::move(*session);
+            return live;
+        }
+        ADD_FAILURE() << "the session could not be created";
+        return nullptr;
+    }
+
+    // Recorder-sized chunks from a thread of their own, as fast as it can go.
+    static void feedFromAudioThread(const LiveTranscriptionSession& session,
+                                    const std::vector<float>& samples) {
+        std::thread audioThread([continuation = session.chunkContinuation(), &samples] {
+            for (size_t start = 0; start < samples.size(); start += 2048) {
+                const auto end = samples.begin() + static_cast<std::ptrdiff_t>(
+                                                       std::min(start + 2048, samples.size()));
+                continuation.yield(std::vector<float>(samples.begin() + start, end));
+            }
+        });
+        audioThread.join();
+    }
+
+    static QString finish(LiveTranscriptionSession& session) {
+        auto outcome = settle(session.finish());
+        EXPECT_TRUE(std::holds_alternative<QString>(outcome));
+        return std::holds_alternative<QString>(outcome) ? std::get<QString>(outcome) : QString();
+    }
+
+    const std::vector<float> goForward =
+        testing::readRawPcm16(testing::speechTestData + QStringLiteral("/goforward.raw"));
+};
+
+TEST_F(PocketSphinxLiveTranscriptionTest, ChunksFedJustBeforeFinishAreInTheText) {
+    auto live = start();
+    ASSERT_TRUE(live);
+
+    feedFromAudioThread(*live->session, goForward);
+    const QString text = finish(*live->session);
+
+    EXPECT_LE(wordErrorRate(kGoForward, text), 0.25) << text.toStdString();
+    ASSERT_FALSE(live->updates.empty());
+    EXPECT_EQ(live->updates.back().trimmed(), text);
+}
+
+TEST_F(PocketSphinxLiveTranscriptionTest, AnIdleSessionStillTranscribesOrFinishesEmpty) {
+    const struct {
+        const char* name;
+        bool isFed;
+        QString text;
+    } cases[] = {{"never fed", false, QString()}, {"fed after idling", true, kGoForward}};
+    for (const auto& c : cases) {
+        auto live = start();
+        ASSERT_TRUE(live);
+        QTest::qWait(500);
+        if (c.isFed) {
+            feedFromAudioThread(*live->session, goForward);
+        }
+
+        EXPECT_EQ(finish(*live->session), c.text) << c.name;
+    }
+}
+
+TEST_F(PocketSphinxLiveTranscriptionTest, TwoSessionsAtOnceEachGetTheirOwnText) {
+    auto standby = start();
+    auto take = start();
+    ASSERT_TRUE(standby && take);
+
+    feedFromAudioThread(*take->session, goForward);
+    feedFromAudioThread(*standby->session, goForward);
+
+    EXPECT_EQ(finish(*take->session), kGoForward);
+    EXPECT_EQ(finish(*standby->session), kGoForward);
+}
+
+} // namespace
+} // namespace tolvan

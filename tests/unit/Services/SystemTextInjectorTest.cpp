@@ -1,0 +1,214 @@
+#include "Services/SystemTextInjector.h"
+
+#include "Services/PlatformClipboard.h"
+#include "Services/PlatformKeyboard.h"
+#include "Services/PlatformWorkspace.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace tolvan {
+void PrintTo(const Delivery& delivery, std::ostream* out) {
+    *out << (delivery.kind() == Delivery::Kind::pasted ? "pasted" : "copiedOnly(")
+         << QString::fromStdU16String(delivery.reason()).toStdString()
+         << (delivery.kind() == Delivery::Kind::pasted ? "" : ")");
+}
+} // namespace tolvan
+
+using tolvan::Delivery;
+using tolvan::PlatformKeyboard;
+using tolvan::SystemTextInjector;
+using PasteResult = tolvan::PlatformKeyboard::PasteResult;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Every call the injector makes to the desktop, in order.
+using CallLog = std::vector<std::string>;
+
+class FakeClipboard final : public tolvan::PlatformClipboard {
+public:
+    explicit FakeClipboard(CallLog& log)
+        : log_(log) {}
+    void setText(const QString& text) override {
+        log_.push_back("clipboard " + text.toStdString());
+    }
+
+private:
+    CallLog& log_;
+};
+
+class FakeKeyboard final : public PlatformKeyboard {
+public:
+    explicit FakeKeyboard(CallLog& log)
+        : log_(log) {}
+
+    bool maySendKeystrokes() override {
+        log_.push_back("may send keystrokes");
+        ++checks;
+        return allowed || (allowedFromCheck > 0 && checks >= allowedFromCheck);
+    }
+    PasteResult postPasteChord() override {
+        log_.push_back("paste chord");
+        return pasteResult;
+    }
+
+    bool allowed = false;
+    // Allowed from this check on; 0: only `allowed` counts.
+    int allowedFromCheck = 0;
+    PasteResult pasteResult = PasteResult::posted;
+    int checks = 0;
+
+private:
+    CallLog& log_;
+};
+
+class FakeWorkspace final : public tolvan::PlatformWorkspace {
+public:
+    explicit FakeWorkspace(CallLog& log)
+        : log_(log) {}
+    void openSoundSettings() override { log_.push_back("sound settings"); }
+    void revealFile(const QString&) override { log_.push_back("reveal"); }
+    void startNewInstance() override { log_.push_back("start new instance"); }
+    void quit() override { log_.push_back("quit"); }
+
+private:
+    CallLog& log_;
+};
+
+class SystemTextInjectorTest : public testing::Test {
+protected:
+    CallLog log;
+    FakeClipboard clipboard{log};
+    FakeKeyboard keyboard{log};
+    FakeWorkspace workspace{log};
+    SystemTextInjector injector{clipboard, keyboard, workspace};
+};
+
+struct DeliverCase {
+    const char* name;
+    bool maySendKeystrokes;
+    PasteResult pasteResult;
+    Delivery expected;
+    CallLog expectedCalls;
+};
+
+void PrintTo(const DeliverCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const DeliverCase deliverCases[] = {
+    {"keystrokesNotAllowed",
+     false,
+     PasteResult::posted,
+     Delivery::copiedOnly(u"Tolvan can't send keystrokes in this session."),
+     {"clipboard Straße – café 👋", "may send keystrokes"}},
+    {"noEventSource",
+     true,
+     PasteResult::noEventSource,
+     Delivery::copiedOnly(u"Couldn't create an event source."),
+     {"clipboard Straße – café 👋", "may send keystrokes", "paste chord"}},
+    {"noKeystroke",
+     true,
+     PasteResult::noKeystroke,
+     Delivery::copiedOnly(u"Couldn't build the paste keystroke."),
+     {"clipboard Straße – café 👋", "may send keystrokes", "paste chord"}},
+    {"pasted",
+     true,
+     PasteResult::posted,
+     Delivery::pasted(),
+     {"clipboard Straße – café 👋", "may send keystrokes", "paste chord"}},
+};
+
+class DeliverTest : public SystemTextInjectorTest,
+                    public testing::WithParamInterface<DeliverCase> {};
+
+TEST_P(DeliverTest, PutsTheTextOnTheClipboardFirstThenPastesWhenItCan) {
+    keyboard.allowed = GetParam().maySendKeystrokes;
+    keyboard.pasteResult = GetParam().pasteResult;
+
+    EXPECT_EQ(injector.deliver(QStringLiteral("Straße – café 👋")), GetParam().expected);
+    EXPECT_EQ(log, GetParam().expectedCalls);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, DeliverTest, testing::ValuesIn(deliverCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+enum class Cancel { never, beforeTheWait, whileSleeping };
+
+struct WaitCase {
+    const char* name;
+    std::chrono::milliseconds timeout;
+    // The check from which keystrokes are allowed; 0: never by count.
+    int allowedFromCheck;
+    Cancel cancel;
+    bool allowedOnceCancelled;
+    bool expected;
+    int expectedChecks;
+};
+
+void PrintTo(const WaitCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const WaitCase waitCases[] = {
+    {"allowedAlready", 120s, 1, Cancel::never, false, true, 1},
+    {"zeroTimeoutNotAllowed", 0s, 0, Cancel::never, false, false, 1},
+    {"zeroTimeoutAllowed", 0s, 1, Cancel::never, false, true, 1},
+    {"grantNoticedOnTheThirdCheck", 120s, 3, Cancel::never, false, true, 3},
+    // Checks at 0 s and 0.6 s, sleeps past the deadline, then one last check.
+    {"timesOut", 1s, 0, Cancel::never, false, false, 3},
+    {"cancelledWhileNotAllowed", 120s, 0, Cancel::whileSleeping, false, false, 2},
+    {"cancelledJustAfterTheGrant", 120s, 0, Cancel::whileSleeping, true, true, 2},
+    {"cancelledBeforeTheWait", 120s, 0, Cancel::beforeTheWait, false, false, 2},
+};
+
+class WaitForAccessibilityTest : public SystemTextInjectorTest,
+                                 public testing::WithParamInterface<WaitCase> {};
+
+TEST_P(WaitForAccessibilityTest, ChecksAtOnceThenEverySixTenthsOfASecond) {
+    const WaitCase& c = GetParam();
+    keyboard.allowedFromCheck = c.allowedFromCheck;
+    std::stop_source cancellation;
+    if (c.cancel == Cancel::beforeTheWait) {
+        cancellation.request_stop();
+    }
+    QElapsedTimer clock;
+    clock.start();
+
+    QCoro::Task<bool> wait = injector.waitForAccessibility(c.timeout, cancellation.get_token());
+    const bool finishedWithoutSuspending = wait.isReady();
+    if (c.cancel == Cancel::whileSleeping) {
+        keyboard.allowed = c.allowedOnceCancelled;
+        cancellation.request_stop();
+        // Far less than the 0.6 s sleep it interrupts.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return wait.isReady(); }, 300));
+    }
+    const bool result = QCoro::waitFor(wait);
+
+    EXPECT_EQ(result, c.expected);
+    EXPECT_EQ(keyboard.checks, c.expectedChecks);
+    EXPECT_EQ(finishedWithoutSuspending, c.expectedChecks == 1);
+    if (c.cancel == Cancel::never) {
+        // Timers round to whole milliseconds.
+        EXPECT_GE(clock.elapsed(), (c.expectedChecks - 1) * 595);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WaitForAccessibilityTest, testing::ValuesIn(waitCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SystemTextInjectorTest, RelaunchStartsTheNewInstanceBeforeQuitting) {
+    injector.relaunch();
+
+    EXPECT_EQ(log, (CallLog{"start new instance", "quit"}));
+}
+
+} // namespace
