@@ -1,13 +1,11 @@
 #include "Linux/PulseAudioProcesses.h"
 
-#include <pulse/context.h>
+#include "Linux/PulseOneShotQuery.h"
+
 #include <pulse/introspect.h>
-#include <pulse/mainloop.h>
 #include <pulse/proplist.h>
-#include <pulse/rtclock.h>
 
 #include <algorithm>
-#include <memory>
 
 namespace tolvan::PulseAudioProcesses {
 
@@ -18,22 +16,18 @@ struct Stream {
     AudioProcessActivity activity;
 };
 
-// The two stream lists, filled by the server's answers on a mainloop of this query's own.
+// The two stream lists, filled by the server's answers.
 struct StreamQuery {
-    explicit StreamQuery(pa_mainloop* mainloop)
-        : mainloop(mainloop) {}
-
-    pa_mainloop* mainloop;
+    PulseOneShotQuery server;
     std::vector<Stream> playing;
     std::vector<Stream> capturing;
     int listsPending = 2;
     bool isComplete = false;
 
-    void finish() { pa_mainloop_quit(mainloop, 0); }
     void listDone() {
         if (--listsPending == 0) {
             isComplete = true;
-            finish();
+            server.finish();
         }
     }
 };
@@ -74,55 +68,20 @@ void onSourceOutput(pa_context*, const pa_source_output_info* info, int endOfLis
     }
 }
 
-void onContextState(pa_context* context, void* userdata) {
-    auto* query = static_cast<StreamQuery*>(userdata);
-    switch (pa_context_get_state(context)) {
-    case PA_CONTEXT_READY: {
-        pa_operation* sinkInputs = pa_context_get_sink_input_info_list(context, onSinkInput, query);
+// Both stream lists, or nothing when they did not arrive within the timeout.
+bool askServer(StreamQuery& query, std::chrono::milliseconds timeout) {
+    query.server.run(timeout, [&query](pa_context* context) {
+        pa_operation* sinkInputs =
+            pa_context_get_sink_input_info_list(context, onSinkInput, &query);
         pa_operation* sourceOutputs =
-            pa_context_get_source_output_info_list(context, onSourceOutput, query);
-        if (sinkInputs == nullptr || sourceOutputs == nullptr) {
-            query->finish();
-        }
+            pa_context_get_source_output_info_list(context, onSourceOutput, &query);
         for (pa_operation* operation : {sinkInputs, sourceOutputs}) {
             if (operation != nullptr) {
                 pa_operation_unref(operation);
             }
         }
-        break;
-    }
-    case PA_CONTEXT_FAILED:
-    case PA_CONTEXT_TERMINATED:
-        query->finish();
-        break;
-    default:
-        break;
-    }
-}
-
-// Both stream lists, or nothing when they did not arrive within the timeout.
-bool askServer(StreamQuery& query, std::chrono::milliseconds timeout) {
-    pa_context* context = pa_context_new(pa_mainloop_get_api(query.mainloop), "Tolvan");
-    if (context == nullptr) {
-        return false;
-    }
-    pa_context_set_state_callback(context, onContextState, &query);
-    if (pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0) {
-        const auto microseconds =
-            std::chrono::duration_cast<std::chrono::microseconds>(timeout).count();
-        pa_time_event* deadline = pa_context_rttime_new(
-            context, pa_rtclock_now() + static_cast<pa_usec_t>(microseconds),
-            [](pa_mainloop_api*, pa_time_event*, const timeval*, void* userdata) {
-                static_cast<StreamQuery*>(userdata)->finish();
-            },
-            &query);
-        pa_mainloop_run(query.mainloop, nullptr);
-        if (deadline != nullptr) {
-            pa_mainloop_get_api(query.mainloop)->time_free(deadline);
-        }
-        pa_context_disconnect(context);
-    }
-    pa_context_unref(context);
+        return sinkInputs != nullptr && sourceOutputs != nullptr;
+    });
     return query.isComplete;
 }
 
@@ -135,9 +94,7 @@ bool sameProcess(const Stream& a, const Stream& b) {
 } // namespace
 
 std::vector<AudioProcessActivity> audioOutputProcesses(std::chrono::milliseconds timeout) {
-    const std::unique_ptr<pa_mainloop, decltype(&pa_mainloop_free)> mainloop(pa_mainloop_new(),
-                                                                             &pa_mainloop_free);
-    StreamQuery query{mainloop.get()};
+    StreamQuery query;
     if (!askServer(query, timeout)) {
         return {};
     }
