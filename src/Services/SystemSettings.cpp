@@ -10,7 +10,7 @@ void SystemSettings::openMicrophonePrivacy() {
     workspace_.openSoundSettings();
 }
 
-void SystemSettings::revealAppInFinder() {
+void SystemSettings::revealAppInFiles() {
     workspace_.revealFile(QCoreApplication::applicationFilePath());
 }
 

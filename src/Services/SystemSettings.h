@@ -14,7 +14,7 @@ public:
     // desktop has none we know.
     void openMicrophonePrivacy();
     // The file manager, with this app's executable selected.
-    void revealAppInFinder();
+    void revealAppInFiles();
 
 private:
     PlatformWorkspace& workspace_;

@@ -110,7 +110,7 @@ protected:
 };
 
 TEST_F(RevealTest, ShowsTheAppsExecutableSelectedInTheFileManager) {
-    SystemSettings(workspace).revealAppInFinder();
+    SystemSettings(workspace).revealAppInFiles();
 
     EXPECT_EQ(awaitShownItems(),
               QStringList{QUrl::fromLocalFile(QCoreApplication::applicationFilePath()).toString()});
