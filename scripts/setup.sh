@@ -10,6 +10,11 @@ packages=(
     libicu-dev libsamplerate0-dev libpulse-dev libsndfile1-dev libx11-dev libxtst-dev
     libpocketsphinx-dev pocketsphinx-en-us
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qcoro-qt6-dev
+    qt6-declarative-dev qt6-declarative-dev-tools libcanberra-dev
+    # the window's QML modules, and the sound theme the alert sound comes from
+    qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
+    qml6-module-qtquick-window qml6-module-qtquick-templates qml6-module-qtqml-workerscript
+    qml6-module-qttest sound-theme-freedesktop
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xclip xdotool x11-utils dbus sqlite3

@@ -1,76 +1,148 @@
-// The tolvan program: the desktop application, and the few commands the same binary answers.
+#include "tolvanApp.h"
+
 #include "Linux/ApplicationBusService.h"
-#include "Linux/ClipboardKeeper.h"
-#include "Linux/CopyLatestCommand.h"
+#include "Linux/DesktopAlerts.h"
+#include "Linux/DesktopWorkspace.h"
 #include "Linux/JsonPreferencesStore.h"
+#include "Linux/PocketSphinxEngine.h"
+#include "Linux/PulseAudioCapture.h"
+#include "Linux/PulseMicrophoneAccess.h"
 #include "Linux/QtClipboard.h"
 #include "Linux/RunningInstance.h"
-#include "Linux/TranscribeCommand.h"
+#include "Linux/SystemPlayback.h"
+#include "Linux/TrayIcon.h"
+#include "Linux/X11HotKeyService.h"
+#include "Linux/X11Keyboard.h"
+#include "Models/HistoryStore.h"
+#include "Services/AppSettings.h"
+#include "Services/GlobalHotKey.h"
+#include "Services/HotKeyDictationController.h"
 #include "Services/LatestTranscriptStore.h"
+#include "Services/MicPermission.h"
+#include "Services/SpeechTranscriberEngine.h"
+#include "Services/SystemTextInjector.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QDBusConnection>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
 #include <QTextStream>
 
-#include <cstring>
+namespace tolvan {
 
 namespace {
 
-const char* const usage = R"(Usage: tolvan [COMMAND]
-
-Without a command, starts Tolvan (one instance per desktop session).
-
-Commands:
-  copy-latest    Put the latest transcript on the clipboard.
-  transcribe FILE
-                 Transcribe a sound file (WAV, FLAC, Ogg) with your clean-up settings and
-                 print the text.
-
-Options:
-  -h, --help     Show this help.
-  --version      Show the version.
-)";
-
-int runApplication(int argc, char** argv) {
-    QGuiApplication application(argc, argv);
-    QGuiApplication::setApplicationName(QStringLiteral("Tolvan"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("app.tolvan.Tolvan"));
-
-    tolvan::JsonPreferencesStore preferences(tolvan::JsonPreferencesStore::defaultFilePath());
-    const tolvan::LatestTranscriptStore latestTranscript(preferences);
-    tolvan::QtClipboard clipboard;
-    tolvan::ApplicationBusService bus(latestTranscript, clipboard);
-    if (!bus.registerOnSessionBus() && tolvan::RunningInstance::exists()) {
-        QTextStream(stdout) << "Tolvan is already running." << Qt::endl;
-        return 0;
+// Loads the speech model while the user has not pressed anything yet, so the first take's live
+// text starts at once. A failure is reported again by the first take that needs the model.
+QCoro::Task<void> preloadSpeechModel() {
+    try {
+        QCoro::Task<void> loading = SpeechTranscriberEngine::ensureModelInstalled();
+        co_await loading;
+    } catch (const std::exception&) {
     }
-    return application.exec();
 }
+
+// The long-lived objects of one run, in the order they are needed; destroyed in reverse.
+class TolvanApp {
+public:
+    TolvanApp()
+        : settings_(preferences_)
+        , sharedModelContainer_(HistoryStore::openOrTerminate())
+        , textInjector_(clipboard_, keyboard_, workspace_)
+        , microphone_(microphoneAccess_)
+        , hotKeyController_(settings_, *sharedModelContainer_,
+                            {std::make_unique<AudioRecorder>(
+                                 std::make_unique<PulseAudioCapture>(),
+                                 std::make_shared<SystemPlayback>(QDBusConnection::sessionBus())),
+                             microphone_, textInjector_, alerts_, preferences_})
+        , latestTranscript_(preferences_)
+        , bus_(latestTranscript_, clipboard_, hotKeyController_, [this] { showWindow(); }) {
+        GlobalHotKey::setPlatformService(&hotKeyService_);
+        SpeechTranscriberEngine::setEngine(std::make_shared<PocketSphinxEngine>());
+        preloadSpeechModel();
+        if (settings_.globalHotKeyEnabled()) {
+            hotKeyController_.registerHotKey();
+        }
+        bus_.exportOnSessionBus();
+    }
+
+    ~TolvanApp() { GlobalHotKey::setPlatformService(nullptr); }
+
+    // The one window, whose content is the main window; closing it keeps the app in the tray
+    // when there is one and quits otherwise.
+    bool openWindow() {
+        engine_.setInitialProperties({
+            {QStringLiteral("settings"), QVariant::fromValue(&settings_)},
+            {QStringLiteral("controller"), QVariant::fromValue(&hotKeyController_)},
+            {QStringLiteral("alerts"), QVariant::fromValue(&alerts_)},
+        });
+        engine_.load(QUrl(QStringLiteral("qrc:/Tolvan/AppWindow.qml")));
+        if (engine_.rootObjects().isEmpty()) {
+            return false;
+        }
+        window_ = qobject_cast<QQuickWindow*>(engine_.rootObjects().constFirst());
+        // Only closing hides the window.
+        QObject::connect(window_, &QQuickWindow::visibleChanged, window_, [](bool visible) {
+            if (!visible && !TrayIcon::isAvailable()) {
+                QCoreApplication::quit();
+            }
+        });
+        tray_ = std::make_unique<TrayIcon>(
+            alerts_, TrayIcon::Actions{[this] { showWindow(); },
+                                       [this] { hotKeyController_.toggle(); },
+                                       [] { QCoreApplication::quit(); }});
+        return window_ != nullptr;
+    }
+
+    void showWindow() {
+        if (window_ == nullptr) {
+            return;
+        }
+        window_->show();
+        window_->raise();
+        window_->requestActivate();
+    }
+
+private:
+    JsonPreferencesStore preferences_{JsonPreferencesStore::defaultFilePath()};
+    AppSettings settings_;
+    std::unique_ptr<HistoryStore> sharedModelContainer_;
+    QtClipboard clipboard_;
+    X11Keyboard keyboard_;
+    DesktopWorkspace workspace_;
+    SystemTextInjector textInjector_;
+    PulseMicrophoneAccess microphoneAccess_;
+    MicPermission microphone_;
+    X11HotKeyService hotKeyService_;
+    DesktopAlerts alerts_;
+    HotKeyDictationController hotKeyController_;
+    LatestTranscriptStore latestTranscript_;
+    ApplicationBusService bus_;
+    QQmlApplicationEngine engine_;
+    QQuickWindow* window_ = nullptr;
+    std::unique_ptr<TrayIcon> tray_;
+};
 
 } // namespace
 
-int main(int argc, char** argv) {
-    if (argc < 2) {
-        return runApplication(argc, argv);
-    }
-    const char* command = argv[1];
-    if (std::strcmp(command, "-h") == 0 || std::strcmp(command, "--help") == 0) {
-        QTextStream(stdout) << usage;
+int runTolvanApp(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tolvan"));
+    QApplication::setDesktopFileName(QStringLiteral("app.tolvan.Tolvan"));
+    // Closing the window is decided per close: the tray may keep the app running.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    if (RunningInstance::claim() == RunningInstance::Claim::heldByAnother) {
+        RunningInstance::show();
+        QTextStream(stdout) << "Tolvan is already running." << Qt::endl;
         return 0;
     }
-    if (std::strcmp(command, "--version") == 0) {
-        QTextStream(stdout) << "tolvan " << TOLVAN_VERSION << Qt::endl;
-        return 0;
+    TolvanApp app;
+    if (!app.openWindow()) {
+        QTextStream(stderr) << "tolvan: the window could not be created." << Qt::endl;
+        return 1;
     }
-    if (argc == 2 && std::strcmp(command, "copy-latest") == 0) {
-        return tolvan::CopyLatestCommand::run(argc, argv);
-    }
-    if (argc == 3 && std::strcmp(command, "transcribe") == 0) {
-        return tolvan::TranscribeCommand::run(argc, argv);
-    }
-    if (argc == 2 && tolvan::ClipboardKeeper::command == QLatin1String(command)) {
-        return tolvan::ClipboardKeeper::serve(argc, argv);
-    }
-    QTextStream(stderr) << "tolvan: unknown command or option '" << command
-                        << "' (see tolvan --help)" << Qt::endl;
-    return 2;
+    return QApplication::exec();
 }
+
+} // namespace tolvan

@@ -1,6 +1,7 @@
 #include "Linux/ApplicationBusService.h"
 
 #include "Linux/ApplicationBus.h"
+#include "Services/HotKeyDictationController.h"
 #include "Services/TolvanAppIntents.h"
 
 #include <QDBusConnection>
@@ -8,22 +9,37 @@
 namespace tolvan {
 
 ApplicationBusService::ApplicationBusService(const LatestTranscriptStore& latestTranscript,
-                                             PlatformClipboard& clipboard, QObject* parent)
+                                             PlatformClipboard& clipboard,
+                                             HotKeyDictationController& controller,
+                                             std::function<void()> showWindow, QObject* parent)
     : QObject(parent)
     , latestTranscript_(latestTranscript)
-    , clipboard_(clipboard) {}
+    , clipboard_(clipboard)
+    , controller_(controller)
+    , showWindow_(std::move(showWindow)) {}
 
-bool ApplicationBusService::registerOnSessionBus() {
+bool ApplicationBusService::exportOnSessionBus() {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !bus.registerService(ApplicationBus::serviceName)) {
-        return false;
-    }
-    return bus.registerObject(ApplicationBus::objectPath, this,
-                              QDBusConnection::ExportScriptableSlots);
+    return bus.isConnected() &&
+           bus.registerObject(ApplicationBus::objectPath, this,
+                              QDBusConnection::ExportScriptableSlots |
+                                  QDBusConnection::ExportAllProperties);
 }
+
+bool ApplicationBusService::isDictating() const { return controller_.isDictating(); }
+bool ApplicationBusService::isFinalizing() const { return controller_.isFinalizing(); }
+bool ApplicationBusService::isHotKeyRegistered() const { return controller_.isHotKeyRegistered(); }
+qlonglong ApplicationBusService::deliveryCount() const { return controller_.deliveryCount(); }
+QString ApplicationBusService::lastDelivery() const { return controller_.lastDeliveryText(); }
+QString ApplicationBusService::errorMessage() const { return controller_.errorMessageText(); }
+QString ApplicationBusService::liveTranscript() const { return controller_.liveTranscript(); }
 
 QString ApplicationBusService::CopyLatestTranscript() {
     return CopyLatestTolvanTranscriptIntent::perform(latestTranscript_, clipboard_);
 }
+
+void ApplicationBusService::ToggleDictation() { controller_.toggle(); }
+
+void ApplicationBusService::Show() { showWindow_(); }
 
 } // namespace tolvan

@@ -3,32 +3,56 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 namespace tolvan {
 
+class HotKeyDictationController;
 class LatestTranscriptStore;
 class PlatformClipboard;
 
-// The running instance's D-Bus object: what other processes (the command line, desktop actions)
-// may ask of it.
+// The running instance's D-Bus object: what other processes (the command line, desktop actions,
+// a desktop's own shortcut settings) may ask of it, and the state of its dictation.
 class ApplicationBusService : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "app.tolvan.Tolvan")
+    Q_PROPERTY(bool IsDictating READ isDictating)
+    Q_PROPERTY(bool IsFinalizing READ isFinalizing)
+    Q_PROPERTY(bool IsHotKeyRegistered READ isHotKeyRegistered)
+    Q_PROPERTY(qlonglong DeliveryCount READ deliveryCount)
+    Q_PROPERTY(QString LastDelivery READ lastDelivery)
+    Q_PROPERTY(QString ErrorMessage READ errorMessage)
+    Q_PROPERTY(QString LiveTranscript READ liveTranscript)
 
 public:
     ApplicationBusService(const LatestTranscriptStore& latestTranscript,
-                          PlatformClipboard& clipboard, QObject* parent = nullptr);
+                          PlatformClipboard& clipboard, HotKeyDictationController& controller,
+                          std::function<void()> showWindow, QObject* parent = nullptr);
 
-    // Claims the bus name and exports this object; false when another instance holds the name
-    // or there is no session bus.
-    bool registerOnSessionBus();
+    // Exports this object under the name the caller already owns; false without a session bus.
+    bool exportOnSessionBus();
+
+    bool isDictating() const;
+    bool isFinalizing() const;
+    bool isHotKeyRegistered() const;
+    qlonglong deliveryCount() const;
+    QString lastDelivery() const;
+    QString errorMessage() const;
+    QString liveTranscript() const;
 
 public Q_SLOTS:
     // Returns the sentence the caller should show.
     Q_SCRIPTABLE QString CopyLatestTranscript();
+    // Starts or stops a take, as the dictation shortcut does.
+    Q_SCRIPTABLE void ToggleDictation();
+    // Brings the window to the front.
+    Q_SCRIPTABLE void Show();
 
 private:
     const LatestTranscriptStore& latestTranscript_;
     PlatformClipboard& clipboard_;
+    HotKeyDictationController& controller_;
+    std::function<void()> showWindow_;
 };
 
 } // namespace tolvan

@@ -9,6 +9,26 @@
 
 namespace tolvan::RunningInstance {
 
+namespace {
+
+QDBusMessage callInstance(const QString& method) {
+    const QDBusMessage call = QDBusMessage::createMethodCall(
+        ApplicationBus::serviceName, ApplicationBus::objectPath, ApplicationBus::interfaceName,
+        method);
+    return QDBusConnection::sessionBus().call(call);
+}
+
+} // namespace
+
+Claim claim() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        return Claim::noSessionBus;
+    }
+    return bus.registerService(ApplicationBus::serviceName) ? Claim::claimed
+                                                            : Claim::heldByAnother;
+}
+
 bool exists() {
     const QDBusConnection bus = QDBusConnection::sessionBus();
     return bus.isConnected() && bus.interface()->isServiceRegistered(ApplicationBus::serviceName);
@@ -18,15 +38,16 @@ std::optional<QString> copyLatestTranscript() {
     if (!exists()) {
         return std::nullopt;
     }
-    const QDBusMessage call = QDBusMessage::createMethodCall(
-        ApplicationBus::serviceName, ApplicationBus::objectPath, ApplicationBus::interfaceName,
-        QStringLiteral("CopyLatestTranscript"));
     // The instance may quit between the look-up and the call; then the caller does the work.
-    const QDBusReply<QString> reply = QDBusConnection::sessionBus().call(call);
+    const QDBusReply<QString> reply = callInstance(QStringLiteral("CopyLatestTranscript"));
     if (!reply.isValid()) {
         return std::nullopt;
     }
     return reply.value();
+}
+
+bool show() {
+    return callInstance(QStringLiteral("Show")).type() == QDBusMessage::ReplyMessage;
 }
 
 } // namespace tolvan::RunningInstance

@@ -1,8 +1,6 @@
 #include "Services/SystemTextInjector.h"
 
-#include "Services/PlatformClipboard.h"
-#include "Services/PlatformKeyboard.h"
-#include "Services/PlatformWorkspace.h"
+#include "FakeDesktop.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -30,58 +28,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Every call the injector makes to the desktop, in order.
-using CallLog = std::vector<std::string>;
-
-class FakeClipboard final : public tolvan::PlatformClipboard {
-public:
-    explicit FakeClipboard(CallLog& log)
-        : log_(log) {}
-    void setText(const QString& text) override {
-        log_.push_back("clipboard " + text.toStdString());
-    }
-
-private:
-    CallLog& log_;
-};
-
-class FakeKeyboard final : public PlatformKeyboard {
-public:
-    explicit FakeKeyboard(CallLog& log)
-        : log_(log) {}
-
-    bool maySendKeystrokes() override {
-        log_.push_back("may send keystrokes");
-        ++checks;
-        return allowed || (allowedFromCheck > 0 && checks >= allowedFromCheck);
-    }
-    PasteResult postPasteChord() override {
-        log_.push_back("paste chord");
-        return pasteResult;
-    }
-
-    bool allowed = false;
-    // Allowed from this check on; 0: only `allowed` counts.
-    int allowedFromCheck = 0;
-    PasteResult pasteResult = PasteResult::posted;
-    int checks = 0;
-
-private:
-    CallLog& log_;
-};
-
-class FakeWorkspace final : public tolvan::PlatformWorkspace {
-public:
-    explicit FakeWorkspace(CallLog& log)
-        : log_(log) {}
-    void openSoundSettings() override { log_.push_back("sound settings"); }
-    void revealFile(const QString&) override { log_.push_back("reveal"); }
-    void startNewInstance() override { log_.push_back("start new instance"); }
-    void quit() override { log_.push_back("quit"); }
-
-private:
-    CallLog& log_;
-};
+using tolvan::testing::CallLog;
+using tolvan::testing::FakeClipboard;
+using tolvan::testing::FakeKeyboard;
+using tolvan::testing::FakeWorkspace;
 
 class SystemTextInjectorTest : public testing::Test {
 protected:

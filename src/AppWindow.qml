@@ -1,0 +1,25 @@
+import QtQuick
+import QtQuick.Window
+
+// The one window; its title carries the recording badge.
+Window {
+    id: window
+
+    required property var settings
+    required property var controller
+    required property var alerts
+
+    width: 420
+    height: 720
+    minimumWidth: content.minimumWidth
+    minimumHeight: content.minimumHeight
+    visible: true
+    title: alerts.badgeLabel === "" ? "Tolvan" : "Tolvan " + alerts.badgeLabel
+
+    ContentView {
+        id: content
+        anchors.fill: parent
+        settings: window.settings
+        controller: window.controller
+    }
+}

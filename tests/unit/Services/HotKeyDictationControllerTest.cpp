@@ -1,0 +1,673 @@
+#include "Services/HotKeyDictationController.h"
+
+#include "Core/VoiceActivityTrimmer.h"
+#include "Models/HistoryStore.h"
+#include "Models/TranscriptEntry.h"
+#include "Services/AppSettings.h"
+#include "Services/GlobalHotKey.h"
+#include "Services/InMemoryPreferencesStore.h"
+#include "Services/MicPermission.h"
+#include "Services/SpeechTranscriberEngine.h"
+#include "Services/SystemTextInjector.h"
+
+#include "FakeAudioEngine.h"
+#include "FakeDesktop.h"
+#include "FakeSpeechEngine.h"
+#include "RecorderSteps.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <ostream>
+#include <thread>
+
+void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace tolvan {
+namespace {
+
+using testing::CallLog;
+using testing::constantBlock;
+using testing::FakeAlerts;
+using testing::FakeAudioEngine;
+using testing::FakeAudioSystem;
+using testing::FakeClipboard;
+using testing::FakeHotKeyService;
+using testing::FakeKeyboard;
+using testing::FakeMicrophoneAccess;
+using testing::FakePlayback;
+using testing::FakeSpeechEngine;
+using testing::FakeWorkspace;
+using testing::Timeline;
+using PasteResult = PlatformKeyboard::PasteResult;
+
+CallLog operator+(CallLog a, const CallLog& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// Media that pauses when asked. The recorder asks on the main thread, so it logs with the rest.
+class LoggedPlayback final : public PlatformPlayback {
+public:
+    explicit LoggedPlayback(CallLog& log)
+        : log_(log) {}
+    bool pauseOtherPlayback() override {
+        log_.push_back("pause media");
+        return true;
+    }
+    void resumePausedPlayback() override { log_.push_back("resume media"); }
+
+private:
+    CallLog& log_;
+};
+
+const SpeechResult guessHello{QStringLiteral(" hello"), false};
+const SpeechResult finalHelloWorld{QStringLiteral(" hello world."), true};
+const SpeechResult finalGoodMorning{QStringLiteral(" Good morning."), true};
+// What the finalizer makes of " hello world." followed by " Good morning.".
+const QString helloGoodMorning = QStringLiteral("Hello world.\n\nGood morning. ");
+
+const std::string noSpeech = "errorMessage No speech was detected.";
+
+// Long enough that a take is speech rather than a double press.
+constexpr int kSpokenMs = 350;
+
+// Drives a controller wired to fakes of every service it reaches, and logs each of its
+// notifications with the new value, in order, together with the desktop's calls.
+class HotKeyDictationControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SpeechTranscriberEngine::setEngine(engine);
+        GlobalHotKey::setPlatformService(&hotKeys);
+        keyboard.allowed = true;
+        // Every stream the engine opens is then told the vocabulary, which counts them.
+        settings.setCustomVocabulary({QStringLiteral("Tolvan")});
+        logNotifications();
+    }
+
+    void TearDown() override {
+        // A failed test must not leave a take running: the capture flag is process-wide.
+        engine->releaseFeeds();
+        settings.setGlobalHotKeyEnabled(true);
+        if (controller.isDictating()) {
+            controller.toggle();
+            eventually([this] { return isIdle(); });
+        }
+        GlobalHotKey::setPlatformService(nullptr);
+        SpeechTranscriberEngine::setEngine(nullptr);
+    }
+
+    void logNotifications() {
+        using C = HotKeyDictationController;
+        auto note = [this](auto signal, std::function<std::string()> entry) {
+            QObject::connect(&controller, signal, [this, entry] { log.push_back(entry()); });
+        };
+        note(&C::isDictatingChanged,
+             [this] { return std::string("isDictating ") + yesNo(controller.isDictating()); });
+        note(&C::isFinalizingChanged,
+             [this] { return std::string("isFinalizing ") + yesNo(controller.isFinalizing()); });
+        note(&C::lastEntryChanged, [this] {
+            return "lastEntry " + (controller.lastEntry()
+                                       ? controller.lastEntry()->text().toStdString()
+                                       : std::string("none"));
+        });
+        note(&C::deliveryCountChanged,
+             [this] { return "deliveryCount " + std::to_string(controller.deliveryCount()); });
+        note(&C::lastDeliveryChanged,
+             [this] { return "lastDelivery " + controller.lastDeliveryText().toStdString(); });
+        note(&C::errorMessageChanged, [this] {
+            return "errorMessage " + controller.errorMessage().value_or("absent").toStdString();
+        });
+        note(&C::isHotKeyRegisteredChanged, [this] {
+            return std::string("isHotKeyRegistered ") + yesNo(controller.isHotKeyRegistered());
+        });
+        QObject::connect(&controller, &C::liveTranscriptChanged,
+                         [this] { live.push_back(controller.liveTranscript()); });
+    }
+
+    static const char* yesNo(bool value) { return value ? "true" : "false"; }
+
+    static bool eventually(const std::function<bool()>& condition) {
+        return QTest::qWaitFor(condition, 10000);
+    }
+
+    bool isIdle() const { return !controller.isDictating() && !controller.isFinalizing(); }
+
+    // What the controller did after the recorder stopped and the badge went.
+    CallLog afterStop() const {
+        const auto cleared = std::find(log.begin(), log.end(), "no badge");
+        return cleared == log.end() ? CallLog{} : CallLog(cleared + 1, log.end());
+    }
+
+    bool logHas(const std::string& entry) const {
+        return std::find(log.begin(), log.end(), entry) != log.end();
+    }
+
+    // Blocks reach the tap on a thread of their own, as they do from the sound server.
+    void speak(const std::vector<AudioBuffer>& blocks) {
+        std::thread server([&] {
+            for (const AudioBuffer& block : blocks) {
+                audio.deliver(block);
+            }
+        });
+        server.join();
+    }
+
+    std::vector<AudioBuffer> loudBlocks(int count) {
+        return std::vector<AudioBuffer>(count, constantBlock(audio.input, 0.3f));
+    }
+
+    void startTake() {
+        controller.toggle();
+        ASSERT_TRUE(eventually([this] { return controller.isDictating(); }));
+    }
+
+    void finishTake() {
+        controller.toggle();
+        ASSERT_TRUE(eventually([this] { return isIdle(); }));
+    }
+
+    // A take that is spoken into for longer than a double press lasts.
+    void spokenTake(const std::vector<AudioBuffer>& blocks) {
+        startTake();
+        speak(blocks);
+        QTest::qWait(kSpokenMs);
+        finishTake();
+    }
+
+    QList<TranscriptEntry*> historyEntries() { return history->mainContext().entries(); }
+
+    size_t streamsOpened() const { return engine->contexts().size(); }
+
+    CallLog log;
+    std::vector<QString> live;
+
+    InMemoryPreferencesStore defaults;
+    AppSettings settings{defaults};
+    QString historyError;
+    std::unique_ptr<HistoryStore> history = HistoryStore::openInMemory(historyError);
+    Timeline timeline;
+    FakeAudioSystem audio{timeline};
+    std::shared_ptr<FakeSpeechEngine> engine = std::make_shared<FakeSpeechEngine>();
+    FakeClipboard clipboard{log};
+    FakeKeyboard keyboard{log};
+    FakeWorkspace workspace{log};
+    SystemTextInjector injector{clipboard, keyboard, workspace};
+    FakeMicrophoneAccess microphone{log};
+    MicPermission permission{microphone};
+    FakeAlerts alerts{log};
+    FakeHotKeyService hotKeys;
+    HotKeyDictationController controller{
+        settings, *history,
+        HotKeyDictationController::Services{
+            std::make_unique<AudioRecorder>(std::make_unique<FakeAudioEngine>(audio),
+                                            std::make_shared<LoggedPlayback>(log)),
+            permission, injector, alerts, defaults}};
+};
+
+const CallLog kStarted{"may record", "pause media", "isDictating true", "badge ●"};
+const CallLog kStopped{"resume media", "isDictating false", "isFinalizing true", "no badge"};
+
+struct DeliveryCase {
+    const char* name;
+    bool maySendKeystrokes;
+    PasteResult pasteResult;
+    CallLog desktopCalls;
+    QString lastDelivery;
+    std::optional<QString> errorMessage;
+};
+
+void PrintTo(const DeliveryCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const std::string clipboardHello = "clipboard " + helloGoodMorning.toStdString();
+const QString copiedText = QStringLiteral("Copied to clipboard — press Ctrl+V to paste");
+
+const DeliveryCase deliveryCases[] = {
+    {"pasted",
+     true,
+     PasteResult::posted,
+     {clipboardHello, "may send keystrokes", "paste chord"},
+     QStringLiteral("Pasted into the frontmost app"),
+     std::nullopt},
+    {"keystrokesNotAllowed",
+     false,
+     PasteResult::posted,
+     {clipboardHello, "may send keystrokes"},
+     copiedText,
+     QStringLiteral("Tolvan can't send keystrokes in this session.")},
+    {"noEventSource",
+     true,
+     PasteResult::noEventSource,
+     {clipboardHello, "may send keystrokes", "paste chord"},
+     copiedText,
+     QStringLiteral("Couldn't create an event source.")},
+};
+
+class LiveTake : public HotKeyDictationControllerTest,
+                 public ::testing::WithParamInterface<DeliveryCase> {};
+
+TEST_P(LiveTake, RecordsWithLiveTextThenDeliversStoresAndRemembersTheCleanText) {
+    const DeliveryCase& c = GetParam();
+    keyboard.allowed = c.maySendKeystrokes;
+    keyboard.pasteResult = c.pasteResult;
+    engine->feedResults = {{guessHello}, {finalHelloWorld}};
+    engine->finalResults = {finalGoodMorning};
+    const QDateTime before = QDateTime::currentDateTime();
+    QElapsedTimer clock;
+    clock.start();
+
+    spokenTake(loudBlocks(4));
+
+    CallLog expected = kStarted + kStopped + c.desktopCalls +
+                       CallLog{"lastDelivery " + c.lastDelivery.toStdString()};
+    if (c.errorMessage) {
+        expected.push_back("errorMessage " + c.errorMessage->toStdString());
+    }
+    expected = expected + CallLog{"lastEntry " + helloGoodMorning.toStdString(), "deliveryCount 1",
+                                  "isFinalizing false"};
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(live,
+              (std::vector<QString>{QStringLiteral(" hello"), QStringLiteral(" hello world."),
+                                    QStringLiteral(" hello world. Good morning."), QString()}));
+    EXPECT_EQ(controller.lastDelivery(), c.lastDelivery);
+    EXPECT_EQ(controller.errorMessage(), c.errorMessage);
+    EXPECT_EQ(controller.deliveryCount(), 1);
+
+    const QList<TranscriptEntry*> entries = historyEntries();
+    ASSERT_EQ(entries.size(), 1u);
+    const TranscriptEntry* entry = entries.front();
+    EXPECT_EQ(controller.lastEntry(), entry);
+    EXPECT_EQ(entry->text(), helloGoodMorning);
+    EXPECT_GE(entry->createdAt(), before);
+    EXPECT_LE(entry->createdAt(), QDateTime::currentDateTime());
+    // The recorder's own clock: from the started recorder to its stop.
+    EXPECT_GE(entry->duration(), kSpokenMs / 1000.0);
+    EXPECT_LE(entry->duration(), static_cast<double>(clock.elapsed()) / 1000.0);
+    EXPECT_EQ(entry->source(), QStringLiteral("fake-engine"));
+    EXPECT_TRUE(entry->copiedToClipboard());
+    EXPECT_FALSE(entry->favorite());
+    EXPECT_FALSE(history->mainContext().hasChanges()) << "the record was not saved";
+    EXPECT_EQ(defaults.string(QStringLiteral("latestTranscriptText")), helloGoodMorning);
+    EXPECT_EQ(streamsOpened(), 1u) << "the whole take was transcribed again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Deliveries, LiveTake, ::testing::ValuesIn(deliveryCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HotKeyDictationControllerTest, EachDeliveryCountsOnceAndBecomesTheLastEntry) {
+    engine->finalResults = {finalGoodMorning};
+    spokenTake(loudBlocks(2));
+    TranscriptEntry* first = controller.lastEntry();
+    ASSERT_NE(first, nullptr);
+    engine->finalResults = {{QStringLiteral(" See you."), true}};
+    log.clear();
+
+    spokenTake(loudBlocks(2));
+
+    // The delivery text is the same as the first time: not announced again.
+    EXPECT_EQ(log, kStarted + kStopped +
+                       CallLog({"clipboard See you. ", "may send keystrokes", "paste chord",
+                                "lastEntry See you. ", "deliveryCount 2", "isFinalizing false"}));
+    EXPECT_EQ(historyEntries().size(), 2u);
+    EXPECT_NE(controller.lastEntry(), first);
+    EXPECT_EQ(controller.lastEntry()->text(), QStringLiteral("See you. "));
+    EXPECT_EQ(defaults.string(QStringLiteral("latestTranscriptText")), QStringLiteral("See you. "));
+}
+
+TEST_F(HotKeyDictationControllerTest, LastEntryBecomesNothingOnceDeletedFromTheHistory) {
+    engine->finalResults = {finalGoodMorning};
+    spokenTake(loudBlocks(2));
+    ASSERT_NE(controller.lastEntry(), nullptr);
+    log.clear();
+
+    history->mainContext().deleteEntry(controller.lastEntry());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_EQ(controller.lastEntry(), nullptr);
+    EXPECT_EQ(log, CallLog{"lastEntry none"});
+    EXPECT_EQ(controller.deliveryCount(), 1);
+}
+
+// Without a live session the text comes from the whole recording, trimmed when the setting says
+// so; the record keeps the recorded length either way.
+TEST_F(HotKeyDictationControllerTest, WithoutALiveSessionTheWholeTakeIsTranscribedAtStop) {
+    const struct {
+        bool trimSilence;
+        bool correctWithVocabulary;
+    } cases[] = {{false, true}, {true, false}};
+    // Silence around a short burst of sound: there is something to trim.
+    std::vector<AudioBuffer> blocks(8, constantBlock(audio.input, 0.0f));
+    blocks.insert(blocks.end(), 3, constantBlock(audio.input, 0.4f));
+    blocks.insert(blocks.end(), 8, constantBlock(audio.input, 0.0f));
+    engine->finalResults = {{QStringLiteral(" From the recording."), true}};
+
+    std::vector<float> recorded;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.trimSilence ? "trimmed" : "untrimmed");
+        settings.setTrimSilence(c.trimSilence);
+        settings.setCorrectWithVocabulary(c.correctWithVocabulary);
+        const size_t receivedBefore = engine->received().size();
+        const size_t streamsBefore = streamsOpened();
+        engine->canOpenStream = false;
+        startTake();
+        engine->canOpenStream = true;
+        speak(blocks);
+        QTest::qWait(kSpokenMs);
+        finishTake();
+
+        const std::vector<float> all = engine->received();
+        const std::vector<float> received(all.begin() + static_cast<ptrdiff_t>(receivedBefore),
+                                          all.end());
+        if (!c.trimSilence) {
+            recorded = received;
+            ASSERT_GT(recorded.size(), 19u * 2048 / 3 - 64) << "not the whole recording";
+        } else {
+            // Both takes convert the same blocks, so they recorded the same samples.
+            const std::vector<float> trimmed = VoiceActivityTrimmer{}.trim(recorded, 16000).samples;
+            ASSERT_LT(trimmed.size(), recorded.size());
+            EXPECT_EQ(received, trimmed);
+        }
+        EXPECT_EQ(streamsOpened() - streamsBefore, c.correctWithVocabulary ? 1u : 0u)
+            << "the vocabulary went to the engine only when correcting with it";
+        EXPECT_TRUE(live.empty());
+        ASSERT_NE(controller.lastEntry(), nullptr);
+        EXPECT_EQ(controller.lastEntry()->text(), QStringLiteral("From the recording. "));
+        EXPECT_GE(controller.lastEntry()->duration(), kSpokenMs / 1000.0);
+    }
+    EXPECT_EQ(controller.deliveryCount(), 2);
+}
+
+// What the live session's end leads to: its text, the whole take's text, or no speech at all.
+TEST_F(HotKeyDictationControllerTest, LiveTextFallsBackToTheWholeTakeOnlyWhenTheSessionFails) {
+    const struct {
+        const char* name;
+        bool liveFails;
+        bool wholeTakeFails;
+        std::vector<SpeechResult> finalResults;
+        size_t streams;
+        std::optional<QString> delivered;
+    } cases[] = {
+        {"live fails, whole take serves",
+         true,
+         false,
+         {finalGoodMorning},
+         2,
+         QStringLiteral("Good morning. ")},
+        {"both fail", true, true, {finalGoodMorning}, 2, std::nullopt},
+        // Empty text is what the session heard, not a failure.
+        {"live hears nothing", false, false, {}, 1, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        engine->finalResults = c.finalResults;
+        if (c.liveFails) {
+            engine->feedFailure = "decoder broke";
+        }
+        const size_t streamsBefore = streamsOpened();
+        const qint64 countBefore = controller.deliveryCount();
+        startTake();
+        speak(loudBlocks(2));
+        if (c.liveFails) {
+            ASSERT_TRUE(engine->waitForFeeds(1, false));
+            if (!c.wholeTakeFails) {
+                engine->feedFailure.reset();
+            }
+        }
+        QTest::qWait(kSpokenMs);
+        finishTake();
+        engine->feedFailure.reset();
+
+        EXPECT_EQ(streamsOpened() - streamsBefore, c.streams);
+        if (c.delivered) {
+            ASSERT_NE(controller.lastEntry(), nullptr);
+            EXPECT_EQ(controller.lastEntry()->text(), *c.delivered);
+            EXPECT_EQ(controller.deliveryCount(), countBefore + 1);
+            EXPECT_FALSE(logHas("alert"));
+        } else {
+            EXPECT_EQ(afterStop(), (CallLog{noSpeech, "alert", "isFinalizing false"}));
+            EXPECT_EQ(controller.deliveryCount(), countBefore);
+        }
+    }
+    EXPECT_EQ(historyEntries().size(), 1u);
+}
+
+TEST_F(HotKeyDictationControllerTest, NoSpeechKeepsThePreviousDelivery) {
+    engine->finalResults = {finalGoodMorning};
+    spokenTake(loudBlocks(2));
+    TranscriptEntry* previous = controller.lastEntry();
+    engine->finalResults = {{QStringLiteral("  um "), true}};
+    log.clear();
+
+    spokenTake(loudBlocks(2));
+
+    EXPECT_EQ(log, kStarted + kStopped + CallLog({noSpeech, "alert", "isFinalizing false"}));
+    EXPECT_EQ(controller.lastEntry(), previous);
+    EXPECT_EQ(controller.lastDeliveryText(), QStringLiteral("Pasted into the frontmost app"));
+    EXPECT_EQ(controller.deliveryCount(), 1);
+    EXPECT_EQ(defaults.string(QStringLiteral("latestTranscriptText")),
+              QStringLiteral("Good morning. "));
+}
+
+TEST_F(HotKeyDictationControllerTest, ATakeOfAQuarterSecondOrLessLeavesNoTrace) {
+    engine->finalResults = {finalGoodMorning};
+    startTake();
+    finishTake();
+
+    EXPECT_EQ(log, kStarted + kStopped + CallLog{"isFinalizing false"});
+    EXPECT_TRUE(historyEntries().empty());
+    EXPECT_EQ(controller.deliveryCount(), 0);
+    EXPECT_EQ(controller.errorMessage(), std::nullopt);
+    EXPECT_EQ(controller.liveTranscript(), QString());
+    EXPECT_EQ(defaults.string(QStringLiteral("latestTranscriptText")), std::nullopt);
+}
+
+TEST_F(HotKeyDictationControllerTest, APressWhileTheWindowRecordsOnlyAlerts) {
+    Timeline windowTimeline;
+    FakeAudioSystem windowAudio{windowTimeline};
+    AudioRecorder window{std::make_unique<FakeAudioEngine>(windowAudio),
+                         std::make_shared<FakePlayback>(windowTimeline, false)};
+    ASSERT_EQ(testing::startRecording(window), std::nullopt);
+    windowTimeline.take();
+
+    controller.toggle();
+    QTest::qWait(50);
+
+    EXPECT_EQ(log, (CallLog{"errorMessage Tolvan is already recording in its window.", "alert"}));
+    EXPECT_TRUE(timeline.take().empty()) << "the controller's recorder was touched";
+    EXPECT_TRUE(windowTimeline.take().empty()) << "the window's take was disturbed";
+    EXPECT_TRUE(window.isRecording());
+    testing::stopRecording(window);
+}
+
+TEST_F(HotKeyDictationControllerTest, ARefusedMicrophoneEndsTheStartWithItsMessage) {
+    microphone.granted = false;
+
+    controller.toggle();
+    ASSERT_TRUE(eventually([this] { return logHas("alert"); }));
+    QTest::qWait(50);
+
+    EXPECT_EQ(log,
+              (CallLog{"may record", "errorMessage Microphone access is required to record speech.",
+                       "alert"}));
+    EXPECT_TRUE(timeline.take().empty()) << "the recorder was started";
+    EXPECT_EQ(streamsOpened(), 0u);
+    EXPECT_FALSE(controller.isDictating());
+}
+
+TEST_F(HotKeyDictationControllerTest, ARecorderThatFailsToStartLeavesTheControllerIdle) {
+    const struct {
+        const char* name;
+        AudioFormat input;
+        std::optional<QString> engineError;
+        std::string message;
+    } cases[] = {
+        {"no input", {48000.0, 0}, std::nullopt, "No microphone input was found."},
+        {"sound server refuses",
+         {48000.0, 1},
+         QStringLiteral("Connection refused"),
+         "Connection refused"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        audio.input = c.input;
+        audio.startError = c.engineError;
+        log.clear();
+
+        controller.toggle();
+        ASSERT_TRUE(eventually([this] { return logHas("alert"); }));
+
+        EXPECT_EQ(log, (CallLog{"may record", "pause media", "resume media",
+                                "errorMessage " + c.message, "alert"}));
+        EXPECT_FALSE(controller.isDictating());
+        EXPECT_FALSE(AudioRecorder::isCapturing());
+
+        // The next press starts afresh, with a session of its own.
+        audio.input = {48000.0, 1};
+        audio.startError.reset();
+        log.clear();
+        const size_t streamsBefore = streamsOpened();
+        startTake();
+        EXPECT_EQ(log, CallLog{"errorMessage absent"} + kStarted);
+        EXPECT_EQ(streamsOpened() - streamsBefore, 1u);
+        finishTake();
+    }
+}
+
+TEST_F(HotKeyDictationControllerTest, PressesWhileStartingAreDropped) {
+    microphone.isHolding = true;
+    controller.toggle();
+    ASSERT_TRUE(eventually([this] { return logHas("may record"); }));
+
+    controller.toggle();
+    controller.toggle();
+    microphone.isHolding = false;
+    ASSERT_TRUE(eventually([this] { return controller.isDictating(); }));
+    QTest::qWait(100);
+
+    EXPECT_EQ(log, kStarted) << "a dropped press came back";
+    EXPECT_TRUE(controller.isDictating());
+    EXPECT_EQ(streamsOpened(), 1u);
+    finishTake();
+}
+
+TEST_F(HotKeyDictationControllerTest, PressesWhileStoppingAreDropped) {
+    engine->finalResults = {finalGoodMorning};
+    engine->holdFeeds();
+    startTake();
+    speak(loudBlocks(2));
+    QTest::qWait(kSpokenMs);
+    controller.toggle();
+    ASSERT_TRUE(eventually([this] { return controller.isFinalizing(); }));
+
+    controller.toggle();
+    controller.toggle();
+    engine->releaseFeeds();
+    ASSERT_TRUE(eventually([this] { return isIdle(); }));
+    QTest::qWait(100);
+
+    EXPECT_FALSE(controller.isDictating()) << "a dropped press came back";
+    EXPECT_EQ(std::count(log.begin(), log.end(), "may record"), 1);
+    EXPECT_EQ(controller.deliveryCount(), 1);
+    EXPECT_EQ(historyEntries().size(), 1u);
+}
+
+// A press of the registered shortcut reaches the controller, unless the setting is off.
+TEST_F(HotKeyDictationControllerTest, PressesOfTheShortcutAreIgnoredWhileTheSettingIsOff) {
+    controller.registerHotKey();
+    ASSERT_EQ(hotKeys.grabs.size(), 1u);
+    const uint32_t shortcut = hotKeys.grabs.begin()->first;
+    for (const bool dictating : {false, true}) {
+        SCOPED_TRACE(dictating ? "dictating" : "idle");
+        if (dictating) {
+            hotKeys.press(shortcut);
+            ASSERT_TRUE(eventually([this] { return controller.isDictating(); }));
+        }
+        settings.setGlobalHotKeyEnabled(false);
+        log.clear();
+
+        hotKeys.press(shortcut);
+        controller.toggle();
+        QTest::qWait(100);
+
+        EXPECT_TRUE(log.empty());
+        EXPECT_EQ(controller.isDictating(), dictating);
+        settings.setGlobalHotKeyEnabled(true);
+    }
+    hotKeys.press(shortcut);
+    ASSERT_TRUE(eventually([this] { return isIdle(); }));
+}
+
+TEST_F(HotKeyDictationControllerTest, RegisteringTwiceGrabsOnce) {
+    controller.registerHotKey();
+    controller.registerHotKey();
+
+    EXPECT_EQ(log, CallLog{"isHotKeyRegistered true"});
+    EXPECT_EQ(hotKeys.registerCount, 1);
+    ASSERT_EQ(hotKeys.grabs.size(), 1u);
+    EXPECT_EQ(hotKeys.grabs.begin()->second, std::make_pair(49u, 2048u));
+}
+
+TEST_F(HotKeyDictationControllerTest, ARefusedShortcutIsNamedAndTriedAgainOnTheNextCall) {
+    const struct {
+        DictationShortcut shortcut;
+        std::string message;
+    } cases[] = {
+        {DictationShortcut::defaultShortcut(), "Another app is already using ⌥Space."},
+        {{2, 4096 | 256, QStringLiteral("⌃⌘D")}, "Another app is already using ⌃⌘D."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        settings.setDictationShortcut(c.shortcut);
+        hotKeys.taken = {{c.shortcut.keyCode, c.shortcut.carbonModifiers}};
+        log.clear();
+
+        controller.registerHotKey();
+        EXPECT_EQ(log, CallLog{"errorMessage " + c.message});
+        EXPECT_FALSE(controller.isHotKeyRegistered());
+        EXPECT_TRUE(hotKeys.grabs.empty());
+
+        // Unregistering leaves the message.
+        controller.unregisterHotKey();
+        EXPECT_EQ(log, CallLog{"errorMessage " + c.message});
+
+        hotKeys.taken.clear();
+        controller.registerHotKey();
+        EXPECT_EQ(log, (CallLog{"errorMessage " + c.message, "isHotKeyRegistered true",
+                                "errorMessage absent"}));
+        ASSERT_EQ(hotKeys.grabs.size(), 1u);
+        EXPECT_EQ(hotKeys.grabs.begin()->second,
+                  std::make_pair(c.shortcut.keyCode, c.shortcut.carbonModifiers));
+        controller.unregisterHotKey();
+    }
+}
+
+TEST_F(HotKeyDictationControllerTest, ANewShortcutIsGrabbedOnlyAfterUnregistering) {
+    controller.registerHotKey();
+    settings.setDictationShortcut({2, 4096, QStringLiteral("⌃D")});
+
+    controller.registerHotKey();
+    ASSERT_EQ(hotKeys.grabs.size(), 1u);
+    EXPECT_EQ(hotKeys.grabs.begin()->second, std::make_pair(49u, 2048u));
+
+    controller.unregisterHotKey();
+    EXPECT_TRUE(hotKeys.grabs.empty());
+    controller.registerHotKey();
+
+    ASSERT_EQ(hotKeys.grabs.size(), 1u);
+    EXPECT_EQ(hotKeys.grabs.begin()->second, std::make_pair(2u, 4096u));
+    EXPECT_EQ(log, (CallLog{"isHotKeyRegistered true", "isHotKeyRegistered false",
+                            "isHotKeyRegistered true"}));
+}
+
+} // namespace
+} // namespace tolvan
