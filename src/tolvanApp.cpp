@@ -57,7 +57,9 @@ public:
                              microphone_, textInjector_, alerts_, preferences_})
         , latestTranscript_(preferences_)
         , bus_(latestTranscript_, clipboard_, hotKeyController_, [this] { showWindow(); }) {
-        GlobalHotKey::setPlatformService(&hotKeyService_);
+        if (X11HotKeyService::isUsableInThisSession()) {
+            GlobalHotKey::setPlatformService(&hotKeyService_);
+        }
         SpeechTranscriberEngine::setEngine(std::make_shared<PocketSphinxEngine>());
         preloadSpeechModel();
         if (settings_.globalHotKeyEnabled()) {
@@ -87,10 +89,10 @@ public:
                 QCoreApplication::quit();
             }
         });
-        tray_ = std::make_unique<TrayIcon>(
-            alerts_, TrayIcon::Actions{[this] { showWindow(); },
-                                       [this] { hotKeyController_.toggle(); },
-                                       [] { QCoreApplication::quit(); }});
+        tray_ = std::make_unique<TrayIcon>(alerts_,
+                                           TrayIcon::Actions{[this] { showWindow(); },
+                                                             [this] { hotKeyController_.toggle(); },
+                                                             [] { QCoreApplication::quit(); }});
         return window_ != nullptr;
     }
 

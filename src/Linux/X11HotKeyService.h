@@ -14,6 +14,9 @@ class X11KeyGrab;
 class X11HotKeyService final : public PlatformHotKeyService {
 public:
     X11HotKeyService();
+    // An X display opens and is the session's own: under Wayland, grabs on its X server only
+    // see keys typed into X applications.
+    static bool isUsableInThisSession();
     ~X11HotKeyService() override;
 
     void installHandler(PressHandler handler) override;

@@ -50,6 +50,10 @@ void GlobalHotKey::setPlatformService(PlatformHotKeyService* service) {
     dispatcher().isInstalled = false;
 }
 
+bool GlobalHotKey::isAvailable() {
+    return dispatcher().service != nullptr;
+}
+
 std::unique_ptr<GlobalHotKey> GlobalHotKey::create(uint32_t keyCode, uint32_t modifiers,
                                                    PressCallback onPress) {
     Dispatcher& shared = dispatcher();

@@ -18,6 +18,8 @@ public:
     // The service every later registration goes to; the app sets it once at start-up. Without
     // one (a session whose desktop offers no way to grab keys) every registration is refused.
     static void setPlatformService(PlatformHotKeyService* service);
+    // False when no service is set: this session offers no way to grab keys at all.
+    static bool isAvailable();
 
     // Registers the stored key code with the Carbon modifier mask; nothing when refused.
     static std::unique_ptr<GlobalHotKey> create(uint32_t keyCode, uint32_t modifiers,

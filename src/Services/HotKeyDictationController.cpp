@@ -46,6 +46,11 @@ void HotKeyDictationController::registerHotKey() {
     if (hotKey_) {
         return;
     }
+    if (!GlobalHotKey::isAvailable()) {
+        // Nobody holds the shortcut; the session has no key grabs to offer (Wayland without X).
+        setErrorMessage(QStringLiteral("Global shortcuts aren't available in this session."));
+        return;
+    }
     const DictationShortcut shortcut = settings_.dictationShortcut();
     QPointer<HotKeyDictationController> self(this);
     hotKey_ = GlobalHotKey::create(shortcut.keyCode, shortcut.carbonModifiers, [self] {

@@ -71,8 +71,9 @@ public:
     bool isHotKeyRegistered() const { return isHotKeyRegistered_; }
     AudioRecorder* recorder() const { return recorder_.get(); }
 
-    // Registers the stored shortcut; does nothing while one is registered. A refusal shows in
-    // errorMessage and leaves the shortcut unregistered, so the next call tries again.
+    // Registers the stored shortcut; does nothing while one is registered. A refusal, or a
+    // session without global shortcuts, shows in errorMessage and leaves the shortcut
+    // unregistered, so the next call tries again.
     Q_INVOKABLE void registerHotKey();
     // Releases the shortcut; errorMessage is left as it is.
     Q_INVOKABLE void unregisterHotKey();

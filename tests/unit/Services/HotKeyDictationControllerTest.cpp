@@ -651,6 +651,18 @@ TEST_F(HotKeyDictationControllerTest, ARefusedShortcutIsNamedAndTriedAgainOnTheN
     }
 }
 
+TEST_F(HotKeyDictationControllerTest, ASessionWithoutGlobalShortcutsSaysSoAndGrabsNothing) {
+    GlobalHotKey::setPlatformService(nullptr);
+    controller.registerHotKey();
+    EXPECT_EQ(log, CallLog{"errorMessage Global shortcuts aren't available in this session."});
+    EXPECT_FALSE(controller.isHotKeyRegistered());
+
+    GlobalHotKey::setPlatformService(&hotKeys);
+    controller.registerHotKey();
+    EXPECT_TRUE(controller.isHotKeyRegistered());
+    EXPECT_EQ(hotKeys.grabs.size(), 1u);
+}
+
 TEST_F(HotKeyDictationControllerTest, ANewShortcutIsGrabbedOnlyAfterUnregistering) {
     controller.registerHotKey();
     settings.setDictationShortcut({2, 4096, QStringLiteral("⌃D")});
