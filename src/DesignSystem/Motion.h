@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QEasingCurve>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+namespace tolvan {
+
+// The two motions of the record controls: a spring for changes of phase and a short ease-out
+// for changes of level.
+class Motion : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QEasingCurve phaseSpring READ phaseSpring CONSTANT)
+    Q_PROPERTY(int phaseSpringDuration MEMBER phaseSpringDurationMs CONSTANT)
+    Q_PROPERTY(QEasingCurve levelEaseOut READ levelEaseOut CONSTANT)
+    Q_PROPERTY(int levelDuration MEMBER levelDurationMs CONSTANT)
+
+public:
+    // A spring of response 0.32 s and damping fraction 0.78 has settled to within 0.1 % after
+    // 0.5 s; the animation runs that long.
+    static constexpr double springResponseSeconds = 0.32;
+    static constexpr double springDampingFraction = 0.78;
+    static constexpr int phaseSpringDurationMs = 500;
+    static constexpr int levelDurationMs = 120;
+
+    using QObject::QObject;
+
+    static QEasingCurve phaseSpring();
+    static QEasingCurve levelEaseOut();
+};
+
+} // namespace tolvan
