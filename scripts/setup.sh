@@ -14,7 +14,7 @@ packages=(
     # the window's QML modules, and the sound theme the alert sound comes from
     qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
     qml6-module-qtquick-window qml6-module-qtquick-templates qml6-module-qtqml-workerscript
-    qml6-module-qttest sound-theme-freedesktop
+    qml6-module-qttest sound-theme-freedesktop libcanberra-pulse
     # the window's rounded text face and its symbol glyphs, loaded from their installed files
     fonts-quicksand fonts-material-design-icons-iconfont
     # tests and benchmarks

@@ -28,9 +28,7 @@ void CanberraAlertSound::play() {
         context_ == nullptr
             ? CA_ERROR_STATE
             : ca_context_play(context_, 0, CA_PROP_EVENT_ID, "dialog-warning",
-                              CA_PROP_EVENT_DESCRIPTION, "Dictation failed",
-                              // Kept in the sound server, so a repeated alert starts at once.
-                              CA_PROP_CANBERRA_CACHE_CONTROL, "volatile", nullptr);
+                              CA_PROP_EVENT_DESCRIPTION, "Dictation failed", nullptr);
     if (result != CA_SUCCESS) {
         QApplication::beep();
     }

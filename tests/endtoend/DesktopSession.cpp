@@ -1,0 +1,353 @@
+#include "DesktopSession.h"
+
+#include "SoundFixtures.h"
+
+#include <QDBusArgument>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusVariant>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+
+namespace tolvan::testing {
+
+namespace {
+
+const QString kService = QStringLiteral("app.tolvan.Tolvan");
+const QString kObjectPath = QStringLiteral("/app/tolvan/Tolvan");
+const QString kMusicSink = QStringLiteral("music");
+const QString kTrayItemPath = QStringLiteral("/StatusNotifierItem");
+const QString kTrayItemInterface = QStringLiteral("org.kde.StatusNotifierItem");
+
+constexpr int kProgramCapMs = 20000;
+constexpr int kCallTimeoutMs = 5000;
+
+// Waits for the answer with the event loop running, so that this process's own bus objects (the
+// tray host) answer Tolvan meanwhile. Not QDBus::BlockWithGui: Qt 6.4 can miss a reply that
+// arrives just as it starts waiting, and then waits forever.
+QDBusMessage call(const QDBusConnection& bus, const QDBusMessage& message) {
+    const QDBusPendingCall pending = bus.asyncCall(message, kCallTimeoutMs);
+    eventually([&] { return pending.isFinished(); }, 2 * kCallTimeoutMs);
+    return pending.isFinished() ? pending.reply() : QDBusMessage();
+}
+
+QVariant propertyOf(const QDBusConnection& bus, const QString& service, const QString& path,
+                    const QString& interface, const QString& name) {
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        service, path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get << interface << name;
+    const QDBusMessage reply = call(bus, get);
+    if (reply.type() != QDBusMessage::ReplyMessage) {
+        return {};
+    }
+    return reply.arguments().value(0).value<QDBusVariant>().variant();
+}
+
+// An image list a(iiay): the pixels of each size, one after the other.
+QByteArray pixelsOf(const QDBusArgument& images) {
+    QByteArray pixels;
+    images.beginArray();
+    while (!images.atEnd()) {
+        int width = 0;
+        int height = 0;
+        QByteArray data;
+        images.beginStructure();
+        images >> width >> height >> data;
+        images.endStructure();
+        pixels += data;
+    }
+    images.endArray();
+    return pixels;
+}
+
+// The tool tip (sa(iiay)ss): icon name, icon images, title, text; the title is what shows.
+QString toolTipTitle(const QDBusArgument& toolTip) {
+    QString iconName;
+    QString title;
+    QString text;
+    toolTip.beginStructure();
+    toolTip >> iconName;
+    pixelsOf(toolTip);
+    toolTip >> title >> text;
+    toolTip.endStructure();
+    return title;
+}
+
+} // namespace
+
+bool eventually(const std::function<bool()>& condition, int capMs) {
+    return QTest::qWaitFor(condition, capMs);
+}
+
+DesktopSession::DesktopSession(Options options)
+    : display_(options.displayArguments)
+    , connection_(bus_.connection())
+    , windows_(display_.name().toLatin1()) {
+    if (!home_.isValid()) {
+        error_ = QStringLiteral("no home directory");
+    } else if (!microphone_.isReady()) {
+        error_ = microphone_.error();
+    } else if (!display_.isReady()) {
+        error_ = display_.error();
+    } else if (!bus_.isReady() || !connection_.isConnected()) {
+        error_ = QStringLiteral("no session bus: ") + bus_.error();
+    } else if (!sounds_.isReady()) {
+        error_ = QStringLiteral("the sound server can't be watched");
+    } else if (!windows_.isReady()) {
+        error_ = QStringLiteral("the X server can't be watched");
+    }
+    if (isReady() && options.hasTrayHost) {
+        trayHost_ = std::make_unique<StatusNotifierWatcher>(connection_);
+        if (!trayHost_->isReady()) {
+            error_ = QStringLiteral("the tray host is not on the bus");
+        }
+    }
+    for (const char* folder : {"home", "config", "data", "cache"}) {
+        QDir(home_.path()).mkpath(QString::fromLatin1(folder));
+    }
+}
+
+DesktopSession::~DesktopSession() {
+    stop(tolvan_);
+    stop(textField_);
+    stop(shortcutHolder_);
+}
+
+void DesktopSession::stop(QProcess& process) const {
+    if (process.state() == QProcess::NotRunning) {
+        return;
+    }
+    process.terminate();
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+}
+
+QString DesktopSession::homePath(const QString& relative) const {
+    return home_.filePath(relative);
+}
+
+// The servers' variables are already in this process's environment; the rest keeps the
+// developer's own desktop and files out of it.
+QProcessEnvironment DesktopSession::desktopEnvironment() const {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP",
+                             "DESKTOP_SESSION", "QT_QPA_PLATFORMTHEME"}) {
+        environment.remove(QString::fromLatin1(name));
+    }
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("HOME"), homePath(QStringLiteral("home")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), homePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), homePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), homePath(QStringLiteral("cache")));
+    return environment;
+}
+
+// Runs a short program to its end while this process's event loop keeps going.
+DesktopSession::ProgramRun DesktopSession::run(const QString& program,
+                                               const QStringList& arguments) const {
+    QProcess process;
+    process.setProcessEnvironment(desktopEnvironment());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start(program, arguments);
+    ProgramRun result;
+    result.finished =
+        eventually([&] { return process.state() == QProcess::NotRunning; }, kProgramCapMs);
+    if (!result.finished) {
+        process.kill();
+        process.waitForFinished();
+        return result;
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.output = QString::fromUtf8(process.readAllStandardOutput());
+    return result;
+}
+
+bool DesktopSession::playMusic() {
+    if (run(QStringLiteral("pactl"),
+            {QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+             QStringLiteral("sink_name=") + kMusicSink})
+            .exitCode != 0) {
+        return false;
+    }
+    const QString file = makeSound(
+        microphone_.directory(), QStringLiteral("music"),
+        {QStringLiteral("-r"), QStringLiteral("44100"), QStringLiteral("-c"), QStringLiteral("2")},
+        {QStringLiteral("synth"), QStringLiteral("3"), QStringLiteral("pinknoise"),
+         QStringLiteral("vol"), QStringLiteral("0.3")});
+    if (file.isEmpty()) {
+        return false;
+    }
+    music_ = std::make_unique<MediaPlayer>(file, MediaPlayer::Options{.sink = kMusicSink});
+    return music_->waitUntilOnBus(connection_) &&
+           eventually([this] { return musicStatus() == QStringLiteral("Playing"); });
+}
+
+QString DesktopSession::musicStatus() const {
+    return music_ ? music_->status(connection_) : QString();
+}
+
+bool DesktopSession::holdShortcutInAnotherApp() {
+    shortcutHolder_.start(QStringLiteral(SHORTCUT_HOLDER), {});
+    return eventually(
+        [this] { return shortcutHolder_.readAllStandardOutput().contains("grabbed"); }, 10000);
+}
+
+bool DesktopSession::openTextField() {
+    textField_.setProcessEnvironment(desktopEnvironment());
+    textField_.setStandardErrorFile(QProcess::nullDevice());
+    textField_.start(QStringLiteral(PASTE_TARGET), {homePath(QStringLiteral("field.txt"))});
+    return eventually([this] { return textField_.readAllStandardOutput().contains("ready"); },
+                      10000);
+}
+
+QString DesktopSession::textFieldText() const {
+    QFile file(homePath(QStringLiteral("field.txt")));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+bool DesktopSession::startTolvan() {
+    tolvan_.setProcessEnvironment(desktopEnvironment());
+    tolvan_.setStandardOutputFile(homePath(QStringLiteral("tolvan.log")));
+    tolvan_.setStandardErrorFile(homePath(QStringLiteral("tolvan.log")), QIODevice::Append);
+    tolvan_.start(QStringLiteral(TOLVAN_BINARY), {});
+    return tolvan_.waitForStarted(5000) && eventually([this] {
+               return property(QStringLiteral("IsHotKeyRegistered")).isValid();
+           }) &&
+           eventually([this] { return !windowTitle().isEmpty(); });
+}
+
+DesktopSession::ProgramRun DesktopSession::startTolvanAgain() {
+    return run(QStringLiteral(TOLVAN_BINARY), {});
+}
+
+bool DesktopSession::isTolvanRunning() const {
+    return tolvan_.state() == QProcess::Running;
+}
+
+std::optional<int> DesktopSession::tolvanExitCode() const {
+    if (isTolvanRunning()) {
+        return std::nullopt;
+    }
+    return tolvan_.exitStatus() == QProcess::NormalExit ? tolvan_.exitCode() : -1;
+}
+
+QString DesktopSession::tolvanLog() const {
+    QFile file(homePath(QStringLiteral("tolvan.log")));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QVariant DesktopSession::property(const QString& name) const {
+    return propertyOf(connection_, kService, kObjectPath, kService, name);
+}
+
+bool DesktopSession::toggleDictationOverBus() {
+    const QDBusMessage toggle = QDBusMessage::createMethodCall(kService, kObjectPath, kService,
+                                                               QStringLiteral("ToggleDictation"));
+    return call(connection_, toggle).type() == QDBusMessage::ReplyMessage;
+}
+
+bool DesktopSession::isIdle() const {
+    const QVariant dictating = property(QStringLiteral("IsDictating"));
+    const QVariant finalizing = property(QStringLiteral("IsFinalizing"));
+    return dictating.isValid() && finalizing.isValid() && !dictating.toBool() &&
+           !finalizing.toBool();
+}
+
+QString DesktopSession::windowTitle() const {
+    const TopLevelWindows::Id window = windows_.find(tolvanPid(), QStringLiteral("Tolvan"));
+    return window != 0 && windows_.isShown(window) ? windows_.title(window) : QString();
+}
+
+bool DesktopSession::closeWindow() {
+    const TopLevelWindows::Id window = windows_.find(tolvanPid(), QStringLiteral("Tolvan"));
+    if (window == 0 || !windows_.isShown(window)) {
+        return false;
+    }
+    windows_.requestClose(window);
+    return true;
+}
+
+QStringList DesktopSession::trayItems() const {
+    return trayHost_ ? trayHost_->registeredItems() : QStringList();
+}
+
+std::optional<DesktopSession::TrayItem> DesktopSession::trayItem() const {
+    const QStringList items = trayItems();
+    if (items.size() != 1) {
+        return std::nullopt;
+    }
+    const QVariant toolTip = propertyOf(connection_, items.first(), kTrayItemPath,
+                                        kTrayItemInterface, QStringLiteral("ToolTip"));
+    const QVariant icon = propertyOf(connection_, items.first(), kTrayItemPath, kTrayItemInterface,
+                                     QStringLiteral("IconPixmap"));
+    if (!toolTip.canConvert<QDBusArgument>() || !icon.canConvert<QDBusArgument>()) {
+        return std::nullopt;
+    }
+    return TrayItem{toolTipTitle(toolTip.value<QDBusArgument>()),
+                    pixelsOf(icon.value<QDBusArgument>())};
+}
+
+bool DesktopSession::pressShortcut() {
+    return run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+space")})
+               .exitCode == 0;
+}
+
+bool DesktopSession::speak(const QString& soundFile) {
+    std::unique_ptr<QProcess> player = microphone_.startPlaying(soundFile);
+    return eventually([&] { return player->state() == QProcess::NotRunning; }, 60000) &&
+           player->exitStatus() == QProcess::NormalExit && player->exitCode() == 0;
+}
+
+QString DesktopSession::recordSentence(const QString& name, const QString& sentence) const {
+    return makeSpeech(microphone_.directory(), name, sentence);
+}
+
+QString DesktopSession::clipboardText() const {
+    return run(QStringLiteral("xclip"),
+               {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o")})
+        .output;
+}
+
+std::vector<DesktopSession::HistoryEntry> DesktopSession::history() const {
+    std::vector<HistoryEntry> entries;
+    const QString connectionName = QStringLiteral("tolvan-history-reader");
+    {
+        QSqlDatabase database =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+        database.setDatabaseName(homePath(QStringLiteral("data/tolvan/history.sqlite")));
+        database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (database.open()) {
+            QSqlQuery query(database);
+            query.exec(QStringLiteral("SELECT text, createdAt, duration, source, "
+                                      "copiedToClipboard, favorite FROM TranscriptEntry"));
+            while (query.next()) {
+                entries.push_back({query.value(0).toString(),
+                                   QDateTime::fromMSecsSinceEpoch(query.value(1).toLongLong()),
+                                   query.value(2).toDouble(), query.value(3).toString(),
+                                   query.value(4).toBool(), query.value(5).toBool()});
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+    return entries;
+}
+
+std::optional<QString> DesktopSession::latestTranscriptText() const {
+    QFile file(homePath(QStringLiteral("config/tolvan/preferences.json")));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    const QJsonValue value = QJsonDocument::fromJson(file.readAll())
+                                 .object()
+                                 .value(QStringLiteral("latestTranscriptText"));
+    return value.isString() ? std::optional(value.toString()) : std::nullopt;
+}
+
+} // namespace tolvan::testing

@@ -1,0 +1,153 @@
+#pragma once
+
+#include "MediaPlayer.h"
+#include "PrivateSessionBus.h"
+#include "SoundEventLog.h"
+#include "StatusNotifierWatcher.h"
+#include "TopLevelWindows.h"
+#include "VirtualMicrophone.h"
+#include "XvfbDisplay.h"
+
+#include <QByteArray>
+#include <QDBusConnection>
+#include <QDateTime>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tolvan::testing {
+
+// Waits until the condition holds, running this process's event loop meanwhile; false once the
+// cap has passed.
+bool eventually(const std::function<bool()>& condition, int capMs = 30000);
+
+// One person's desktop, made for one test: an X server, a session bus, a sound server whose
+// microphone plays what the test says, and a home directory of its own. The test starts the
+// built tolvan in it and uses it the way a person would: with the keyboard, the window, other
+// apps and the files Tolvan leaves behind. Everything it started stops when it goes.
+class DesktopSession {
+public:
+    struct Options {
+        // Extra X server arguments: {"-extension", "XTEST"} for a session without XTEST.
+        QStringList displayArguments = {};
+        // A tray host on the session bus before Tolvan starts.
+        bool hasTrayHost = false;
+    };
+
+    // One row of Tolvan's history.
+    struct HistoryEntry {
+        QString text;
+        QDateTime createdAt;
+        double duration = 0;
+        QString source;
+        bool copiedToClipboard = false;
+        bool favorite = false;
+    };
+
+    // What the tray shows of Tolvan's item.
+    struct TrayItem {
+        QString toolTip;
+        // The icon's pixels, every size one after the other.
+        QByteArray icon;
+    };
+
+    struct ProgramRun {
+        bool finished = false;
+        int exitCode = -1;
+        // What it printed on its standard output.
+        QString output;
+    };
+
+    explicit DesktopSession(Options options);
+    DesktopSession()
+        : DesktopSession(Options{}) {}
+    ~DesktopSession();
+    DesktopSession(const DesktopSession&) = delete;
+    DesktopSession& operator=(const DesktopSession&) = delete;
+
+    // Whether every server came up; `error()` says which did not.
+    bool isReady() const { return error_.isEmpty(); }
+    QString error() const { return error_; }
+
+    // Other applications.
+    // A media player (with MPRIS) that plays music into a sink of its own, away from the
+    // microphone; true once it plays.
+    bool playMusic();
+    // The player's MPRIS status: "Playing", "Paused"; empty when it does not answer.
+    QString musicStatus() const;
+    // An app that owns Alt+Space before Tolvan can have it.
+    bool holdShortcutInAnotherApp();
+    // A window with a text field that has the keyboard focus.
+    bool openTextField();
+    // What the field holds now.
+    QString textFieldText() const;
+
+    // Tolvan itself.
+    // Starts it and waits until its object answers on the bus and its window shows.
+    bool startTolvan();
+    // Starts it a second time and waits for that start to end.
+    ProgramRun startTolvanAgain();
+    bool isTolvanRunning() const;
+    // How it ended: its exit code, -1 when it crashed; nothing while it runs.
+    std::optional<int> tolvanExitCode() const;
+    qint64 tolvanPid() const { return tolvan_.processId(); }
+    // Its output so far, for failure messages.
+    QString tolvanLog() const;
+    // A property of its app.tolvan.Tolvan object; invalid when it does not answer.
+    QVariant property(const QString& name) const;
+    bool toggleDictationOverBus();
+    // Neither recording nor finishing a take.
+    bool isIdle() const;
+    // The title of its window; empty when it shows none.
+    QString windowTitle() const;
+    // Closes its window as the window's close button would; false when it shows none.
+    bool closeWindow();
+    // The items the tray host was asked to show.
+    QStringList trayItems() const;
+    std::optional<TrayItem> trayItem() const;
+    // The event sounds (such as "dialog-warning") Tolvan has played so far.
+    QStringList soundsPlayedByTolvan() const { return sounds_.eventsOf(tolvanPid()); }
+
+    // The person.
+    bool pressShortcut();
+    // Plays the file into the microphone; true once it has been played.
+    bool speak(const QString& soundFile);
+    // Makes a spoken sentence in the scratch directory; empty on failure.
+    QString recordSentence(const QString& name, const QString& sentence) const;
+    // Empty when nobody offers any.
+    QString clipboardText() const;
+
+    // What Tolvan keeps on disk.
+    std::vector<HistoryEntry> history() const;
+    // The preferences file's latestTranscriptText; nothing when it has none.
+    std::optional<QString> latestTranscriptText() const;
+
+private:
+    ProgramRun run(const QString& program, const QStringList& arguments) const;
+    QProcessEnvironment desktopEnvironment() const;
+    QString homePath(const QString& relative) const;
+    void stop(QProcess& process) const;
+
+    QTemporaryDir home_;
+    VirtualMicrophone microphone_;
+    XvfbDisplay display_;
+    PrivateSessionBus bus_;
+    QDBusConnection connection_;
+    std::unique_ptr<StatusNotifierWatcher> trayHost_;
+    SoundEventLog sounds_;
+    TopLevelWindows windows_;
+    std::unique_ptr<MediaPlayer> music_;
+    QProcess shortcutHolder_;
+    QProcess textField_;
+    QProcess tolvan_;
+    QString error_;
+};
+
+} // namespace tolvan::testing
