@@ -22,6 +22,8 @@ packages=(
     xvfb xclip xdotool x11-utils dbus sqlite3
     pulseaudio pulseaudio-utils sox libsox-fmt-pulse flite pocketsphinx pocketsphinx-testdata
     mpv mpv-mpris playerctl
+    # the Debian package's test: building it, validating what it installs, launching entries
+    dpkg-dev file desktop-file-utils appstream libxml2-utils man-db libglib2.0-bin
 )
 
 missing=()

@@ -72,11 +72,13 @@ public:
 
     // The one window, whose content is the main window; closing it keeps the app in the tray
     // when there is one and quits otherwise.
-    bool openWindow() {
+    bool openWindow(StartWindow startWindow) {
+        const bool hidden = startWindow == StartWindow::hiddenInTray && TrayIcon::isAvailable();
         engine_.setInitialProperties({
             {QStringLiteral("settings"), QVariant::fromValue(&settings_)},
             {QStringLiteral("controller"), QVariant::fromValue(&hotKeyController_)},
             {QStringLiteral("alerts"), QVariant::fromValue(&alerts_)},
+            {QStringLiteral("visible"), !hidden},
         });
         engine_.load(QUrl(QStringLiteral("qrc:/Tolvan/AppWindow.qml")));
         if (engine_.rootObjects().isEmpty()) {
@@ -127,7 +129,7 @@ private:
 
 } // namespace
 
-int runTolvanApp(int argc, char** argv) {
+int runTolvanApp(int argc, char** argv, StartWindow startWindow) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tolvan"));
     QApplication::setDesktopFileName(QStringLiteral("app.tolvan.Tolvan"));
@@ -135,12 +137,15 @@ int runTolvanApp(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     if (RunningInstance::claim() == RunningInstance::Claim::heldByAnother) {
-        RunningInstance::show();
+        // A hidden start, at login, leaves a running instance as it is.
+        if (startWindow == StartWindow::shown) {
+            RunningInstance::show();
+        }
         QTextStream(stdout) << "Tolvan is already running." << Qt::endl;
         return 0;
     }
     TolvanApp app;
-    if (!app.openWindow()) {
+    if (!app.openWindow(startWindow)) {
         QTextStream(stderr) << "tolvan: the window could not be created." << Qt::endl;
         return 1;
     }

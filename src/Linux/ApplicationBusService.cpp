@@ -1,6 +1,7 @@
 #include "Linux/ApplicationBusService.h"
 
 #include "Linux/ApplicationBus.h"
+#include "Linux/FreedesktopApplicationAdaptor.h"
 #include "Services/HotKeyDictationController.h"
 #include "Services/TolvanAppIntents.h"
 
@@ -16,14 +17,16 @@ ApplicationBusService::ApplicationBusService(const LatestTranscriptStore& latest
     , latestTranscript_(latestTranscript)
     , clipboard_(clipboard)
     , controller_(controller)
-    , showWindow_(std::move(showWindow)) {}
+    , showWindow_(std::move(showWindow)) {
+    new FreedesktopApplicationAdaptor(this);
+}
 
 bool ApplicationBusService::exportOnSessionBus() {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    return bus.isConnected() &&
-           bus.registerObject(ApplicationBus::objectPath, this,
-                              QDBusConnection::ExportScriptableSlots |
-                                  QDBusConnection::ExportAllProperties);
+    return bus.isConnected() && bus.registerObject(ApplicationBus::objectPath, this,
+                                                   QDBusConnection::ExportScriptableSlots |
+                                                       QDBusConnection::ExportAllProperties |
+                                                       QDBusConnection::ExportAdaptors);
 }
 
 bool ApplicationBusService::isDictating() const { return controller_.isDictating(); }
