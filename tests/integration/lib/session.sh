@@ -24,7 +24,7 @@ session_owns() {
 
 start_display() {
     local display_fd_file="$session_dir/display"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_fd_file" 2>/dev/null &
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$display_fd_file" 2>/dev/null &
     session_owns $!
     local tries=0
     until [[ -s "$display_fd_file" ]]; do

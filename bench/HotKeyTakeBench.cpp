@@ -1,0 +1,498 @@
+// The global shortcut's take end to end, with the services the app itself uses: a private X
+// server with a focused text field in another program, a private session bus, and a private sound
+// server whose virtual microphone hears a five-second sentence played in real time. For each take
+// it measures the first press until the take records, and the second press until the text is in
+// the other program's field; once with live text and once with the whole-take fallback (the live
+// stream refused to open). Prints when each service was reached, so a slow step shows by name.
+#include "Linux/DesktopAlerts.h"
+#include "Linux/DesktopWorkspace.h"
+#include "Linux/JsonPreferencesStore.h"
+#include "Linux/PocketSphinxEngine.h"
+#include "Linux/PulseAudioCapture.h"
+#include "Linux/PulseMicrophoneAccess.h"
+#include "Linux/QtClipboard.h"
+#include "Linux/SystemPlayback.h"
+#include "Linux/X11HotKeyService.h"
+#include "Linux/X11Keyboard.h"
+#include "Models/HistoryStore.h"
+#include "Models/TranscriptEntry.h"
+#include "Services/AppSettings.h"
+#include "Services/GlobalHotKey.h"
+#include "Services/HotKeyDictationController.h"
+#include "Services/MicPermission.h"
+#include "Services/SpeechTranscriberEngine.h"
+#include "Services/SystemTextInjector.h"
+
+#include "PrivateSessionBus.h"
+#include "SoundFixtures.h"
+#include "SpeechTestSupport.h"
+#include "TakeTimeline.h"
+#include "TimedServices.h"
+#include "TimedSpeechEngine.h"
+#include "VirtualMicrophone.h"
+#include "XvfbDisplay.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using tolvan::bench::DecoderWork;
+using tolvan::bench::TakeEvent;
+using tolvan::bench::TakeTimeline;
+
+constexpr int kTakesPerPath = 10;
+constexpr double kStartTargetMs = 100.0;
+constexpr double kDeliveryTargetMs = 250.0;
+// How long after the last word the user presses the shortcut again.
+constexpr auto kPauseBeforeSecondPress = 250ms;
+constexpr auto kStepTimeout = 15s;
+
+// About five seconds in flite's slt voice.
+const QString kSentence = QStringLiteral(
+    "Please send the quarterly report to the finance team before the meeting on Friday afternoon.");
+
+enum class Path { live, wholeTake };
+constexpr std::array kPaths{Path::live, Path::wholeTake};
+
+// Runs the main event loop until the condition holds, checking it every millisecond (it may
+// consume what it checks); false when the time ran out first.
+bool runUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+    bool met = condition();
+    if (met) {
+        return true;
+    }
+    QEventLoop loop;
+    QTimer poll;
+    poll.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        met = condition();
+        if (met) {
+            loop.quit();
+        }
+    });
+    QTimer::singleShot(timeout, &loop, &QEventLoop::quit);
+    poll.start(1);
+    loop.exec();
+    return met;
+}
+
+void runFor(std::chrono::milliseconds duration) {
+    runUntil([] { return false; }, duration);
+}
+
+// Another program's text field with the keyboard focus; it rewrites a file with its whole text
+// on every change.
+class PasteTarget {
+public:
+    PasteTarget() {
+        program_.start(QStringLiteral(PASTE_TARGET), {outputPath()});
+        ready_ = runUntil([this] { return program_.readAllStandardOutput().contains("ready"); },
+                          kStepTimeout);
+    }
+    ~PasteTarget() {
+        program_.terminate();
+        program_.waitForFinished();
+    }
+    PasteTarget(const PasteTarget&) = delete;
+    PasteTarget& operator=(const PasteTarget&) = delete;
+
+    bool isReady() const { return ready_; }
+    QString text() const {
+        QFile file(outputPath());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+private:
+    QString outputPath() const { return dir_.filePath(QStringLiteral("field.txt")); }
+
+    QTemporaryDir dir_;
+    QProcess program_;
+    bool ready_ = false;
+};
+
+// Milliseconds from the take's first or second press to each event.
+using EventOffsets = std::array<std::optional<double>, static_cast<size_t>(TakeEvent::count)>;
+
+struct Take {
+    EventOffsets sinceFirstPress;
+    EventOffsets sinceSecondPress;
+    std::array<double, static_cast<size_t>(DecoderWork::count)> decoderMilliseconds{};
+    QString text;
+    // Empty when the take went through.
+    QString problem;
+};
+
+EventOffsets offsetsFrom(const TakeTimeline& timeline, TakeEvent origin) {
+    EventOffsets offsets;
+    for (size_t event = 0; event < offsets.size(); ++event) {
+        offsets[event] = timeline.millisecondsBetween(origin, static_cast<TakeEvent>(event));
+    }
+    return offsets;
+}
+
+// The app's own services, each behind a forwarding probe that marks the timeline.
+class Bench {
+public:
+    Bench(const QString& scratch, tolvan::testing::VirtualMicrophone& microphone,
+          const QString& speech, PasteTarget& target)
+        : preferences_(std::make_unique<tolvan::JsonPreferencesStore>(
+                           scratch + QStringLiteral("/config/tolvan/preferences.json")),
+                       timeline_)
+        , settings_(preferences_)
+        , history_(tolvan::HistoryStore::openOrTerminate(
+              scratch + QStringLiteral("/data/tolvan/history.sqlite")))
+        , clipboard_(std::make_unique<tolvan::QtClipboard>(), timeline_)
+        , keyboard_(std::make_unique<tolvan::X11Keyboard>(), timeline_)
+        , textInjector_(clipboard_, keyboard_, workspace_)
+        , microphoneAccess_(std::make_unique<tolvan::PulseMicrophoneAccess>(), timeline_)
+        , microphone_(microphoneAccess_)
+        , controller_(
+              settings_, *history_,
+              {std::make_unique<tolvan::AudioRecorder>(
+                   std::make_unique<tolvan::bench::TimedAudioEngine>(
+                       std::make_unique<tolvan::PulseAudioCapture>(), timeline_),
+                   std::make_shared<tolvan::bench::TimedPlayback>(
+                       std::make_unique<tolvan::SystemPlayback>(QDBusConnection::sessionBus()),
+                       timeline_)),
+               microphone_, textInjector_, alerts_, preferences_})
+        , engine_(std::make_shared<tolvan::bench::TimedSpeechEngine>(
+              std::make_shared<tolvan::PocketSphinxEngine>(), timeline_))
+        , soundServer_(microphone)
+        , speech_(speech)
+        , target_(target) {
+        tolvan::GlobalHotKey::setPlatformService(&hotKeyService_);
+        tolvan::SpeechTranscriberEngine::setEngine(engine_);
+        QObject::connect(
+            &controller_, &tolvan::HotKeyDictationController::isDictatingChanged, [this] {
+                timeline_.markFirst(controller_.isDictating() ? TakeEvent::dictating
+                                                              : TakeEvent::dictatingEnded);
+            });
+        QObject::connect(&controller_, &tolvan::HotKeyDictationController::deliveryCountChanged,
+                         [this] { timeline_.markFirst(TakeEvent::delivered); });
+    }
+    ~Bench() {
+        controller_.unregisterHotKey();
+        tolvan::GlobalHotKey::setPlatformService(nullptr);
+    }
+    Bench(const Bench&) = delete;
+    Bench& operator=(const Bench&) = delete;
+
+    // What the app does at start: the model loads before the first press, the shortcut is
+    // registered. The error text when the model did not load.
+    QString prepare() {
+        const std::exception_ptr failure =
+            tolvan::testing::settle(tolvan::SpeechTranscriberEngine::ensureModelInstalled());
+        controller_.registerHotKey();
+        return failure ? QStringLiteral("the speech model did not load") : QString();
+    }
+
+    Take take(Path path) {
+        Take take;
+        timeline_.clear();
+        if (path == Path::wholeTake) {
+            engine_->refuseNextStream();
+        }
+        const QString before = target_.text();
+
+        timeline_.markFirst(TakeEvent::firstPress);
+        controller_.toggle();
+        if (!runUntil([this] { return controller_.isDictating(); }, kStepTimeout)) {
+            take.problem = QStringLiteral("did not start: ") + controller_.errorMessageText();
+            return take;
+        }
+        const std::unique_ptr<QProcess> player = soundServer_.startPlaying(speech_);
+        runUntil([&] { return player->state() == QProcess::NotRunning; }, 60s);
+        runFor(kPauseBeforeSecondPress);
+
+        timeline_.markFirst(TakeEvent::secondPress);
+        controller_.toggle();
+        const bool arrived = runUntil(
+            [&] {
+                if (target_.text() == before) {
+                    return false;
+                }
+                timeline_.markFirst(TakeEvent::textInTarget);
+                return true;
+            },
+            kStepTimeout);
+        runUntil([this] { return !controller_.isFinalizing(); }, kStepTimeout);
+
+        take.sinceFirstPress = offsetsFrom(timeline_, TakeEvent::firstPress);
+        take.sinceSecondPress = offsetsFrom(timeline_, TakeEvent::secondPress);
+        for (const DecoderWork work : {DecoderWork::feeding, DecoderWork::finalizing}) {
+            take.decoderMilliseconds[static_cast<size_t>(work)] =
+                timeline_.decoderMilliseconds(work);
+        }
+        take.text = controller_.lastEntry() ? controller_.lastEntry()->text() : QString();
+        if (!arrived) {
+            take.problem = QStringLiteral("no text arrived: ") + controller_.errorMessageText();
+        } else if (target_.text() != before + take.text) {
+            take.problem = QStringLiteral("the field holds other text than the entry");
+        } else if (!tookPath(take, path)) {
+            take.problem = QStringLiteral("the take went the other way");
+        }
+        return take;
+    }
+
+private:
+    // Live: the stream opened before the second press. Fallback: the live stream was refused and
+    // the whole take's stream opened after it.
+    bool tookPath(const Take& take, Path path) const {
+        const std::optional<double> opened =
+            take.sinceSecondPress[static_cast<size_t>(TakeEvent::streamOpenEnd)];
+        if (path == Path::live) {
+            return opened && *opened < 0.0;
+        }
+        return timeline_.at(TakeEvent::streamRefused) && opened && *opened >= 0.0;
+    }
+
+    TakeTimeline timeline_;
+    tolvan::bench::TimedPreferencesStore preferences_;
+    tolvan::AppSettings settings_;
+    std::unique_ptr<tolvan::HistoryStore> history_;
+    tolvan::bench::TimedClipboard clipboard_;
+    tolvan::bench::TimedKeyboard keyboard_;
+    tolvan::DesktopWorkspace workspace_;
+    tolvan::SystemTextInjector textInjector_;
+    tolvan::bench::TimedMicrophoneAccess microphoneAccess_;
+    tolvan::MicPermission microphone_;
+    tolvan::X11HotKeyService hotKeyService_;
+    tolvan::DesktopAlerts alerts_;
+    tolvan::HotKeyDictationController controller_;
+    std::shared_ptr<tolvan::bench::TimedSpeechEngine> engine_;
+    tolvan::testing::VirtualMicrophone& soundServer_;
+    QString speech_;
+    PasteTarget& target_;
+};
+
+struct Figures {
+    double median = 0.0;
+    double min = 0.0;
+    double max = 0.0;
+};
+
+std::optional<Figures> figuresOf(std::vector<double> values) {
+    if (values.empty()) {
+        return std::nullopt;
+    }
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    const double median =
+        values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
+    return Figures{median, values.front(), values.back()};
+}
+
+std::optional<Figures> figuresOf(const std::vector<Take>& takes, bool sinceSecondPress,
+                                 TakeEvent event) {
+    std::vector<double> values;
+    for (const Take& take : takes) {
+        const EventOffsets& offsets =
+            sinceSecondPress ? take.sinceSecondPress : take.sinceFirstPress;
+        if (take.problem.isEmpty() && offsets[static_cast<size_t>(event)]) {
+            values.push_back(*offsets[static_cast<size_t>(event)]);
+        }
+    }
+    return figuresOf(std::move(values));
+}
+
+struct Row {
+    TakeEvent event;
+    const char* label;
+    // Empty when the row is about both paths.
+    std::optional<Path> onlyOn;
+};
+
+// The streams and the decoder open and run at the first press on the live path, at the second
+// on the fallback.
+const Row kFirstPressRows[] = {
+    {TakeEvent::microphoneAnswered, "sound server: a microphone is there", {}},
+    {TakeEvent::streamRefused, "live stream refused", Path::wholeTake},
+    {TakeEvent::streamOpenBegin, "live stream: opening on a worker", Path::live},
+    {TakeEvent::streamOpenEnd, "live stream open", Path::live},
+    {TakeEvent::playbackCheckBegin, "other playback: checking", {}},
+    {TakeEvent::playbackCheckEnd, "other playback checked", {}},
+    {TakeEvent::inputFormatAsked, "capture: input format asked (executor)", {}},
+    {TakeEvent::captureStartBegin, "capture: starting the stream", {}},
+    {TakeEvent::captureStartEnd, "capture started", {}},
+    {TakeEvent::dictating, "isDictating true", {}},
+    {TakeEvent::firstBlock, "first captured block (audio thread)", {}},
+    {TakeEvent::firstFeed, "first chunk at the live decoder", Path::live},
+};
+
+const Row kSecondPressRows[] = {
+    {TakeEvent::captureStopBegin, "capture: stopping (executor)", {}},
+    {TakeEvent::captureStopEnd, "capture stopped", {}},
+    {TakeEvent::dictatingEnded, "isDictating false", {}},
+    {TakeEvent::lastFeedEnd, "last chunk decoded (<0: before the press)", Path::live},
+    {TakeEvent::streamOpenBegin, "whole-take stream: opening", Path::wholeTake},
+    {TakeEvent::streamOpenEnd, "whole-take stream open", Path::wholeTake},
+    {TakeEvent::firstFeed, "whole take: decoding", Path::wholeTake},
+    {TakeEvent::lastFeedEnd, "whole take decoded", Path::wholeTake},
+    {TakeEvent::finalizeBegin, "decoder: finalizing", {}},
+    {TakeEvent::finalizeEnd, "decoder finalized", {}},
+    {TakeEvent::clipboardSetBegin, "clipboard: setting", {}},
+    {TakeEvent::clipboardSetEnd, "clipboard set", {}},
+    {TakeEvent::keystrokeCheckBegin, "keystrokes: checking XTEST", {}},
+    {TakeEvent::pasteChordEnd, "Ctrl+V posted", {}},
+    {TakeEvent::preferencesWriteBegin, "latest transcript: writing (history saved)", {}},
+    {TakeEvent::preferencesWriteEnd, "latest transcript written", {}},
+    {TakeEvent::delivered, "deliveryCount changed", {}},
+    {TakeEvent::textInTarget, "text in the other program's field", {}},
+};
+
+QByteArray cell(const std::optional<Figures>& figures) {
+    if (!figures) {
+        return QByteArrayLiteral("—");
+    }
+    return QStringLiteral("%1 [%2..%3]")
+        .arg(figures->median, 0, 'f', 1)
+        .arg(figures->min, 0, 'f', 1)
+        .arg(figures->max, 0, 'f', 1)
+        .toUtf8();
+}
+
+void printTimeline(const char* title, const std::array<std::vector<Take>, 2>& takes,
+                   bool sinceSecondPress, std::span<const Row> rows) {
+    std::printf("\n%s — ms since the press, median [min..max]\n", title);
+    std::printf("  %-46s %-26s %-26s\n", "", "live text", "whole-take fallback");
+    for (const Row& row : rows) {
+        QByteArray cells[2];
+        for (size_t p = 0; p < kPaths.size(); ++p) {
+            cells[p] = row.onlyOn && *row.onlyOn != kPaths[p]
+                           ? QByteArrayLiteral("")
+                           : cell(figuresOf(takes[p], sinceSecondPress, row.event));
+        }
+        std::printf("  %-46s %-26s %-26s\n", row.label, cells[0].constData(), cells[1].constData());
+    }
+}
+
+void printDecoderWork(const std::array<std::vector<Take>, 2>& takes) {
+    std::printf(
+        "\nDecoder processor time per take (other load does not count), median [min..max]\n");
+    const std::pair<DecoderWork, const char*> rows[] = {
+        {DecoderWork::feeding, "decoding the audio (live: while recording)"},
+        {DecoderWork::finalizing, "finalizing after the second press"},
+    };
+    for (const auto& [work, label] : rows) {
+        QByteArray cells[2];
+        for (size_t p = 0; p < kPaths.size(); ++p) {
+            std::vector<double> values;
+            for (const Take& take : takes[p]) {
+                if (take.problem.isEmpty()) {
+                    values.push_back(take.decoderMilliseconds[static_cast<size_t>(work)]);
+                }
+            }
+            cells[p] = cell(figuresOf(std::move(values)));
+        }
+        std::printf("  %-46s %-26s %-26s\n", label, cells[0].constData(), cells[1].constData());
+    }
+}
+
+void printTakes(const char* name, const std::vector<Take>& takes) {
+    for (size_t i = 0; i < takes.size(); ++i) {
+        const Take& take = takes[i];
+        const auto& first = take.sinceFirstPress;
+        const auto& second = take.sinceSecondPress;
+        const auto ms = [](const std::optional<double>& value) { return value.value_or(-1.0); };
+        std::printf("  %s take %2zu: start %6.1f ms, first block %6.1f ms, text in field %7.1f ms, "
+                    "word errors %3.0f%%%s%s\n",
+                    name, i + 1, ms(first[static_cast<size_t>(TakeEvent::dictating)]),
+                    ms(first[static_cast<size_t>(TakeEvent::firstBlock)]),
+                    ms(second[static_cast<size_t>(TakeEvent::textInTarget)]),
+                    100.0 * tolvan::testing::wordErrorRate(kSentence, take.text),
+                    take.problem.isEmpty() ? "" : " — ", qPrintable(take.problem));
+    }
+}
+
+void printTarget(const char* label, const std::optional<Figures>& figures, double targetMs) {
+    if (!figures) {
+        std::printf("  %-44s no successful take\n", label);
+        return;
+    }
+    std::printf("  %-44s %8.1f %8.1f %8.1f %8.0f %7.2f×\n", label, figures->median, figures->min,
+                figures->max, targetMs, figures->median / targetMs);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Our own display, bus and sound server only.
+    qunsetenv("WAYLAND_DISPLAY");
+    qunsetenv("XDG_SESSION_TYPE");
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    const tolvan::testing::XvfbDisplay display;
+    const tolvan::testing::PrivateSessionBus bus;
+    tolvan::testing::VirtualMicrophone microphone;
+    if (!display.isReady() || !bus.isReady() || !microphone.isReady()) {
+        std::fprintf(stderr, "set-up failed: %s %s %s\n", qPrintable(display.error()),
+                     qPrintable(bus.error()), qPrintable(microphone.error()));
+        return 1;
+    }
+    QApplication application(argc, argv);
+    QTemporaryDir scratch;
+    QDir(scratch.path()).mkpath(QStringLiteral("config/tolvan"));
+    QDir(scratch.path()).mkpath(QStringLiteral("data/tolvan"));
+    const QString speech =
+        tolvan::testing::makeSpeech(microphone.directory(), QStringLiteral("sentence"), kSentence);
+    if (speech.isEmpty()) {
+        std::fputs("flite or sox could not make the spoken sentence\n", stderr);
+        return 1;
+    }
+    PasteTarget target;
+    if (!target.isReady()) {
+        std::fputs("the paste target did not get the keyboard focus\n", stderr);
+        return 1;
+    }
+
+    Bench bench(scratch.path(), microphone, speech, target);
+    if (const QString failure = bench.prepare(); !failure.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(failure));
+        return 1;
+    }
+
+    std::array<std::vector<Take>, 2> takes;
+    for (size_t p = 0; p < kPaths.size(); ++p) {
+        for (int i = 0; i < kTakesPerPath; ++i) {
+            takes[p].push_back(bench.take(kPaths[p]));
+        }
+    }
+
+    std::printf("Hot-key take, %d takes per path; the sentence lasts about 5 s, the second press "
+                "comes %lld ms after it ends.\n",
+                kTakesPerPath, static_cast<long long>(kPauseBeforeSecondPress.count()));
+    printTakes("live    ", takes[0]);
+    printTakes("fallback", takes[1]);
+    printTimeline("First press", takes, false, kFirstPressRows);
+    printTimeline("Second press", takes, true, kSecondPressRows);
+    printDecoderWork(takes);
+
+    std::printf("\n  %-44s %8s %8s %8s %8s %8s\n", "ms", "median", "min", "max", "target", "ratio");
+    printTarget("first press → isDictating (live)",
+                figuresOf(takes[0], false, TakeEvent::dictating), kStartTargetMs);
+    printTarget("first press → isDictating (fallback)",
+                figuresOf(takes[1], false, TakeEvent::dictating), kStartTargetMs);
+    printTarget("first press → first captured block (live)",
+                figuresOf(takes[0], false, TakeEvent::firstBlock), kStartTargetMs);
+    printTarget("second press → text in field (live)",
+                figuresOf(takes[0], true, TakeEvent::textInTarget), kDeliveryTargetMs);
+    printTarget("second press → text in field (fallback)",
+                figuresOf(takes[1], true, TakeEvent::textInTarget), kDeliveryTargetMs);
+    return 0;
+}
