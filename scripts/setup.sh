@@ -15,6 +15,8 @@ packages=(
     qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
     qml6-module-qtquick-window qml6-module-qtquick-templates qml6-module-qtqml-workerscript
     qml6-module-qttest sound-theme-freedesktop libcanberra-pulse
+    # the accessibility bus: assistive technologies reach the window through it
+    at-spi2-core
     # the window's rounded text face and its symbol glyphs, loaded from their installed files
     fonts-quicksand fonts-material-design-icons-iconfont
     # tests and benchmarks

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Window
+import Tolvan.DesignSystem
 
 // The one window; its title carries the recording badge.
 Window {
@@ -8,12 +9,15 @@ Window {
     required property var settings
     required property var controller
     required property var alerts
+    required property var recordState
+    required property var contentState
 
     width: 420
     height: 720
     minimumWidth: content.minimumWidth
     minimumHeight: content.minimumHeight
     visible: true
+    color: Brand.canvas
     title: alerts.badgeLabel === "" ? "Tolvan" : "Tolvan " + alerts.badgeLabel
 
     ContentView {
@@ -21,5 +25,7 @@ Window {
         anchors.fill: parent
         settings: window.settings
         controller: window.controller
+        recordState: window.recordState
+        contentState: window.contentState
     }
 }

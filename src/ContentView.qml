@@ -1,15 +1,36 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tolvan.DesignSystem
+import Tolvan.Views
 
-// The window's content: the Record, History and Settings tabs, opening on Record.
+// The window's content: the Record, History and Settings tabs, opening on Record, and the
+// first-run keyboard-control primer over them.
 Item {
     id: root
 
-    property var settings
+    required property var settings
     property var controller
-    readonly property int minimumWidth: 320
-    readonly property int minimumHeight: 480
+    // A RecordViewState and a ContentViewState.
+    required property var recordState
+    required property var contentState
+    readonly property real minimumWidth: recordView.minimumWidth
+    readonly property real minimumHeight: recordView.minimumHeight + tabs.implicitHeight
+    // Each time the window comes to be shown, the content appears.
+    readonly property bool shown: Window.window !== null && Window.window.visible
+    property bool appeared: false
+
+    function noticeAppearance() {
+        if (shown !== appeared) {
+            appeared = shown
+            if (appeared) {
+                contentState.appear()
+            }
+        }
+    }
+
+    onShownChanged: noticeAppearance()
+    Component.onCompleted: noticeAppearance()
 
     ColumnLayout {
         anchors.fill: parent
@@ -20,26 +41,88 @@ Item {
             Layout.fillHeight: true
             currentIndex: tabs.currentIndex
 
-            Repeater {
-                model: ["Record", "History", "Settings"]
+            RecordView {
+                id: recordView
 
-                Label {
+                recordState: root.recordState
+            }
+
+            Repeater {
+                model: ["History", "Settings"]
+
+                Rectangle {
                     required property string modelData
-                    text: modelData
-                    font.pixelSize: 28
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
+
+                    color: Brand.canvas
+
+                    Text {
+                        anchors.centerIn: parent
+                        text: parent.modelData
+                        font: BrandFonts.brandTitle
+                        color: Brand.inkTertiary
+                    }
                 }
             }
         }
 
         TabBar {
             id: tabs
-            Layout.fillWidth: true
 
-            TabButton { text: "Record" }
-            TabButton { text: "History" }
-            TabButton { text: "Settings" }
+            Layout.fillWidth: true
+            currentIndex: 0
+            background: CanvasToolbarBackground {}
+
+            Repeater {
+                model: [
+                    { label: "Record", symbol: Symbols.micFill },
+                    { label: "History", symbol: Symbols.clock },
+                    { label: "Settings", symbol: Symbols.gearshape },
+                ]
+
+                TabButton {
+                    id: tab
+
+                    required property var modelData
+                    readonly property color tint: checked ? Brand.blush : Brand.inkTertiary
+
+                    text: modelData.label
+                    topPadding: 8
+                    bottomPadding: 8
+                    background: Item {}
+
+                    contentItem: Column {
+                        spacing: 2
+
+                        Text {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            text: tab.modelData.symbol
+                            font.family: BrandFonts.symbolFamily
+                            font.pixelSize: 22
+                            color: tab.tint
+                            Accessible.ignored: true
+                        }
+
+                        Text {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            text: tab.text
+                            font: BrandFonts.brandCaption
+                            color: tab.tint
+                            Accessible.ignored: true
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Sheet {
+        objectName: "accessibilityPrimerSheet"
+        visible: root.contentState.showAccessibilityPrimer
+
+        AccessibilityPrimerView {
+            width: parent ? parent.width : 0
+            primerState: root.contentState.accessibilityPrimer
+            onDismiss: root.contentState.dismissAccessibilityPrimer()
         }
     }
 }

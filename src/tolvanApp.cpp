@@ -21,12 +21,19 @@
 #include "Services/MicPermission.h"
 #include "Services/SpeechTranscriberEngine.h"
 #include "Services/SystemTextInjector.h"
+#include "Views/ContentViewState.h"
+#include "Views/RecordViewState.h"
 
 #include <QApplication>
 #include <QDBusConnection>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QTextStream>
+#include <QtQml/qqmlextensionplugin.h>
+
+// The screens and the design system are linked in as QML modules.
+Q_IMPORT_QML_PLUGIN(Tolvan_DesignSystemPlugin)
+Q_IMPORT_QML_PLUGIN(Tolvan_ViewsPlugin)
 
 namespace tolvan {
 
@@ -78,6 +85,8 @@ public:
             {QStringLiteral("settings"), QVariant::fromValue(&settings_)},
             {QStringLiteral("controller"), QVariant::fromValue(&hotKeyController_)},
             {QStringLiteral("alerts"), QVariant::fromValue(&alerts_)},
+            {QStringLiteral("recordState"), QVariant::fromValue(&recordView_)},
+            {QStringLiteral("contentState"), QVariant::fromValue(&contentView_)},
             {QStringLiteral("visible"), !hidden},
         });
         engine_.load(QUrl(QStringLiteral("qrc:/Tolvan/AppWindow.qml")));
@@ -122,6 +131,16 @@ private:
     HotKeyDictationController hotKeyController_;
     LatestTranscriptStore latestTranscript_;
     ApplicationBusService bus_;
+    // The screens' state, with a recorder of the Record screen's own.
+    RecordViewState recordView_{
+        settings_,
+        sharedModelContainer_->mainContext(),
+        &hotKeyController_,
+        {std::make_unique<AudioRecorder>(
+             std::make_unique<PulseAudioCapture>(),
+             std::make_shared<SystemPlayback>(QDBusConnection::sessionBus())),
+         microphone_, clipboard_, workspace_, preferences_}};
+    ContentViewState contentView_{settings_, {keyboard_, textInjector_, workspace_}};
     QQmlApplicationEngine engine_;
     QQuickWindow* window_ = nullptr;
     std::unique_ptr<TrayIcon> tray_;

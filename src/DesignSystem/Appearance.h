@@ -19,7 +19,9 @@ class Appearance : public QObject {
     Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY reduceMotionChanged)
 
 public:
-    explicit Appearance(QObject* parent = nullptr);
+    // No default constructor: QML would then make an instance per engine instead of asking
+    // create() for the one that follows the desktop.
+    explicit Appearance(QObject* parent);
 
     // The run's one instance, following the settings portal on the session bus; made on first use.
     static Appearance* desktop();

@@ -112,7 +112,7 @@ protected:
     static inline PrivateSessionBus* bus = nullptr;
     static inline QThread* portalThread = nullptr;
     static inline FakeSettingsPortal* portal = nullptr;
-    Appearance appearance;
+    Appearance appearance{nullptr};
 };
 
 struct StartCase {

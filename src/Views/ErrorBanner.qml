@@ -1,0 +1,67 @@
+import QtQuick
+import QtQuick.Layouts
+import Tolvan.DesignSystem
+import Tolvan.Views
+
+// What went wrong with the last take, and what can be done about it: transcribe the kept take
+// again, or enable the microphone.
+SoftCard {
+    id: banner
+
+    required property var recordState
+
+    objectName: "errorBanner"
+    padding: 14
+    radius: 16
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 10
+
+        RowLayout {
+            spacing: 8
+
+            Text {
+                Layout.alignment: Qt.AlignTop
+                text: Symbols.exclamationmarkCircleFill
+                font.family: BrandFonts.symbolFamily
+                font.pixelSize: 20
+                color: Brand.rose
+                Accessible.ignored: true
+            }
+
+            Text {
+                objectName: "errorMessage"
+                Layout.fillWidth: true
+                text: banner.recordState.errorMessage
+                font: BrandFonts.brandBody
+                color: Brand.ink
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+            }
+        }
+
+        Flow {
+            Layout.fillWidth: true
+            spacing: 8
+            visible: banner.recordState.canRetry || banner.recordState.micDenied
+
+            LabelButton {
+                objectName: "retryButton"
+                visible: banner.recordState.canRetry
+                enabled: banner.recordState.retryEnabled
+                symbol: Symbols.arrowClockwise
+                text: "Retry transcription"
+                onClicked: banner.recordState.retryTranscription()
+            }
+
+            LabelButton {
+                objectName: "openSettingsButton"
+                visible: banner.recordState.micDenied
+                symbol: Symbols.gear
+                text: "Open Settings"
+                onClicked: banner.recordState.openMicrophoneSettings()
+            }
+        }
+    }
+}

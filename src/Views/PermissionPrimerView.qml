@@ -1,0 +1,91 @@
+import QtQuick
+import QtQuick.Layouts
+import Tolvan.DesignSystem
+import Tolvan.Views
+
+// Says why the microphone is needed before the system is asked for it. Its one button goes on.
+Rectangle {
+    id: primer
+
+    // The platform's names stay out of the sentences, as values put into them.
+    readonly property string platformDevice: "computer"
+    readonly property string platformName: "your system"
+    readonly property real footnotePoints: BrandFonts.brandBody.pointSize - 1
+
+    // "Enable microphone" was pressed.
+    signal continued()
+
+    color: Brand.canvas
+    implicitWidth: 360
+    implicitHeight: column.implicitHeight + 48
+
+    ColumnLayout {
+        id: column
+
+        anchors.fill: parent
+        anchors.margins: 24
+        spacing: 24
+
+        Item {
+            Layout.fillHeight: true
+        }
+
+        Rectangle {
+            Layout.alignment: Qt.AlignHCenter
+            implicitWidth: 120
+            implicitHeight: 120
+            radius: 60
+            color: Brand.blushSoft
+
+            Text {
+                anchors.centerIn: parent
+                text: Symbols.micFill
+                font.family: BrandFonts.symbolFamily
+                font.pointSize: BrandFonts.brandDisplay.pointSize * 1.6
+                color: Brand.blush
+                Accessible.ignored: true
+            }
+        }
+
+        Text {
+            Layout.fillWidth: true
+            text: "Your voice, your device"
+            font: BrandFonts.brandTitle
+            color: Brand.ink
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+        }
+
+        Text {
+            Layout.fillWidth: true
+            text: "Tolvan turns your speech into text using the microphone and an on-device "
+                  + "speech model. Recording and transcription happen entirely on this "
+                  + primer.platformDevice + " — audio never leaves your device."
+            font: BrandFonts.brandBody
+            color: Brand.inkSecondary
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+        }
+
+        Item {
+            Layout.fillHeight: true
+        }
+
+        Text {
+            Layout.fillWidth: true
+            text: "Next, " + primer.platformName + " will ask for microphone access."
+            font.family: BrandFonts.brandBody.family
+            font.pointSize: primer.footnotePoints
+            color: Brand.inkTertiary
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+        }
+
+        PrimerButton {
+            objectName: "enableMicrophoneButton"
+            Layout.fillWidth: true
+            text: "Enable microphone"
+            onClicked: primer.continued()
+        }
+    }
+}
