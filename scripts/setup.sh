@@ -14,6 +14,7 @@ packages=(
     # the window's QML modules, and the sound theme the alert sound comes from
     qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
     qml6-module-qtquick-window qml6-module-qtquick-templates qml6-module-qtqml-workerscript
+    qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel
     qml6-module-qttest sound-theme-freedesktop libcanberra-pulse
     # the accessibility bus: assistive technologies reach the window through it
     at-spi2-core

@@ -11,6 +11,9 @@ Window {
     required property var alerts
     required property var recordState
     required property var contentState
+    required property var historyState
+    required property var settingsState
+    required property var loginItem
 
     width: 420
     height: 720
@@ -27,5 +30,8 @@ Window {
         controller: window.controller
         recordState: window.recordState
         contentState: window.contentState
+        historyState: window.historyState
+        settingsState: window.settingsState
+        loginItem: window.loginItem
     }
 }

@@ -14,6 +14,10 @@ Item {
     // A RecordViewState and a ContentViewState.
     required property var recordState
     required property var contentState
+    required property var historyState
+    // A SettingsViewState and the start-at-login switch.
+    required property var settingsState
+    property var loginItem
     readonly property real minimumWidth: recordView.minimumWidth
     readonly property real minimumHeight: recordView.minimumHeight + tabs.implicitHeight
     // Each time the window comes to be shown, the content appears.
@@ -47,21 +51,13 @@ Item {
                 recordState: root.recordState
             }
 
-            Repeater {
-                model: ["History", "Settings"]
+            HistoryView {
+                historyState: root.historyState
+            }
 
-                Rectangle {
-                    required property string modelData
-
-                    color: Brand.canvas
-
-                    Text {
-                        anchors.centerIn: parent
-                        text: parent.modelData
-                        font: BrandFonts.brandTitle
-                        color: Brand.inkTertiary
-                    }
-                }
+            SettingsView {
+                settingsState: root.settingsState
+                loginItem: root.loginItem
             }
         }
 

@@ -4,6 +4,7 @@
 #include "Linux/DesktopAlerts.h"
 #include "Linux/DesktopWorkspace.h"
 #include "Linux/JsonPreferencesStore.h"
+#include "Linux/LoginItem.h"
 #include "Linux/PocketSphinxEngine.h"
 #include "Linux/PulseAudioCapture.h"
 #include "Linux/PulseMicrophoneAccess.h"
@@ -22,7 +23,10 @@
 #include "Services/SpeechTranscriberEngine.h"
 #include "Services/SystemTextInjector.h"
 #include "Views/ContentViewState.h"
+#include "Views/HistoryViewState.h"
 #include "Views/RecordViewState.h"
+#include "Views/SettingsViewState.h"
+#include "Views/TranscriptFormats.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -87,6 +91,9 @@ public:
             {QStringLiteral("alerts"), QVariant::fromValue(&alerts_)},
             {QStringLiteral("recordState"), QVariant::fromValue(&recordView_)},
             {QStringLiteral("contentState"), QVariant::fromValue(&contentView_)},
+            {QStringLiteral("historyState"), QVariant::fromValue(&historyView_)},
+            {QStringLiteral("settingsState"), QVariant::fromValue(&settingsView_)},
+            {QStringLiteral("loginItem"), QVariant::fromValue(&loginItem_)},
             {QStringLiteral("visible"), !hidden},
         });
         engine_.load(QUrl(QStringLiteral("qrc:/Tolvan/AppWindow.qml")));
@@ -141,6 +148,11 @@ private:
              std::make_shared<SystemPlayback>(QDBusConnection::sessionBus())),
          microphone_, clipboard_, workspace_, preferences_}};
     ContentViewState contentView_{settings_, {keyboard_, textInjector_, workspace_}};
+    HistoryViewState historyView_{sharedModelContainer_->mainContext(), clipboard_,
+                                  TranscriptFormats::user()};
+    LoginItem loginItem_;
+    SettingsViewState settingsView_{
+        settings_, &hotKeyController_, {microphone_, {keyboard_, textInjector_, workspace_}}};
     QQmlApplicationEngine engine_;
     QQuickWindow* window_ = nullptr;
     std::unique_ptr<TrayIcon> tray_;

@@ -22,4 +22,23 @@ QtObject {
     readonly property string textCursor: "\ue312"
     // check
     readonly property string checkmark: "\ue5ca"
+    // favorite_border and favorite
+    readonly property string heart: "\ue87e"
+    readonly property string heartFill: "\ue87d"
+    // heart_broken
+    readonly property string heartSlash: "\ueac2"
+    // pending: three dots in a circle
+    readonly property string ellipsisCircle: "\uef64"
+    // ios_share
+    readonly property string squareAndArrowUp: "\ue6b8"
+    // delete
+    readonly property string trash: "\ue872"
+    // content_copy
+    readonly property string docOnDoc: "\ue14d"
+    // chat: a speech bubble with lines of text
+    readonly property string textBubble: "\ue0b7"
+    // chevron_left
+    readonly property string chevronLeft: "\ue5cb"
+    // search
+    readonly property string magnifyingglass: "\ue8b6"
 }

@@ -74,9 +74,9 @@ Rectangle {
                 text: primer.granted
                       ? "Tolvan can now paste straight into whatever you're typing in. Press "
                         + primer.shortcutLabel + " anywhere to start a take."
-                      : "Tolvan sends Ctrl+V to drop your words into the app you're typing in "
-                        + "and presses Play/Pause to pause your music while you talk. Your "
-                        + "system counts both as controlling your computer, so they need "
+                      // Music is paused over the session bus here, which needs no keystrokes.
+                      : "Tolvan sends Ctrl+V to drop your words into the app you're typing in. "
+                        + "Your system counts that as controlling your computer, so it needs "
                         + "keyboard control access. Nothing is read from other apps and nothing "
                         + "leaves your computer."
                 font: BrandFonts.brandBody

@@ -1,0 +1,356 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tolvan.DesignSystem
+import Tolvan.Views
+
+// The Settings tab: one scrolling form whose switches write straight into the settings, the
+// shortcut recorder, the two word lists on pages of their own, and the state of the global
+// shortcut and of the permissions. `settingsState` is a SettingsViewState; `loginItem`, when
+// given, is the app's start-at-login choice (isEnabled, errorMessage, refresh()).
+Item {
+    id: view
+
+    required property var settingsState
+    property var loginItem: null
+    readonly property var settings: settingsState.settings
+    readonly property var recorderState: settingsState.shortcutRecorder
+    // Shown in a window that is shown; each time it comes to be, and each time its window
+    // becomes active again, what may have changed outside the app is looked at again.
+    readonly property bool shown: visible && Window.window !== null && Window.window.visible
+    readonly property bool windowActive: Window.active
+    property bool appeared: false
+    // The window lost the focus while the screen was shown, so its coming back is news.
+    property bool wentInactive: false
+
+    function noticeAppearance() {
+        if (shown !== appeared) {
+            appeared = shown
+            if (appeared) {
+                refresh()
+            }
+        }
+    }
+
+    function refresh() {
+        settingsState.refreshPermissions()
+        if (loginItem) {
+            loginItem.refresh()
+        }
+    }
+
+    function openEditor(editorState) {
+        pages.push(editorPage, { editorState: editorState })
+    }
+
+    onShownChanged: noticeAppearance()
+    onWindowActiveChanged: {
+        if (!shown) {
+            return
+        }
+        if (!windowActive) {
+            wentInactive = true
+        } else if (wentInactive) {
+            wentInactive = false
+            refresh()
+        }
+    }
+    Component.onCompleted: noticeAppearance()
+
+    Rectangle {
+        anchors.fill: parent
+        color: Brand.canvas
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        // The navigation bar: the page's title, the way back, and the page's own action.
+        CanvasToolbarBackground {
+            Layout.fillWidth: true
+            implicitHeight: 48
+
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 12
+                anchors.rightMargin: 12
+                spacing: 8
+
+                LabelButton {
+                    objectName: "backButton"
+                    visible: pages.depth > 1
+                    plain: true
+                    tint: Brand.blush
+                    symbol: Symbols.chevronLeft
+                    text: "Settings"
+                    onClicked: pages.pop()
+                }
+
+                Text {
+                    objectName: "navigationTitle"
+                    Layout.fillWidth: true
+                    text: pages.currentItem ? pages.currentItem.title : ""
+                    font: BrandFonts.brandTitle
+                    color: Brand.ink
+                    elide: Text.ElideRight
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
+                }
+
+                LabelButton {
+                    objectName: "resetListButton"
+                    visible: pages.currentItem !== null && pages.currentItem.showsReset === true
+                    plain: true
+                    tint: Brand.blush
+                    text: "Reset"
+                    onClicked: pages.currentItem.resetList()
+                }
+            }
+        }
+
+        StackView {
+            id: pages
+
+            objectName: "pages"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            initialItem: formPage
+        }
+    }
+
+    Component {
+        id: editorPage
+
+        StringListEditor {}
+    }
+
+    Component {
+        id: formPage
+
+        Flickable {
+            id: form
+
+            readonly property string title: "Settings"
+
+            objectName: "settingsForm"
+            contentWidth: width
+            contentHeight: sections.implicitHeight + 8 + 24
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {}
+
+            ColumnLayout {
+                id: sections
+
+                x: 16
+                y: 8
+                width: form.width - 32
+                spacing: 24
+
+                FormSection {
+                    objectName: "systemWideDictation"
+                    title: "System-wide dictation"
+                    footer: "Press your shortcut in any app to start a take, and again to stop. "
+                            + "Tolvan must be running. Without keyboard control access the "
+                            + "transcript still lands on your clipboard — you press Ctrl+V "
+                            + "yourself."
+
+                    FormToggle {
+                        objectName: "globalHotKeyToggle"
+                        Layout.fillWidth: true
+                        text: "Dictate with " + view.recorderState.label + " anywhere"
+                        value: view.settings.globalHotKeyEnabled
+                        onToggledTo: on => view.settings.globalHotKeyEnabled = on
+                    }
+
+                    FormRow {
+                        Layout.fillWidth: true
+                        text: "Shortcut"
+
+                        ShortcutRecorderView {
+                            objectName: "shortcutRecorder"
+                            recorderState: view.recorderState
+                        }
+                    }
+
+                    FormRow {
+                        objectName: "hotKeyStatusRow"
+                        Layout.fillWidth: true
+                        text: "Status"
+                        value: view.settingsState.hotKeyStatus
+                    }
+
+                    FormToggle {
+                        objectName: "startAtLoginToggle"
+                        Layout.fillWidth: true
+                        visible: view.loginItem !== null
+                        text: "Start at login"
+                        value: view.loginItem ? view.loginItem.isEnabled : false
+                        onToggledTo: on => view.loginItem.isEnabled = on
+                    }
+
+                    Text {
+                        objectName: "startAtLoginError"
+                        Layout.fillWidth: true
+                        visible: view.loginItem !== null && view.loginItem.errorMessage !== ""
+                        text: view.loginItem ? view.loginItem.errorMessage : ""
+                        font: BrandFonts.brandCaption
+                        color: Brand.rose
+                        wrapMode: Text.Wrap
+                    }
+
+                    FormRow {
+                        objectName: "pasteStatusRow"
+                        Layout.fillWidth: true
+                        text: "Paste into other apps"
+                        value: view.settingsState.accessibilityGranted ? "Granted"
+                                                                       : "Clipboard only"
+                    }
+
+                    LabelButton {
+                        objectName: "setUpPastingButton"
+                        visible: !view.settingsState.accessibilityGranted
+                        plain: true
+                        tint: Brand.blush
+                        text: "Set up pasting…"
+                        onClicked: view.settingsState.openAccessibilityPrimer()
+                    }
+                }
+
+                FormSection {
+                    objectName: "recording"
+                    title: "Recording"
+                    footer: "Removes silent gaps before transcription, on device — so pauses "
+                            + "and dead air don't get processed."
+
+                    FormToggle {
+                        Layout.fillWidth: true
+                        text: "Trim silence"
+                        value: view.settings.trimSilence
+                        onToggledTo: on => view.settings.trimSilence = on
+                    }
+                }
+
+                // The players are paused over the session bus, which needs no keyboard
+                // control, so this section asks for nothing.
+                FormSection {
+                    objectName: "playback"
+                    title: "Playback"
+                    footer: "When a take starts, whatever is playing (Music, Spotify, a video in "
+                            + "your browser) pauses. It carries on when you finish."
+
+                    FormToggle {
+                        Layout.fillWidth: true
+                        text: "Pause music while recording"
+                        value: view.settings.pausePlaybackWhileRecording
+                        onToggledTo: on => view.settings.pausePlaybackWhileRecording = on
+                    }
+                }
+
+                FormSection {
+                    objectName: "transcriptCleanup"
+                    title: "Transcript cleanup"
+                    footer: "Strip filler words and correct names or jargon in new transcripts "
+                            + "— all on device."
+
+                    FormToggle {
+                        Layout.fillWidth: true
+                        text: "Remove filler words"
+                        value: view.settings.removeFillerWords
+                        onToggledTo: on => view.settings.removeFillerWords = on
+                    }
+
+                    FormLinkRow {
+                        objectName: "fillerWordsRow"
+                        Layout.fillWidth: true
+                        text: "Filler words"
+                        value: String(view.settingsState.fillerWords.count)
+                        onClicked: view.openEditor(view.settingsState.fillerWords)
+                    }
+
+                    FormToggle {
+                        Layout.fillWidth: true
+                        text: "Correct with vocabulary"
+                        value: view.settings.correctWithVocabulary
+                        onToggledTo: on => view.settings.correctWithVocabulary = on
+                    }
+
+                    FormLinkRow {
+                        objectName: "customVocabularyRow"
+                        Layout.fillWidth: true
+                        text: "Custom vocabulary"
+                        value: String(view.settingsState.customVocabulary.count)
+                        onClicked: view.openEditor(view.settingsState.customVocabulary)
+                    }
+                }
+
+                FormSection {
+                    objectName: "output"
+                    title: "Output"
+                    footer: "“New line per sentence” puts each sentence on its own line with a "
+                            + "blank line between, so a pasted transcript is already formatted. "
+                            + "“Append trailing space” adds a space to the end of each "
+                            + "transcript, so when you dictate several in a row the words don't "
+                            + "run together."
+
+                    FormToggle {
+                        Layout.fillWidth: true
+                        text: "Copy transcript automatically"
+                        value: view.settings.copyToClipboard
+                        onToggledTo: on => view.settings.copyToClipboard = on
+                    }
+
+                    FormToggle {
+                        Layout.fillWidth: true
+                        text: "New line per sentence"
+                        value: view.settings.paragraphPerSentence
+                        onToggledTo: on => view.settings.paragraphPerSentence = on
+                    }
+
+                    FormToggle {
+                        Layout.fillWidth: true
+                        text: "Append trailing space"
+                        value: view.settings.appendTrailingSpace
+                        onToggledTo: on => view.settings.appendTrailingSpace = on
+                    }
+                }
+
+                FormSection {
+                    objectName: "privacy"
+                    title: "Privacy"
+
+                    FormRow {
+                        objectName: "microphoneRow"
+                        Layout.fillWidth: true
+                        text: "Microphone"
+                        value: view.settingsState.microphoneStatus
+                    }
+
+                    Text {
+                        objectName: "privacyText"
+                        Layout.fillWidth: true
+                        text: "Recording and transcription happen entirely on this device. "
+                              + "Transcripts are stored locally with SQLite and never leave "
+                              + "your computer."
+                        font.family: BrandFonts.brandBody.family
+                        font.pointSize: BrandFonts.brandBody.pointSize - 1
+                        color: Brand.inkSecondary
+                        wrapMode: Text.Wrap
+                    }
+                }
+            }
+        }
+    }
+
+    Sheet {
+        objectName: "accessibilityPrimerSheet"
+        visible: view.settingsState.showAccessibilityPrimer
+
+        AccessibilityPrimerView {
+            width: parent ? parent.width : 0
+            primerState: view.settingsState.accessibilityPrimer
+            onDismiss: view.settingsState.dismissAccessibilityPrimer()
+        }
+    }
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "Services/AppSettings.h"
+#include "Services/HotKeyDictationController.h"
+#include "Views/AccessibilityPrimerState.h"
+#include "Views/ShortcutRecorderState.h"
+#include "Views/StringListEditorState.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+namespace tolvan {
+
+class MicPermission;
+
+// The Settings screen's state: the preferences themselves are bound straight to the settings;
+// this holds what the screen shows beside them (the global shortcut's state and the two
+// permissions), keeps the registered shortcut in step with the switch and the recorder, and
+// opens the keyboard-control primer on request. Lives as long as the screen, on the main thread.
+class SettingsViewState : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(tolvan::AppSettings* settings READ settings CONSTANT)
+    // Absent until the app provides it.
+    Q_PROPERTY(tolvan::HotKeyDictationController* hotKeyController READ hotKeyController WRITE
+                   setHotKeyController NOTIFY hotKeyControllerChanged)
+    // The "Status" row of the global shortcut.
+    Q_PROPERTY(QString hotKeyStatus READ hotKeyStatus NOTIFY hotKeyStatusChanged)
+    Q_PROPERTY(QString microphoneStatus READ microphoneStatus NOTIFY microphoneStatusChanged)
+    // This session lets the app send keystrokes, as last looked at.
+    Q_PROPERTY(
+        bool accessibilityGranted READ accessibilityGranted NOTIFY accessibilityGrantedChanged)
+    Q_PROPERTY(tolvan::ShortcutRecorderState* shortcutRecorder READ shortcutRecorder CONSTANT)
+    Q_PROPERTY(tolvan::StringListEditorState* fillerWords READ fillerWords CONSTANT)
+    Q_PROPERTY(tolvan::StringListEditorState* customVocabulary READ customVocabulary CONSTANT)
+    Q_PROPERTY(bool showAccessibilityPrimer READ showAccessibilityPrimer NOTIFY
+                   showAccessibilityPrimerChanged)
+    // The open primer's state; null while it is not shown.
+    Q_PROPERTY(tolvan::AccessibilityPrimerState* accessibilityPrimer READ accessibilityPrimer NOTIFY
+                   showAccessibilityPrimerChanged)
+
+public:
+    struct Services {
+        MicPermission& microphone;
+        // What the keyboard-control primer reaches the system through; its keyboard is also
+        // asked for the screen's own row.
+        AccessibilityPrimerState::Services primer;
+    };
+
+    SettingsViewState(AppSettings& settings, HotKeyDictationController* hotKeyController,
+                      Services services, QObject* parent = nullptr);
+
+    AppSettings* settings() const { return &settings_; }
+    HotKeyDictationController* hotKeyController() const { return hotKeyController_; }
+    void setHotKeyController(HotKeyDictationController* controller);
+    QString hotKeyStatus() const { return hotKeyStatus_; }
+    QString microphoneStatus() const { return microphoneStatus_; }
+    bool accessibilityGranted() const { return accessibilityGranted_; }
+    ShortcutRecorderState* shortcutRecorder() { return &shortcutRecorder_; }
+    StringListEditorState* fillerWords() { return &fillerWords_; }
+    StringListEditorState* customVocabulary() { return &customVocabulary_; }
+    bool showAccessibilityPrimer() const { return accessibilityPrimer_ != nullptr; }
+    AccessibilityPrimerState* accessibilityPrimer() const { return accessibilityPrimer_; }
+
+    // Each time the screen is shown and each time its window becomes active again: the user
+    // may have changed a permission outside the app meanwhile.
+    Q_INVOKABLE void refreshPermissions();
+    // "Set up pasting…".
+    Q_INVOKABLE void openAccessibilityPrimer();
+    // The primer's own way out: it counts as seen, even while access is still missing.
+    Q_INVOKABLE void dismissAccessibilityPrimer();
+
+signals:
+    void hotKeyControllerChanged();
+    void hotKeyStatusChanged();
+    void microphoneStatusChanged();
+    void accessibilityGrantedChanged();
+    void showAccessibilityPrimerChanged();
+
+private:
+    void globalHotKeyToggled();
+    void shortcutRecorded();
+    void updateHotKeyStatus();
+    void setMicrophoneStatus(const QString& value);
+    void setAccessibilityGranted(bool value);
+
+    AppSettings& settings_;
+    QPointer<HotKeyDictationController> hotKeyController_;
+    MicPermission& microphone_;
+    AccessibilityPrimerState::Services primerServices_;
+    ShortcutRecorderState shortcutRecorder_;
+    StringListEditorState fillerWords_;
+    StringListEditorState customVocabulary_;
+    QString hotKeyStatus_;
+    QString microphoneStatus_ = QStringLiteral("Unknown");
+    bool accessibilityGranted_ = false;
+    QPointer<AccessibilityPrimerState> accessibilityPrimer_;
+};
+
+} // namespace tolvan

@@ -1,0 +1,171 @@
+#include "Views/ShortcutRecorderState.h"
+
+#include "Services/AppSettings.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QStringList>
+
+namespace tolvan {
+
+namespace {
+
+const QString plainKeyRejection =
+    QStringLiteral("Include ⌘, ⌥, ⌃ or ⇧ — a plain key would stop working everywhere.");
+// Keys the desktop's key grab has no name for: the keypad, Home, Page Up and the like.
+const QString unusableKeyRejection =
+    QStringLiteral("That key can't be used for a shortcut — try another.");
+
+constexpr Qt::KeyboardModifiers shortcutModifiers =
+    Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier;
+
+// Pressed on their own they are only the start of a shortcut.
+bool isModifierKey(int key) {
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_Mode_switch:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+ShortcutRecorderState::ShortcutRecorderState(AppSettings& settings, QObject* parent)
+    : QObject(parent)
+    , settings_(settings) {
+    connect(&settings_, &AppSettings::dictationShortcutChanged, this,
+            &ShortcutRecorderState::shortcutChanged);
+}
+
+QString ShortcutRecorderState::label() const {
+    return settings_.dictationShortcut().label;
+}
+
+QString ShortcutRecorderState::spelledOut() const {
+    return spellOut(settings_.dictationShortcut());
+}
+
+bool ShortcutRecorderState::canReset() const {
+    return settings_.dictationShortcut() != DictationShortcut::defaultShortcut();
+}
+
+QString ShortcutRecorderState::spellOut(const DictationShortcut& shortcut) {
+    struct Modifier {
+        uint32_t mask;
+        QChar symbol;
+        const char* name;
+    };
+    // In the order the label lists them.
+    const Modifier modifiers[] = {
+        {DictationShortcut::controlModifier, u'⌃', "Control"},
+        {DictationShortcut::optionModifier, u'⌥', "Alt"},
+        {DictationShortcut::shiftModifier, u'⇧', "Shift"},
+        {DictationShortcut::commandModifier, u'⌘', "Super"},
+    };
+    QStringList keys;
+    QString keyName = shortcut.label;
+    for (const Modifier& modifier : modifiers) {
+        if (shortcut.carbonModifiers & modifier.mask) {
+            keys.append(QString::fromLatin1(modifier.name));
+        }
+        if (keyName.startsWith(modifier.symbol)) {
+            keyName.remove(0, 1);
+        }
+    }
+    keys.append(keyName);
+    return keys.join(u'+');
+}
+
+void ShortcutRecorderState::toggleRecording() {
+    if (isRecording_) {
+        stopRecording();
+    } else {
+        startRecording();
+    }
+}
+
+void ShortcutRecorderState::startRecording() {
+    if (isRecording_) {
+        return;
+    }
+    setIsRecording(true);
+    setRejection(QString());
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+void ShortcutRecorderState::stopRecording() {
+    if (isRecording_) {
+        QCoreApplication::instance()->removeEventFilter(this);
+    }
+    setIsRecording(false);
+}
+
+void ShortcutRecorderState::reset() {
+    const DictationShortcut shortcut = DictationShortcut::defaultShortcut();
+    settings_.setDictationShortcut(shortcut);
+    emit recorded(shortcut);
+}
+
+// Every key press goes to the recorder and no further. The shortcut override that precedes a
+// press is accepted too, or one of the app's own shortcuts would act on it first.
+bool ShortcutRecorderState::eventFilter(QObject* /*watched*/, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        event->accept();
+        return true;
+    case QEvent::KeyPress:
+        record(static_cast<const QKeyEvent&>(*event));
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ShortcutRecorderState::record(const QKeyEvent& press) {
+    if (press.key() == Qt::Key_Escape) {
+        stopRecording();
+        return;
+    }
+    if (isModifierKey(press.key())) {
+        return;
+    }
+    const std::optional<DictationShortcut> shortcut =
+        DictationShortcut::fromKeyEvent(press.key(), press.modifiers());
+    if (!shortcut) {
+        // Recording goes on, so the user can try again at once.
+        setRejection(press.modifiers() & shortcutModifiers ? unusableKeyRejection
+                                                           : plainKeyRejection);
+        return;
+    }
+    settings_.setDictationShortcut(*shortcut);
+    emit recorded(*shortcut);
+    stopRecording();
+}
+
+void ShortcutRecorderState::setIsRecording(bool value) {
+    if (isRecording_ != value) {
+        isRecording_ = value;
+        emit isRecordingChanged();
+    }
+}
+
+void ShortcutRecorderState::setRejection(const QString& value) {
+    if (rejection_ != value) {
+        rejection_ = value;
+        emit rejectionChanged();
+    }
+}
+
+} // namespace tolvan

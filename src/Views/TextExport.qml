@@ -1,0 +1,61 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Dialogs
+import Tolvan.DesignSystem
+import Tolvan.Views
+
+// Saving a text to a file the user picks, starting in the documents folder. The text is asked
+// for once the file is chosen, so it is the text of that moment.
+Item {
+    id: exporter
+
+    property var textToSave: function () { return "" }
+
+    function saveAs(fileName: string, text) {
+        textToSave = text
+        const suggested = TextFiles.suggestedFile(fileName)
+        dialog.currentFolder = suggested.toString().replace(/\/[^\/]*$/, "")
+        dialog.selectedFile = suggested
+        dialog.open()
+    }
+
+    FileDialog {
+        id: dialog
+
+        objectName: "saveDialog"
+        // Found by itself only when the window already exists as the dialog is made.
+        parentWindow: exporter.Window.window
+        title: "Save as Text File"
+        fileMode: FileDialog.SaveFile
+        acceptLabel: "Save"
+        defaultSuffix: "txt"
+        nameFilters: ["Text files (*.txt)", "All files (*)"]
+        onAccepted: {
+            const error = TextFiles.write(selectedFile, exporter.textToSave())
+            if (error !== "") {
+                failure.message = error
+                failure.open()
+            }
+        }
+    }
+
+    Dialog {
+        id: failure
+
+        property string message
+
+        objectName: "saveFailedDialog"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(360, parent ? parent.width - 32 : 360)
+        modal: true
+        title: "Couldn't save the text file"
+        standardButtons: Dialog.Ok
+
+        Label {
+            width: parent ? parent.width : 0
+            text: failure.message
+            wrapMode: Text.Wrap
+        }
+    }
+}
