@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running and testing Tolvan needs.
+# Installs every Debian package that building, running and testing Tolvan needs, then fetches the
+# Moonshine speech engine into its cache (skipped without a network).
 # Cheap when everything is already there: apt is only touched for missing packages.
 set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 packages=(
     # toolchain
@@ -9,6 +11,8 @@ packages=(
     # libraries
     libicu-dev libsamplerate0-dev libpulse-dev libsndfile1-dev libx11-dev libxtst-dev
     libpocketsphinx-dev pocketsphinx-en-us
+    # fetching the Moonshine wheel and unpacking its library and model
+    python3-pip unzip
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qcoro-qt6-dev
     qt6-declarative-dev qt6-declarative-dev-tools libcanberra-dev
     # the window's QML modules, and the sound theme the alert sound comes from
@@ -37,15 +41,15 @@ for package in "${packages[@]}"; do
     fi
 done
 
-if ((${#missing[@]} == 0)); then
-    exit 0
+if ((${#missing[@]} > 0)); then
+    as_root=()
+    if [[ $(id -u) -ne 0 ]]; then
+        as_root=(sudo)
+    fi
+    echo "Installing: ${missing[*]}"
+    "${as_root[@]}" apt-get update -qq
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+        apt-get install -y -qq "${missing[@]}"
 fi
 
-as_root=()
-if [[ $(id -u) -ne 0 ]]; then
-    as_root=(sudo)
-fi
-echo "Installing: ${missing[*]}"
-"${as_root[@]}" apt-get update -qq
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
-    apt-get install -y -qq "${missing[@]}"
+"$root/scripts/fetch-moonshine.sh"
