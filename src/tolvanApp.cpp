@@ -5,11 +5,11 @@
 #include "Linux/DesktopWorkspace.h"
 #include "Linux/JsonPreferencesStore.h"
 #include "Linux/LoginItem.h"
-#include "Linux/PocketSphinxEngine.h"
 #include "Linux/PulseAudioCapture.h"
 #include "Linux/PulseMicrophoneAccess.h"
 #include "Linux/QtClipboard.h"
 #include "Linux/RunningInstance.h"
+#include "Linux/SpeechEngineChoice.h"
 #include "Linux/SystemPlayback.h"
 #include "Linux/TrayIcon.h"
 #include "Linux/X11HotKeyService.h"
@@ -71,7 +71,7 @@ public:
         if (X11HotKeyService::isUsableInThisSession()) {
             GlobalHotKey::setPlatformService(&hotKeyService_);
         }
-        SpeechTranscriberEngine::setEngine(std::make_shared<PocketSphinxEngine>());
+        SpeechTranscriberEngine::setEngine(SpeechEngineChoice::preferredEngine());
         preloadSpeechModel();
         if (settings_.globalHotKeyEnabled()) {
             hotKeyController_.registerHotKey();

@@ -4,7 +4,7 @@
 #include "Core/VoiceActivityTrimmer.h"
 #include "Linux/AudioFileReader.h"
 #include "Linux/JsonPreferencesStore.h"
-#include "Linux/PocketSphinxEngine.h"
+#include "Linux/SpeechEngineChoice.h"
 #include "Services/AppSettings.h"
 #include "Services/SpeechTranscriberEngine.h"
 
@@ -69,7 +69,7 @@ int run(int argc, char** argv) {
 
     JsonPreferencesStore preferences;
     const AppSettings settings(preferences);
-    SpeechTranscriberEngine::setEngine(std::make_shared<PocketSphinxEngine>());
+    SpeechTranscriberEngine::setEngine(SpeechEngineChoice::preferredEngine());
     return QCoro::waitFor(
         transcribe(takeFrom(std::move(std::get<AudioBuffer>(audio)), settings), settings));
 }

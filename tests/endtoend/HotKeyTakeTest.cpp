@@ -1,6 +1,8 @@
 // The hot-key take as a person makes it with the built app: a private desktop per test, the
 // shortcut pressed on the keyboard, a sentence spoken into the microphone, the text landing in
 // another app's field, on the clipboard and in Tolvan's files.
+#include "Linux/SpeechEngineChoice.h"
+
 #include "DesktopSession.h"
 #include "SoundFixtures.h"
 #include "SpeechTestSupport.h"
@@ -28,7 +30,8 @@ const QString kIsDictating = QStringLiteral("IsDictating");
 const QString kDeliveryCount = QStringLiteral("DeliveryCount");
 const QString kLastDelivery = QStringLiteral("LastDelivery");
 const QString kErrorMessage = QStringLiteral("ErrorMessage");
-const QString kSentence = QStringLiteral("Please send the quarterly report to the finance team.");
+const QString kSentence =
+    QStringLiteral("Please send the quarterly report to the finance team before Friday.");
 const QString kAlert = QStringLiteral("dialog-warning");
 // Recognition is good, not perfect, for this voice.
 constexpr double kMostWordErrors = 0.25;
@@ -62,7 +65,36 @@ double lengthOf(const QString& soundFile) {
     return static_cast<double>(readMono16k(soundFile).size()) / 16000.0;
 }
 
-TEST(HotKeyTakeTest, SpokenSentenceIsPastedOnceWhileTheMusicPausesAndResumes) {
+// The app runs on Moonshine when its files are there, and on PocketSphinx when told to or when
+// they are absent.
+struct EngineCase {
+    const char* name;
+    // TOLVAN_ENGINE for the app; nothing to let it choose.
+    const char* engineVariable;
+    QString source;
+};
+
+const EngineCase kEngineCases[] = {
+    {"Moonshine", nullptr, QStringLiteral("moonshine-tiny-en")},
+    {"PocketSphinx", "pocketsphinx", QStringLiteral("pocketsphinx-en-us")},
+};
+
+class HotKeyTakeEngineTest : public ::testing::TestWithParam<EngineCase> {
+protected:
+    void SetUp() override {
+        if (GetParam().engineVariable == nullptr) {
+            if (!tolvan::SpeechEngineChoice::moonshineDirectory()) {
+                GTEST_SKIP() << "Moonshine's files are not on this machine";
+            }
+            qunsetenv("TOLVAN_ENGINE");
+        } else {
+            qputenv("TOLVAN_ENGINE", GetParam().engineVariable);
+        }
+    }
+    void TearDown() override { qunsetenv("TOLVAN_ENGINE"); }
+};
+
+TEST_P(HotKeyTakeEngineTest, SpokenSentenceIsPastedOnceWhileTheMusicPausesAndResumes) {
     DesktopSession desktop;
     ASSERT_TRUE(desktop.isReady()) << desktop.error().toStdString();
     const QString speech = desktop.recordSentence(QStringLiteral("sentence"), kSentence);
@@ -97,7 +129,7 @@ TEST(HotKeyTakeTest, SpokenSentenceIsPastedOnceWhileTheMusicPausesAndResumes) {
     EXPECT_EQ(history[0].text, pasted);
     EXPECT_TRUE(history[0].copiedToClipboard);
     EXPECT_FALSE(history[0].favorite);
-    EXPECT_EQ(history[0].source, QStringLiteral("pocketsphinx-en-us"));
+    EXPECT_EQ(history[0].source, GetParam().source);
     EXPECT_GE(history[0].duration, lengthOf(speech) - kCaptureBlock);
     EXPECT_LE(history[0].duration, longestTake);
     EXPECT_GE(history[0].createdAt, before.addSecs(-1));
@@ -107,6 +139,11 @@ TEST(HotKeyTakeTest, SpokenSentenceIsPastedOnceWhileTheMusicPausesAndResumes) {
     EXPECT_EQ(desktop.windowTitle(), QStringLiteral("Tolvan"));
     EXPECT_TRUE(eventually([&] { return desktop.musicStatus() == QStringLiteral("Playing"); }));
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, HotKeyTakeEngineTest, ::testing::ValuesIn(kEngineCases),
+                         [](const ::testing::TestParamInfo<EngineCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(HotKeyTakeTest, WithoutXTestTheTextWaitsOnTheClipboard) {
     DesktopSession desktop(

@@ -186,7 +186,12 @@ protected:
         ASSERT_TRUE(desktop.isReady()) << desktop.error().toStdString();
         ASSERT_TRUE(reader.isReady()) << "no accessibility bus";
         qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+        // The words are bounded for PocketSphinx: the tiny Moonshine model hears this voice's
+        // "Remind me to buy" as "Green mine meetubine". Each engine's accuracy is tested on its
+        // own.
+        qputenv("TOLVAN_ENGINE", "pocketsphinx");
         const bool started = desktop.startTolvan();
+        qunsetenv("TOLVAN_ENGINE");
         qunsetenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
         ASSERT_TRUE(started) << log();
     }

@@ -14,6 +14,7 @@ namespace tolvan::testing {
 // before use; its streams run on worker threads, so observations are read through the accessors.
 class FakeSpeechEngine final : public PlatformSpeechEngine {
 public:
+    QString engineId = QStringLiteral("fake-engine");
     AudioFormat format{16000.0, 1};
     std::optional<QString> loadFailure;
     bool canOpenStream = true;
@@ -24,7 +25,7 @@ public:
     // When set, feed throws SpeechEngineError with this message.
     std::optional<std::string> feedFailure;
 
-    QString id() const override { return QStringLiteral("fake-engine"); }
+    QString id() const override { return engineId; }
     AudioFormat audioFormat() const override { return format; }
 
     std::optional<QString> load() override {
