@@ -1,9 +1,8 @@
-#include "Linux/PocketSphinxEngine.h"
-
+// Live takes on every real speech engine.
 #include "Services/LiveTranscriptionSession.h"
 #include "Services/SpeechTranscriberEngine.h"
 
-#include "SpeechTestSupport.h"
+#include "SpeechEngineTestSupport.h"
 
 #include <QTest>
 
@@ -20,14 +19,39 @@ namespace tolvan {
 namespace {
 
 using testing::settle;
+using testing::SpeechBackend;
 using testing::wordErrorRate;
 
 const QString kGoForward = QStringLiteral("go forward ten meters");
 
-class PocketSphinxLiveTranscriptionTest : public ::testing::Test {
+struct LiveCase {
+    SpeechBackend backend;
+    // For a take fed at full speed.
+    double wordErrors;
+};
+
+void PrintTo(const LiveCase& c, std::ostream* out) {
+    *out << c.backend.name;
+}
+
+const LiveCase kLiveCases[] = {
+    {testing::pocketSphinxBackend, 0.25},
+    {testing::moonshineBackend, 0.0},
+};
+
+// Engines compare by their words: one writes "ten meters", another "Ten meters."
+QString words(const QString& text) {
+    return testing::normalizedWords(text).join(QLatin1Char(' '));
+}
+
+class LiveTranscriptionEngineTest : public ::testing::TestWithParam<LiveCase> {
 protected:
     void SetUp() override {
-        SpeechTranscriberEngine::setEngine(std::make_shared<PocketSphinxEngine>());
+        const std::shared_ptr<PlatformSpeechEngine> engine = GetParam().backend.make();
+        if (!engine) {
+            GTEST_SKIP() << GetParam().backend.name << "'s files are not on this machine";
+        }
+        SpeechTranscriberEngine::setEngine(engine);
     }
     void TearDown() override { SpeechTranscriberEngine::setEngine(nullptr); }
 
@@ -71,19 +95,19 @@ protected:
         testing::readRawPcm16(testing::speechTestData + QStringLiteral("/goforward.raw"));
 };
 
-TEST_F(PocketSphinxLiveTranscriptionTest, ChunksFedJustBeforeFinishAreInTheText) {
+TEST_P(LiveTranscriptionEngineTest, ChunksFedJustBeforeFinishAreInTheText) {
     auto live = start();
     ASSERT_TRUE(live);
 
     feedFromAudioThread(*live->session, goForward);
     const QString text = finish(*live->session);
 
-    EXPECT_LE(wordErrorRate(kGoForward, text), 0.25) << text.toStdString();
+    EXPECT_LE(wordErrorRate(kGoForward, text), GetParam().wordErrors) << text.toStdString();
     ASSERT_FALSE(live->updates.empty());
     EXPECT_EQ(live->updates.back().trimmed(), text);
 }
 
-TEST_F(PocketSphinxLiveTranscriptionTest, AnIdleSessionStillTranscribesOrFinishesEmpty) {
+TEST_P(LiveTranscriptionEngineTest, AnIdleSessionStillTranscribesOrFinishesEmpty) {
     const struct {
         const char* name;
         bool isFed;
@@ -97,11 +121,11 @@ TEST_F(PocketSphinxLiveTranscriptionTest, AnIdleSessionStillTranscribesOrFinishe
             feedFromAudioThread(*live->session, goForward);
         }
 
-        EXPECT_EQ(finish(*live->session), c.text) << c.name;
+        EXPECT_EQ(words(finish(*live->session)), c.text) << c.name;
     }
 }
 
-TEST_F(PocketSphinxLiveTranscriptionTest, TwoSessionsAtOnceEachGetTheirOwnText) {
+TEST_P(LiveTranscriptionEngineTest, TwoSessionsAtOnceEachGetTheirOwnText) {
     auto standby = start();
     auto take = start();
     ASSERT_TRUE(standby && take);
@@ -109,9 +133,14 @@ TEST_F(PocketSphinxLiveTranscriptionTest, TwoSessionsAtOnceEachGetTheirOwnText) 
     feedFromAudioThread(*take->session, goForward);
     feedFromAudioThread(*standby->session, goForward);
 
-    EXPECT_EQ(finish(*take->session), kGoForward);
-    EXPECT_EQ(finish(*standby->session), kGoForward);
+    EXPECT_EQ(words(finish(*take->session)), kGoForward);
+    EXPECT_EQ(words(finish(*standby->session)), kGoForward);
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, LiveTranscriptionEngineTest, ::testing::ValuesIn(kLiveCases),
+                         [](const ::testing::TestParamInfo<LiveCase>& info) {
+                             return std::string(info.param.backend.name);
+                         });
 
 } // namespace
 } // namespace tolvan
