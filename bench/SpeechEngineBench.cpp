@@ -1,7 +1,10 @@
-// Recognition with the model loaded once, as in a running application: whole takes against their
-// length, how soon a live session's text is there after the take ends, how far the live text
-// trails the audio, and what the loaded model costs in memory.
+// Recognition with the model loaded once, as in a running application, for every engine on this
+// machine in the same run: word errors, whole takes against their length, how soon a live
+// session's text is there after the take ends, how far the live text trails the audio, and what
+// the loaded model costs in memory.
+#include "Linux/MoonshineEngine.h"
 #include "Linux/PocketSphinxEngine.h"
+#include "Linux/SpeechEngineChoice.h"
 #include "Services/LiveTranscriptionSession.h"
 #include "Services/SpeechTranscriberEngine.h"
 
@@ -26,11 +29,22 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using tolvan::LiveTranscriptionSession;
+using tolvan::PlatformSpeechEngine;
 using tolvan::SpeechTranscriberEngine::ensureModelInstalled;
 using tolvan::testing::settle;
+using Engine = std::shared_ptr<PlatformSpeechEngine>;
 
 constexpr double kSampleRate = 16000.0;
 constexpr size_t kChunkFrames = 2048;
+
+const char* const kSentences[] = {
+    "please send the quarterly report to the finance team before friday",
+    "the weather today is sunny with a light breeze from the west",
+    "i would like to schedule a meeting for next tuesday afternoon",
+    "can you remind me to call my mother at seven o'clock",
+    "the quick brown fox jumps over the lazy dog",
+    "we need to buy milk bread and eggs from the store",
+};
 
 const char* const kLongUtterance =
     "Good morning everyone. Today we will review the quarterly budget, discuss the new hiring "
@@ -50,10 +64,28 @@ double statusMiB(const char* field) {
     return 0.0;
 }
 
-void loadModel() {
+// Makes the engine the one in use and loads its model; cheap when it was loaded before.
+void loadModel(const Engine& engine) {
+    tolvan::SpeechTranscriberEngine::setEngine(engine);
     if (settle(ensureModelInstalled()) != nullptr) {
         std::abort();
     }
+}
+
+// The peak resident size starts again from the current one.
+void resetPeakMemory() {
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    if (clearRefs.open(QIODevice::WriteOnly)) {
+        clearRefs.write("5");
+    }
+}
+
+QString transcribed(std::vector<float> samples) {
+    const double seconds = static_cast<double>(samples.size()) / kSampleRate;
+    auto outcome = settle(tolvan::SpeechTranscriberEngine::transcribe(
+        tolvan::RecordedAudio{std::move(samples), kSampleRate, seconds}, {}));
+    const auto* result = std::get_if<tolvan::TranscriptionResult>(&outcome);
+    return result == nullptr ? QString() : QString::fromStdU16String(result->text);
 }
 
 // About ten seconds of flite speech, made once.
@@ -81,28 +113,80 @@ const std::vector<float>& clip(int index) {
     }
 }
 
-// First, so that the figures are those of the model alone.
-void modelMemory(benchmark::State& state) {
+// First, so that the figures are those of the models alone; an engine measured later also holds
+// the earlier ones, so its own cost is the growth. The peak covers loading, two streams at once
+// (PocketSphinx loads a second decoder for the second) and one ten-second take.
+void modelMemory(benchmark::State& state, const Engine& engine) {
     for (auto _ : state) {
+        longUtterance();
+        resetPeakMemory();
         const double before = statusMiB("VmRSS:");
         const auto start = Clock::now();
-        loadModel();
+        loadModel(engine);
         state.counters["loadSeconds"] = std::chrono::duration<double>(Clock::now() - start).count();
         state.counters["rssBeforeMiB"] = before;
-        state.counters["rssOneDecoderMiB"] = statusMiB("VmRSS:");
-        // Two streams at once: the second decoder is loaded beside the first.
-        auto engine = tolvan::SpeechTranscriberEngine::currentEngine();
-        auto first = engine->openStream();
-        auto second = engine->openStream();
-        state.counters["rssTwoDecodersMiB"] = statusMiB("VmRSS:");
+        state.counters["rssLoadedMiB"] = statusMiB("VmRSS:");
+        {
+            auto first = engine->openStream();
+            auto second = engine->openStream();
+            state.counters["rssTwoStreamsMiB"] = statusMiB("VmRSS:");
+        }
+        benchmark::DoNotOptimize(transcribed(longUtterance()));
         state.counters["peakRssMiB"] = statusMiB("VmHWM:");
+        state.counters["peakGrowthMiB"] = statusMiB("VmHWM:") - before;
     }
 }
-BENCHMARK(modelMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The packaged real recordings with a reference (two commands and a read chapter), and flite
+// sentences; the error rate is over all words of each set.
+void wordErrorRate(benchmark::State& state, const Engine& engine) {
+    using namespace tolvan::testing;
+    loadModel(engine);
+    struct Reference {
+        std::vector<float> samples;
+        QString text;
+    };
+    std::vector<Reference> recordings{
+        {readRawPcm16(speechTestData + QStringLiteral("/goforward.raw")),
+         QStringLiteral("go forward ten meters")},
+        {readRawPcm16(speechTestData + QStringLiteral("/something.raw")),
+         QStringLiteral("go somewhere and do something")}};
+    QFile transcription(speechTestData + QStringLiteral("/librivox/transcription"));
+    transcription.open(QIODevice::ReadOnly | QIODevice::Text);
+    // Lines read "<s> words </s> (file)".
+    for (const QString& line :
+         QString::fromUtf8(transcription.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const qsizetype open = line.lastIndexOf(QLatin1Char('('));
+        recordings.push_back(
+            {readMono16k(speechTestData + QStringLiteral("/librivox/") +
+                         line.mid(open + 1).chopped(1) + QStringLiteral(".wav")),
+             line.left(open).remove(QStringLiteral("<s>")).remove(QStringLiteral("</s>"))});
+    }
+    QTemporaryDir dir;
+    std::vector<Reference> sentences;
+    for (const char* sentence : kSentences) {
+        sentences.push_back({readMono16k(makeSpeech(dir.path(), QString::number(sentences.size()),
+                                                    QLatin1String(sentence))),
+                             QLatin1String(sentence)});
+    }
+    const auto errorRate = [](const std::vector<Reference>& set) {
+        int edits = 0;
+        int words = 0;
+        for (const Reference& reference : set) {
+            edits += wordEdits(reference.text, transcribed(reference.samples));
+            words += static_cast<int>(normalizedWords(reference.text).size());
+        }
+        return static_cast<double>(edits) / words;
+    };
+    for (auto _ : state) {
+        state.counters["recordingsWer"] = errorRate(recordings);
+        state.counters["fliteWer"] = errorRate(sentences);
+    }
+}
 
 // 0: goforward.raw (2.8 s), 1: numbers.raw (4 s), 2: flite speech (about 10 s).
-void warmBatchTranscription(benchmark::State& state) {
-    loadModel();
+void warmBatchTranscription(benchmark::State& state, const Engine& engine) {
+    loadModel(engine);
     const std::vector<float>& samples = clip(static_cast<int>(state.range(0)));
     const double seconds = static_cast<double>(samples.size()) / kSampleRate;
     for (auto _ : state) {
@@ -115,11 +199,6 @@ void warmBatchTranscription(benchmark::State& state) {
         benchmark::Counter(seconds * static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(warmBatchTranscription)
-    ->DenseRange(0, 2)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(3.0);
 
 // Runs the main thread's event loop until `done`.
 void runEventsUntil(const std::atomic<bool>& done) {
@@ -137,8 +216,8 @@ void runEventsUntil(const std::atomic<bool>& done) {
 // The ten-second utterance spoken in real time in recorder-sized chunks; the measured time is
 // from finish() to its text. Partial lag: from a chunk reaching the session to the update that
 // follows it.
-void liveFinishLatency(benchmark::State& state) {
-    loadModel();
+void liveFinishLatency(benchmark::State& state, const Engine& engine) {
+    loadModel(engine);
     const std::vector<float>& samples = longUtterance();
     const auto chunkPeriod = std::chrono::duration<double>(kChunkFrames / kSampleRate);
     double lagSum = 0.0;
@@ -185,14 +264,53 @@ void liveFinishLatency(benchmark::State& state) {
     state.counters["partialLagMeanMs"] = lagCount == 0 ? 0.0 : 1000.0 * lagSum / lagCount;
     state.counters["partialLagMaxMs"] = 1000.0 * lagMax;
 }
-BENCHMARK(liveFinishLatency)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Every engine whose files are on this machine, by name.
+std::vector<std::pair<std::string, Engine>> engines() {
+    std::vector<std::pair<std::string, Engine>> available{
+        {"PocketSphinx", std::make_shared<tolvan::PocketSphinxEngine>()}};
+    if (const std::optional<QString> directory = tolvan::SpeechEngineChoice::moonshineDirectory()) {
+        available.emplace_back("Moonshine", std::make_shared<tolvan::MoonshineEngine>(*directory));
+    }
+    return available;
+}
+
+// Each measurement for every engine before the next measurement.
+void registerBenchmarks() {
+    const auto available = engines();
+    for (const auto& [name, engine] : available) {
+        benchmark::RegisterBenchmark(("modelMemory/" + name).c_str(), modelMemory, engine)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    }
+    for (const auto& [name, engine] : available) {
+        benchmark::RegisterBenchmark(("wordErrorRate/" + name).c_str(), wordErrorRate, engine)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    }
+    for (const auto& [name, engine] : available) {
+        benchmark::RegisterBenchmark(("warmBatchTranscription/" + name).c_str(),
+                                     warmBatchTranscription, engine)
+            ->DenseRange(0, 2)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->MinTime(3.0);
+    }
+    for (const auto& [name, engine] : available) {
+        benchmark::RegisterBenchmark(("liveFinishLatency/" + name).c_str(), liveFinishLatency,
+                                     engine)
+            ->Iterations(3)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
     // Results reach the main thread through the application's event loop.
     QCoreApplication application(argc, argv);
-    tolvan::SpeechTranscriberEngine::setEngine(std::make_shared<tolvan::PocketSphinxEngine>());
+    registerBenchmarks();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
