@@ -46,6 +46,21 @@ done
 check "bus starts the installed program" "Exec=/usr/bin/tolvan --hidden" \
     "$(grep '^Exec=' "$service")"
 
+# Moonshine's files come along when the set-up script fetched them for this build; stripping
+# must leave the library able to find the ONNX Runtime beside it.
+moonshine_cache=$(sed -n 's/^TOLVAN_MOONSHINE_DIR:PATH=//p' "$build_dir/CMakeCache.txt")
+moonshine=$root/usr/share/tolvan/moonshine
+if [[ -f $moonshine_cache/libmoonshine.so ]]; then
+    for file in libmoonshine.so libonnxruntime-13ab8084.so.1 tiny-en/encoder_model.ort \
+        tiny-en/decoder_model_merged.ort tiny-en/tokenizer.bin LICENSE THIRD-PARTY-NOTICES; do
+        check "installs Moonshine's $file" yes "$(yes_no test -s "$moonshine/$file")"
+    done
+    check "Moonshine's library finds its ONNX Runtime" "$moonshine/libonnxruntime-13ab8084.so.1" \
+        "$(ldd "$moonshine/libmoonshine.so" | awk '$1 ~ /^libonnxruntime/ {print $3}')"
+else
+    check "installs no Moonshine files without them" no "$(yes_no test -e "$moonshine")"
+fi
+
 # --- What the package depends on -------------------------------------------------------------
 depends=" $(dpkg-deb -f "$deb" Depends | sed 's/ *([^)]*)//g; s/,/ /g') "
 depends_on() { [[ "$depends" == *" $1 "* ]]; }
