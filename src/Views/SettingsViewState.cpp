@@ -1,6 +1,7 @@
 #include "Views/SettingsViewState.h"
 
 #include "Services/AppSettings.h"
+#include "Services/GlobalHotKey.h"
 #include "Services/InMemoryPreferencesStore.h"
 #include "Services/MicPermission.h"
 #include "Services/PlatformKeyboard.h"
@@ -132,6 +133,9 @@ void SettingsViewState::updateHotKeyStatus() {
         status = QStringLiteral("Starting…");
     } else if (hotKeyController_->isHotKeyRegistered()) {
         status = QStringLiteral("Listening");
+    } else if (!GlobalHotKey::isAvailable()) {
+        // Nobody else holds it: this session has no key grabs to give.
+        status = QStringLiteral("Unavailable in this session");
     } else {
         status = QStringLiteral("Unavailable — in use by another app");
     }

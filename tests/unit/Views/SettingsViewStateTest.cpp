@@ -181,6 +181,16 @@ TEST_F(SettingsViewStateTest, TheStatusRowFollowsTheSwitchAndTheControllerLive) 
     EXPECT_EQ(changes.count(), 3);
 }
 
+TEST_F(SettingsViewStateTest, ASessionWithoutGlobalShortcutsBlamesNoOtherApp) {
+    GlobalHotKey::setPlatformService(nullptr);
+    settings.setGlobalHotKeyEnabled(true);
+    auto screen = makeScreen(&controller);
+
+    EXPECT_EQ(screen->hotKeyStatus(), QStringLiteral("Unavailable in this session"));
+    settings.setGlobalHotKeyEnabled(false);
+    EXPECT_EQ(screen->hotKeyStatus(), off);
+}
+
 TEST_F(SettingsViewStateTest, BeforeTheControllerExistsOnlyTheSettingsChange) {
     auto screen = makeScreen(nullptr);
     ASSERT_EQ(screen->hotKeyStatus(), starting);
