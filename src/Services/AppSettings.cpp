@@ -157,6 +157,10 @@ TranscriptFinalizerOptions AppSettings::finalizerOptions() const {
     };
 }
 
+QStringList AppSettings::vocabularyInUse() const {
+    return correctWithVocabulary_ ? customVocabulary_ : QStringList();
+}
+
 // Every assignment is written, even an unchanged one; observers hear only of real changes.
 void AppSettings::assignBool(bool& field, bool value, const QString& key, ChangedSignal changed) {
     const bool isChange = field != value;

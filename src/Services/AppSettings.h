@@ -72,6 +72,8 @@ public:
 
     // The clean-up choices for one take, read now.
     TranscriptFinalizerOptions finalizerOptions() const;
+    // What recognition is biased toward: the custom vocabulary while correction is on.
+    QStringList vocabularyInUse() const;
 
 signals:
     void copyToClipboardChanged();

@@ -1,7 +1,6 @@
 #include "Services/HotKeyDictationController.h"
 
 #include "Core/TranscriptFinalizer.h"
-#include "Core/VoiceActivityTrimmer.h"
 #include "Models/HistoryStore.h"
 #include "Models/TranscriptEntry.h"
 #include "Services/AppSettings.h"
@@ -11,6 +10,7 @@
 #include "Services/PlatformAlerts.h"
 #include "Services/SpeechTranscriberEngine.h"
 #include "Services/SystemTextInjector.h"
+#include "Services/WholeTakeTranscription.h"
 
 #include <QDateTime>
 
@@ -111,7 +111,7 @@ QCoro::Task<void> HotKeyDictationController::start() {
         co_return;
     }
 
-    const QStringList words = vocabulary();
+    const QStringList words = settings_.vocabularyInUse();
     auto onUpdate = [self](const QString& text) {
         if (self) {
             self->setLiveTranscript(text);
@@ -228,13 +228,7 @@ QCoro::Task<void> HotKeyDictationController::stop() {
 }
 
 QCoro::Task<QString> HotKeyDictationController::batchTranscribe(RecordedAudio audio) {
-    std::vector<float> samples =
-        settings_.trimSilence()
-            ? VoiceActivityTrimmer{}.trim(audio.samples, audio.sampleRate).samples
-            : std::move(audio.samples);
-    const QStringList words = vocabulary();
-    QCoro::Task<TranscriptionResult> transcribing = SpeechTranscriberEngine::transcribe(
-        RecordedAudio{std::move(samples), audio.sampleRate, audio.duration}, words);
+    QCoro::Task<TranscriptionResult> transcribing = transcribeWholeTake(audio, settings_);
     const TranscriptionResult result = co_await transcribing;
     co_return QString::fromStdU16String(result.text);
 }
@@ -268,10 +262,6 @@ void HotKeyDictationController::deliver(const QString& raw, double duration) {
     latestStore_.save(text);
     setLastEntry(entry);
     setDeliveryCount(deliveryCount_ + 1);
-}
-
-QStringList HotKeyDictationController::vocabulary() const {
-    return settings_.correctWithVocabulary() ? settings_.customVocabulary() : QStringList();
 }
 
 void HotKeyDictationController::fail(const QString& message) {

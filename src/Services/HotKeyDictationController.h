@@ -97,7 +97,6 @@ private:
     QCoro::Task<QString> batchTranscribe(RecordedAudio audio);
     void deliver(const QString& text, double duration);
 
-    QStringList vocabulary() const;
     void fail(const QString& message);
     void setIsDictating(bool value);
     void setIsFinalizing(bool value);

@@ -2,7 +2,6 @@
 
 #include "Core/TranscriptEditPolicy.h"
 #include "Core/TranscriptFinalizer.h"
-#include "Core/VoiceActivityTrimmer.h"
 #include "Models/ModelContext.h"
 #include "Services/AppSettings.h"
 #include "Services/AudioRecorderError.h"
@@ -10,6 +9,7 @@
 #include "Services/MicPermission.h"
 #include "Services/PlatformClipboard.h"
 #include "Services/SpeechTranscriberEngine.h"
+#include "Services/WholeTakeTranscription.h"
 
 #include <QDateTime>
 
@@ -246,7 +246,7 @@ QCoro::Task<void> RecordViewState::startRecording() {
     }
     setMicDenied(false);
 
-    if (standbySession_ && standbySession_->vocabulary() == currentVocabulary()) {
+    if (standbySession_ && standbySession_->vocabulary() == settings_.vocabularyInUse()) {
         liveSession_ = std::move(standbySession_);
     } else {
         if (standbySession_) {
@@ -368,13 +368,9 @@ QCoro::Task<void> RecordViewState::finishTranscription(RecordedAudio take) {
 
 QCoro::Task<void> RecordViewState::transcribeBatch(RecordedAudio take) {
     QPointer<RecordViewState> self(this);
-    std::vector<float> samples =
-        settings_.trimSilence() ? VoiceActivityTrimmer{}.trim(take.samples, take.sampleRate).samples
-                                : take.samples;
     std::optional<TranscriptionResult> result;
     QString failure;
-    QCoro::Task<TranscriptionResult> transcribing = SpeechTranscriberEngine::transcribe(
-        RecordedAudio{std::move(samples), take.sampleRate, take.duration}, currentVocabulary());
+    QCoro::Task<TranscriptionResult> transcribing = transcribeWholeTake(take, settings_);
     try {
         result = co_await transcribing;
     } catch (const std::exception& error) {
@@ -441,7 +437,7 @@ QCoro::Task<std::unique_ptr<LiveTranscriptionSession>> RecordViewState::makeSess
         }
     };
     QCoro::Task<std::unique_ptr<LiveTranscriptionSession>> creating =
-        LiveTranscriptionSession::create(currentVocabulary(), std::move(onUpdate));
+        LiveTranscriptionSession::create(settings_.vocabularyInUse(), std::move(onUpdate));
     std::unique_ptr<LiveTranscriptionSession> session;
     try {
         session = co_await creating;
@@ -449,10 +445,6 @@ QCoro::Task<std::unique_ptr<LiveTranscriptionSession>> RecordViewState::makeSess
         // The take records without live text; its text comes from the whole recording.
     }
     co_return session;
-}
-
-QStringList RecordViewState::currentVocabulary() const {
-    return settings_.correctWithVocabulary() ? settings_.customVocabulary() : QStringList();
 }
 
 void RecordViewState::mirrorDelivery() {

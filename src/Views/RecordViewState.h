@@ -166,7 +166,6 @@ private:
     QCoro::Task<void> appearTask();
     // Nothing when the session can't be created.
     QCoro::Task<std::unique_ptr<LiveTranscriptionSession>> makeSession();
-    QStringList currentVocabulary() const;
     void mirrorDelivery();
 
     void refreshDisplay();
