@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Draws the Record screen (idle, recording, latest transcript; light and dark) into
-# docs/screenshots/. Run by hand after changing how the screen looks.
+# Draws every screen (Record, History, a transcript, Settings, the word-list editor, the shortcut
+# recorder and the two primers; light and dark) into docs/screenshots/ as
+# <screen>-<moment>-<light|dark>.png. Run by hand after changing how a screen looks.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${TOLVAN_BUILD_DIR:-$root/build}

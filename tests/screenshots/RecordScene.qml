@@ -3,11 +3,12 @@ import Tolvan.DesignSystem
 import Tolvan.Views
 import "../unit/Views"
 
-// The Record screen in one of the moments the documentation shows.
+// The Record screen in one of the moments the documentation shows, or under the microphone
+// primer of the first take.
 Item {
     id: scene
 
-    // "idle", "recording" or "latest".
+    // "idle", "recording", "latest" or "primer".
     required property string moment
     required property bool dark
 
@@ -35,6 +36,7 @@ Item {
         hasLastTranscript: scene.moment === "latest"
         lastTranscript: "So the plan for Thursday is to meet the design team at ten.\n\n"
                         + "Bring the sketches for the new onboarding flow. "
+        showPermissionPrimer: scene.moment === "primer"
     }
 
     RecordView {

@@ -1,0 +1,47 @@
+#include "ScreenStates.h"
+
+#include "Models/ModelContext.h"
+#include "Services/AudioRecorder.h"
+#include "Services/GlobalHotKey.h"
+#include "Views/TranscriptFormats.h"
+
+#include <QCoroTask>
+
+namespace tolvan {
+
+ScreenStates::ScreenStates()
+    : store_(HistoryStore::openOrTerminate(directory_.filePath(QStringLiteral("history.sqlite")))) {
+    GlobalHotKey::setPlatformService(&hotKeys_);
+    hotKeyController_ = std::make_unique<HotKeyDictationController>(
+        settings_, *store_,
+        HotKeyDictationController::Services{
+            std::make_unique<AudioRecorder>(
+                std::make_unique<testing::FakeAudioEngine>(audio_),
+                std::make_shared<testing::FakePlayback>(timeline_, false)),
+            microphone_, textInjector_, alerts_, preferences_});
+    hotKeyController_->registerHotKey();
+    // Answered once, as after the first take: the Privacy section shows it.
+    QCoro::waitFor(microphone_.request());
+    history_ = std::make_unique<HistoryViewState>(store_->mainContext(), clipboard_,
+                                                  TranscriptFormats::user());
+    settingsView_ = std::make_unique<SettingsViewState>(
+        settings_, hotKeyController_.get(),
+        SettingsViewState::Services{microphone_, {keyboard_, textInjector_, workspace_}});
+}
+
+// The shortcut goes while the fake desktop that holds it is still the platform's.
+ScreenStates::~ScreenStates() {
+    hotKeyController_->unregisterHotKey();
+    GlobalHotKey::setPlatformService(nullptr);
+}
+
+TranscriptEntry* ScreenStates::addTranscript(const QString& text, const QDateTime& createdAt,
+                                             double seconds, bool favorite) {
+    ModelContext& context = store_->mainContext();
+    TranscriptEntry* entry = context.insert(std::make_unique<TranscriptEntry>(
+        text, createdAt, seconds, QStringLiteral("moonshine-tiny-en"), true, favorite));
+    context.save();
+    return entry;
+}
+
+} // namespace tolvan

@@ -1,0 +1,60 @@
+// The screens' own state objects, wired as the app wires them, over a history in a temporary
+// SQLite file, settings held in memory and a desktop of fakes that grants the microphone and the
+// global shortcut but no keystrokes.
+#pragma once
+
+#include "Models/HistoryStore.h"
+#include "Services/AppSettings.h"
+#include "Services/HotKeyDictationController.h"
+#include "Services/InMemoryPreferencesStore.h"
+#include "Services/MicPermission.h"
+#include "Services/SystemTextInjector.h"
+#include "Views/HistoryViewState.h"
+#include "Views/SettingsViewState.h"
+
+#include "FakeAudioEngine.h"
+#include "FakeDesktop.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace tolvan {
+
+class ScreenStates {
+public:
+    ScreenStates();
+    ~ScreenStates();
+    ScreenStates(const ScreenStates&) = delete;
+    ScreenStates& operator=(const ScreenStates&) = delete;
+
+    // A saved transcript, as a finished take leaves it.
+    TranscriptEntry* addTranscript(const QString& text, const QDateTime& createdAt, double seconds,
+                                   bool favorite = false);
+
+    AppSettings& settings() { return settings_; }
+    HistoryViewState& history() { return *history_; }
+    SettingsViewState& settingsView() { return *settingsView_; }
+
+private:
+    testing::CallLog log_;
+    InMemoryPreferencesStore preferences_;
+    AppSettings settings_{preferences_};
+    QTemporaryDir directory_;
+    std::unique_ptr<HistoryStore> store_;
+    testing::FakeClipboard clipboard_{log_};
+    testing::FakeKeyboard keyboard_{log_};
+    testing::FakeWorkspace workspace_{log_};
+    SystemTextInjector textInjector_{clipboard_, keyboard_, workspace_};
+    testing::FakeMicrophoneAccess microphoneAccess_{log_};
+    MicPermission microphone_{microphoneAccess_};
+    testing::FakeAlerts alerts_{log_};
+    testing::FakeHotKeyService hotKeys_;
+    testing::Timeline timeline_;
+    testing::FakeAudioSystem audio_{timeline_};
+    std::unique_ptr<HotKeyDictationController> hotKeyController_;
+    std::unique_ptr<HistoryViewState> history_;
+    std::unique_ptr<SettingsViewState> settingsView_;
+};
+
+} // namespace tolvan

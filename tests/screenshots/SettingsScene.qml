@@ -1,0 +1,72 @@
+import QtQuick
+import Tolvan.DesignSystem
+import Tolvan.Views
+
+// The Settings tab at the top or the bottom of its form, or as the user left it after a click:
+// on the shortcut's key cap, on the custom vocabulary, or on "Set up pasting…" and then on the
+// primer's "Show How".
+Item {
+    id: scene
+
+    // "top", "bottom", "recording", "vocabulary", "primer" or "relaunch".
+    required property string moment
+    required property bool dark
+    required property var settingsState
+
+    // The first visible item of that name under `item`.
+    function find(item, name) {
+        if (item.objectName === name && item.visible) {
+            return item
+        }
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = find(item.children[i], name)
+            if (found !== null) {
+                return found
+            }
+        }
+        return null
+    }
+
+    function scrollToBottom() {
+        const form = find(view, "settingsForm")
+        form.contentY = form.contentHeight - form.height
+    }
+
+    width: 420
+    height: 720
+    Component.onCompleted: Appearance.dark = dark
+
+    SettingsView {
+        id: view
+
+        anchors.fill: parent
+        settingsState: scene.settingsState
+    }
+
+    // The click, once the window is up: a sheet opens only in a window, and the form has its
+    // height by then.
+    Timer {
+        running: true
+        interval: 300
+        onTriggered: {
+            switch (scene.moment) {
+            case "bottom":
+                scene.scrollToBottom()
+                break
+            case "recording":
+                scene.settingsState.shortcutRecorder.toggleRecording()
+                break
+            case "vocabulary":
+                view.openEditor(scene.settingsState.customVocabulary)
+                break
+            case "primer":
+                scene.settingsState.openAccessibilityPrimer()
+                break
+            case "relaunch":
+                scene.settingsState.openAccessibilityPrimer()
+                scene.settingsState.accessibilityPrimer.showHow()
+                break
+            }
+        }
+    }
+}
