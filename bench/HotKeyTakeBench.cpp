@@ -7,10 +7,10 @@
 #include "Linux/DesktopAlerts.h"
 #include "Linux/DesktopWorkspace.h"
 #include "Linux/JsonPreferencesStore.h"
-#include "Linux/PocketSphinxEngine.h"
 #include "Linux/PulseAudioCapture.h"
 #include "Linux/PulseMicrophoneAccess.h"
 #include "Linux/QtClipboard.h"
+#include "Linux/SpeechEngineChoice.h"
 #include "Linux/SystemPlayback.h"
 #include "Linux/X11HotKeyService.h"
 #include "Linux/X11Keyboard.h"
@@ -173,7 +173,7 @@ public:
                        timeline_)),
                microphone_, textInjector_, alerts_, preferences_})
         , engine_(std::make_shared<tolvan::bench::TimedSpeechEngine>(
-              std::make_shared<tolvan::PocketSphinxEngine>(), timeline_))
+              tolvan::SpeechEngineChoice::preferredEngine(), timeline_))
         , soundServer_(microphone)
         , speech_(speech)
         , target_(target) {
@@ -474,9 +474,10 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::printf("Hot-key take, %d takes per path; the sentence lasts about 5 s, the second press "
-                "comes %lld ms after it ends.\n",
-                kTakesPerPath, static_cast<long long>(kPauseBeforeSecondPress.count()));
+    std::printf("Hot-key take on %s, %d takes per path; the sentence lasts about 5 s, the second "
+                "press comes %lld ms after it ends.\n",
+                qPrintable(tolvan::SpeechTranscriberEngine::currentEngine()->id()), kTakesPerPath,
+                static_cast<long long>(kPauseBeforeSecondPress.count()));
     printTakes("live    ", takes[0]);
     printTakes("fallback", takes[1]);
     printTimeline("First press", takes, false, kFirstPressRows);
