@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
-#include <QJsonObject>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
@@ -214,7 +213,8 @@ QString DesktopSession::textFieldText() const {
 
 bool DesktopSession::startTolvan() {
     tolvan_.setProcessEnvironment(desktopEnvironment());
-    tolvan_.setStandardOutputFile(homePath(QStringLiteral("tolvan.log")));
+    // One log for every start.
+    tolvan_.setStandardOutputFile(homePath(QStringLiteral("tolvan.log")), QIODevice::Append);
     tolvan_.setStandardErrorFile(homePath(QStringLiteral("tolvan.log")), QIODevice::Append);
     tolvan_.start(QStringLiteral(TOLVAN_BINARY), {});
     return tolvan_.waitForStarted(5000) && eventually([this] {
@@ -295,7 +295,22 @@ std::optional<DesktopSession::TrayItem> DesktopSession::trayItem() const {
 }
 
 bool DesktopSession::pressShortcut() {
-    return run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+space")})
+    return pressKeys(QStringLiteral("alt+space"));
+}
+
+bool DesktopSession::pressKeys(const QString& combination) {
+    return run(QStringLiteral("xdotool"), {QStringLiteral("key"), combination}).exitCode == 0;
+}
+
+bool DesktopSession::typeText(const QString& text) {
+    return run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--"), text})
+               .exitCode == 0;
+}
+
+bool DesktopSession::useMouse(const QPoint& point, const QString& action, int button) {
+    return run(QStringLiteral("xdotool"),
+               {QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y()),
+                action, QString::number(button)})
                .exitCode == 0;
 }
 
@@ -339,14 +354,14 @@ std::vector<DesktopSession::HistoryEntry> DesktopSession::history() const {
     return entries;
 }
 
-std::optional<QString> DesktopSession::latestTranscriptText() const {
+QJsonObject DesktopSession::preferences() const {
     QFile file(homePath(QStringLiteral("config/tolvan/preferences.json")));
-    if (!file.open(QIODevice::ReadOnly)) {
-        return std::nullopt;
-    }
-    const QJsonValue value = QJsonDocument::fromJson(file.readAll())
-                                 .object()
-                                 .value(QStringLiteral("latestTranscriptText"));
+    return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object()
+                                          : QJsonObject();
+}
+
+std::optional<QString> DesktopSession::latestTranscriptText() const {
+    const QJsonValue value = preferences().value(QStringLiteral("latestTranscriptText"));
     return value.isString() ? std::optional(value.toString()) : std::nullopt;
 }
 

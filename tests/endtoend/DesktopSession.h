@@ -11,6 +11,8 @@
 #include <QByteArray>
 #include <QDBusConnection>
 #include <QDateTime>
+#include <QJsonObject>
+#include <QPoint>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -90,7 +92,8 @@ public:
     QString textFieldText() const;
 
     // Tolvan itself.
-    // Starts it and waits until its object answers on the bus and its window shows.
+    // Starts it, also again after it has quit, and waits until its object answers on the bus
+    // and its window shows.
     bool startTolvan();
     // Starts it a second time and waits for that start to end.
     ProgramRun startTolvanAgain();
@@ -116,7 +119,15 @@ public:
     QStringList soundsPlayedByTolvan() const { return sounds_.eventsOf(tolvanPid()); }
 
     // The person.
+    // Alt+Space, Tolvan's shortcut until another is recorded.
     bool pressShortcut();
+    // Presses one combination of keys, named as xdotool names them: "ctrl+alt+d", "Delete".
+    bool pressKeys(const QString& combination);
+    // Types the text into whatever has the keyboard focus.
+    bool typeText(const QString& text);
+    // Moves the pointer there and, in the same go, does that with a mouse button: "click",
+    // "mousedown" or "mouseup"; button 1 is the left one, 3 the right one.
+    bool useMouse(const QPoint& point, const QString& action, int button = 1);
     // Plays the file into the microphone; true once it has been played.
     bool speak(const QString& soundFile);
     // Makes a spoken sentence in the scratch directory; empty on failure.
@@ -126,6 +137,8 @@ public:
 
     // What Tolvan keeps on disk.
     std::vector<HistoryEntry> history() const;
+    // The preferences file; empty when there is none.
+    QJsonObject preferences() const;
     // The preferences file's latestTranscriptText; nothing when it has none.
     std::optional<QString> latestTranscriptText() const;
 

@@ -1,0 +1,394 @@
+// The History and Settings tabs of the built app, used as a person uses them: the mouse on the
+// tabs, cards, menus and switches, the keyboard in the search field, the editor and the shortcut
+// recorder, and Tolvan's files and bus object to see what came of it. The test finds its way
+// round the window over the desktop's accessibility bus, as a screen reader does.
+#include "DesktopSession.h"
+#include "ScreenReader.h"
+
+#include <QJsonValue>
+#include <QPoint>
+#include <QRect>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <ostream>
+#include <vector>
+
+void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+using tolvan::testing::Accessible;
+using tolvan::testing::DesktopSession;
+using tolvan::testing::eventually;
+using tolvan::testing::ScreenReader;
+using State = ScreenReader::State;
+
+const QString kIsDictating = QStringLiteral("IsDictating");
+const QString kDeliveryCount = QStringLiteral("DeliveryCount");
+const QString kIsHotKeyRegistered = QStringLiteral("IsHotKeyRegistered");
+
+const QString kButton = QStringLiteral("push button");
+const QString kTab = QStringLiteral("page tab");
+const QString kHeading = QStringLiteral("heading");
+const QString kList = QStringLiteral("list");
+const QString kMenuItem = QStringLiteral("menu item");
+const QString kSwitch = QStringLiteral("check box");
+const QString kTextField = QStringLiteral("text");
+// X reports a turn of the mouse wheel as a click of one of these buttons.
+constexpr int kWheelUp = 4;
+constexpr int kWheelDown = 5;
+
+// Sentences PocketSphinx hears well with this voice, each with words of its own.
+const QString kSentences[] = {
+    QStringLiteral("Please send the quarterly report to the finance team."),
+    QStringLiteral("Remind me to buy milk and bread tomorrow morning."),
+    QStringLiteral("The meeting with the design group starts at nine."),
+};
+// Heard in the second sentence only.
+const QString kSearchWord = QStringLiteral("milk");
+const QString kEditedText = QStringLiteral("Call the bakery about the birthday cake.");
+const QString kEditorPrefix = QStringLiteral("Transcript, editable. ");
+
+// Switches that are on until turned off, and their keys in the preferences file.
+struct Toggle {
+    QString name;
+    QString key;
+};
+
+const Toggle kToggles[] = {
+    {QStringLiteral("Dictate with ⌥Space anywhere"), QStringLiteral("globalHotKeyEnabled")},
+    {QStringLiteral("Trim silence"), QStringLiteral("trimSilence")},
+    {QStringLiteral("Remove filler words"), QStringLiteral("removeFillerWords")},
+};
+
+// Tolvan started with its accessibility on, as it is when a screen reader runs, and past the
+// first start's microphone primer.
+class HistorySettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(desktop.isReady()) << desktop.error().toStdString();
+        ASSERT_TRUE(reader.isReady()) << "no accessibility bus";
+        ASSERT_NO_FATAL_FAILURE(startTolvan());
+        ASSERT_NO_FATAL_FAILURE(passMicrophonePrimer());
+    }
+
+    void startTolvan() {
+        qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+        // The words heard are bounded for PocketSphinx; each engine's accuracy is tested on its
+        // own.
+        qputenv("TOLVAN_ENGINE", "pocketsphinx");
+        const bool started = desktop.startTolvan();
+        qunsetenv("TOLVAN_ENGINE");
+        qunsetenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
+        ASSERT_TRUE(started) << log();
+    }
+
+    // The primer covers the whole window until its button is pressed, which starts a take in
+    // tap mode; the Record button ends it with nothing said.
+    void passMicrophonePrimer() {
+        ASSERT_TRUE(clickOn(kButton, QStringLiteral("Enable microphone"))) << log();
+        ASSERT_TRUE(eventually([&] { return isShown(QStringLiteral("Tap to finish")); })) << log();
+        ASSERT_TRUE(clickOn(kButton, QStringLiteral("Record")));
+        ASSERT_TRUE(eventually([&] {
+            return !isShown(QStringLiteral("Tap to finish")) &&
+                   !isShown(QStringLiteral("Transcribing on device…"));
+        })) << log();
+    }
+
+    // Without a tray, closing the window quits the app.
+    void restartTolvan() {
+        ASSERT_TRUE(desktop.closeWindow());
+        ASSERT_TRUE(eventually([&] { return !desktop.isTolvanRunning(); })) << log();
+        ASSERT_EQ(desktop.tolvanExitCode(), 0) << log();
+        ASSERT_NO_FATAL_FAILURE(startTolvan());
+    }
+
+    std::string log() const { return "tolvan said:\n" + desktop.tolvanLog().toStdString(); }
+
+    bool isShownAs(const Accessible& object, const QString& role) const {
+        return reader.role(object) == role && reader.hasState(object, State::Showing);
+    }
+
+    bool isShown(const QString& name) const {
+        return reader
+            .find([&](const Accessible& object) {
+                return reader.name(object) == name && reader.hasState(object, State::Showing);
+            })
+            .has_value();
+    }
+
+    std::optional<Accessible> shown(const QString& role, const QString& name) const {
+        return reader.find([&](const Accessible& object) {
+            return reader.name(object) == name && isShownAs(object, role);
+        });
+    }
+
+    // Waits until the window shows a control of that role and name.
+    std::optional<Accessible> await(const QString& role, const QString& name) const {
+        std::optional<Accessible> found;
+        eventually([&] {
+            found = shown(role, name);
+            return found.has_value();
+        });
+        return found;
+    }
+
+    // Waits for the control, turning the mouse wheel over the form until it rests between the
+    // title and the tabs. A turn of the wheel flicks the form, so the next waits for it to stop.
+    std::optional<Accessible> awaitInView(const QString& role, const QString& name) {
+        const std::optional<Accessible> control = await(role, name);
+        const std::optional<Accessible> title = await(kHeading, QStringLiteral("Settings"));
+        const std::optional<Accessible> tabs = await(kTab, QStringLiteral("Settings"));
+        if (!control || !title || !tabs) {
+            return std::nullopt;
+        }
+        const int top = reader.extents(*title).value_or(QRect()).bottom();
+        const int bottom = reader.extents(*tabs).value_or(QRect()).top();
+        std::optional<QRect> last;
+        const bool inView = eventually([&] {
+            const std::optional<QRect> box = reader.extents(*control);
+            const bool resting = box && box == last;
+            last = box;
+            if (!resting) {
+                return false;
+            }
+            if (box->top() > top && box->bottom() < bottom) {
+                return true;
+            }
+            desktop.useMouse(QPoint(box->center().x(), (top + bottom) / 2), QStringLiteral("click"),
+                             box->top() <= top ? kWheelUp : kWheelDown);
+            return false;
+        });
+        return inView ? control : std::nullopt;
+    }
+
+    bool click(const std::optional<Accessible>& object, int button = 1) {
+        const std::optional<QRect> box = object ? reader.extents(*object) : std::nullopt;
+        return box && !box->isEmpty() &&
+               desktop.useMouse(box->center(), QStringLiteral("click"), button);
+    }
+
+    bool clickOn(const QString& role, const QString& name) { return click(await(role, name)); }
+
+    // The cards the list of transcripts shows: its children with a name, which its scroll bar
+    // has not. Not found by role: Qt 6.4 gives a card, a Pane, the role of a panel whatever the
+    // card asks for.
+    std::vector<Accessible> cards() const {
+        const std::optional<Accessible> list = shown(kList, QStringLiteral("Transcripts"));
+        std::vector<Accessible> found =
+            list ? reader.children(*list).value_or(std::vector<Accessible>{})
+                 : std::vector<Accessible>{};
+        std::erase_if(found, [&](const Accessible& item) {
+            return reader.name(item).isEmpty() || !reader.hasState(item, State::Showing);
+        });
+        return found;
+    }
+
+    // A card reads its date, time, text and length, one after the other.
+    bool showsText(const Accessible& card, const QString& text) const {
+        return reader.name(card).contains(QStringLiteral(", ") + text + QStringLiteral(", "));
+    }
+
+    std::optional<Accessible> cardOf(const QString& text) const {
+        for (const Accessible& card : cards()) {
+            if (showsText(card, text)) {
+                return card;
+            }
+        }
+        return std::nullopt;
+    }
+
+    bool listShowsExactly(const QStringList& texts) const {
+        const std::vector<Accessible> shownCards = cards();
+        return shownCards.size() == static_cast<std::size_t>(texts.size()) &&
+               std::all_of(texts.begin(), texts.end(), [&](const QString& text) {
+                   return std::any_of(
+                       shownCards.begin(), shownCards.end(),
+                       [&](const Accessible& card) { return showsText(card, text); });
+               });
+    }
+
+    // For failure messages.
+    std::string listed() const {
+        QStringList names;
+        for (const Accessible& card : cards()) {
+            names.append(reader.name(card));
+        }
+        return names.join(u'\n').toStdString();
+    }
+
+    std::optional<Accessible> buttonOn(const Accessible& card, const QString& name) const {
+        return reader.find(card, [&](const Accessible& object) {
+            return reader.name(object) == name && isShownAs(object, kButton);
+        });
+    }
+
+    std::optional<DesktopSession::HistoryEntry> stored(const QString& text) const {
+        for (const DesktopSession::HistoryEntry& entry : desktop.history()) {
+            if (entry.text == text) {
+                return entry;
+            }
+        }
+        return std::nullopt;
+    }
+
+    QJsonValue preference(const QString& key) const { return desktop.preferences().value(key); }
+
+    bool isDictating() const { return desktop.property(kIsDictating).toBool(); }
+
+    qint64 deliveries() const { return desktop.property(kDeliveryCount).toLongLong(); }
+
+    // A take over the bus with the sentence spoken into the microphone; the text it stored.
+    QString take(const QString& name, const QString& sentence) {
+        const QString speech = desktop.recordSentence(name, sentence);
+        const qint64 before = deliveries();
+        if (speech.isEmpty() || !desktop.toggleDictationOverBus() ||
+            !eventually([&] { return isDictating(); }) || !desktop.speak(speech) ||
+            !desktop.toggleDictationOverBus() ||
+            !eventually([&] { return deliveries() == before + 1; })) {
+            return QString();
+        }
+        return desktop.history().back().text;
+    }
+
+    DesktopSession desktop;
+    ScreenReader reader;
+};
+
+TEST_F(HistorySettingsTest, TranscriptsAreFoundFavouredDeletedAndEditedInTheHistory) {
+    QStringList texts;
+    for (const QString& sentence : kSentences) {
+        const QString text = take(QStringLiteral("take%1").arg(texts.size()), sentence);
+        ASSERT_FALSE(text.isEmpty()) << log();
+        texts.append(text);
+    }
+    const QString first = texts[0];
+    const QString second = texts[1];
+    const QString newest = texts[2];
+    ASSERT_EQ(texts.filter(kSearchWord, Qt::CaseInsensitive), QStringList{second});
+
+    ASSERT_TRUE(clickOn(kTab, QStringLiteral("History")));
+    ASSERT_TRUE(eventually([&] { return listShowsExactly(texts); })) << listed();
+
+    // The list narrows as the word is typed, and clearing the field brings every card back.
+    ASSERT_TRUE(clickOn(kTextField, QStringLiteral("Search transcripts")));
+    ASSERT_TRUE(desktop.typeText(kSearchWord));
+    EXPECT_TRUE(eventually([&] { return listShowsExactly({second}); })) << listed();
+    ASSERT_TRUE(desktop.pressKeys(QStringLiteral("ctrl+a")));
+    ASSERT_TRUE(desktop.pressKeys(QStringLiteral("BackSpace")));
+    ASSERT_TRUE(eventually([&] { return listShowsExactly(texts); })) << listed();
+
+    // A card's heart marks its transcript in the store.
+    const std::optional<Accessible> firstCard = cardOf(first);
+    ASSERT_TRUE(firstCard);
+    ASSERT_TRUE(click(buttonOn(*firstCard, QStringLiteral("Favorite"))));
+    EXPECT_TRUE(eventually([&] { return stored(first) && stored(first)->favorite; }));
+    EXPECT_TRUE(
+        eventually([&] { return buttonOn(*firstCard, QStringLiteral("Unfavorite")).has_value(); }));
+    for (const DesktopSession::HistoryEntry& entry : desktop.history()) {
+        EXPECT_EQ(entry.favorite, entry.text == first) << entry.text.toStdString();
+    }
+
+    // Deleted with the Delete key on the list's first card, the newest, and undone from the
+    // banner: the card comes back.
+    ASSERT_TRUE(clickOn(kTextField, QStringLiteral("Search transcripts")));
+    ASSERT_TRUE(desktop.pressKeys(QStringLiteral("Tab")));
+    ASSERT_TRUE(desktop.pressKeys(QStringLiteral("Delete")));
+    ASSERT_TRUE(eventually([&] { return listShowsExactly({first, second}); })) << listed();
+    ASSERT_TRUE(clickOn(kButton, QStringLiteral("Undo")));
+    ASSERT_TRUE(eventually([&] { return listShowsExactly(texts); })) << listed();
+
+    // Deleted from the card's menu: still in the store while it can be undone, gone once the
+    // undo window has passed.
+    ASSERT_TRUE(click(cardOf(second), 3));
+    ASSERT_TRUE(clickOn(kMenuItem, QStringLiteral("Delete")));
+    ASSERT_TRUE(eventually([&] { return listShowsExactly({first, newest}); })) << listed();
+    EXPECT_TRUE(await(kButton, QStringLiteral("Undo")));
+    EXPECT_TRUE(stored(second));
+    EXPECT_TRUE(eventually([&] { return !stored(second); }, 10000));
+    // Had the undone deletion gone ahead, it would have by now: it was the earlier one.
+    EXPECT_TRUE(stored(newest));
+    EXPECT_EQ(desktop.history().size(), 2u);
+
+    // Edited on its own screen; Done stores the new text.
+    ASSERT_TRUE(click(cardOf(first)));
+    ASSERT_TRUE(clickOn(kButton, QStringLiteral("Edit")));
+    ASSERT_TRUE(await(kTextField, kEditorPrefix + first));
+    ASSERT_TRUE(desktop.pressKeys(QStringLiteral("ctrl+a")));
+    ASSERT_TRUE(desktop.typeText(kEditedText));
+    ASSERT_TRUE(await(kTextField, kEditorPrefix + kEditedText));
+    ASSERT_TRUE(clickOn(kButton, QStringLiteral("Done")));
+    EXPECT_TRUE(eventually([&] { return stored(kEditedText).has_value(); }));
+    EXPECT_FALSE(stored(first));
+    EXPECT_TRUE(stored(kEditedText) && stored(kEditedText)->favorite);
+    ASSERT_TRUE(clickOn(kButton, QStringLiteral("Back")));
+    EXPECT_TRUE(eventually([&] { return listShowsExactly({kEditedText, newest}); })) << listed();
+}
+
+TEST_F(HistorySettingsTest, SwitchedOffSettingsStaySoAfterARestart) {
+    ASSERT_TRUE(clickOn(kTab, QStringLiteral("Settings")));
+    for (const Toggle& toggle : kToggles) {
+        SCOPED_TRACE(toggle.name.toStdString());
+        const std::optional<Accessible> control = awaitInView(kSwitch, toggle.name);
+        ASSERT_TRUE(control);
+        EXPECT_TRUE(reader.hasState(*control, State::Checked));
+        ASSERT_TRUE(click(control));
+        EXPECT_TRUE(eventually([&] { return !reader.hasState(*control, State::Checked); }));
+        EXPECT_TRUE(eventually([&] { return preference(toggle.key) == QJsonValue(false); }));
+    }
+    // Switched off, the shortcut is let go.
+    EXPECT_TRUE(eventually([&] { return !desktop.property(kIsHotKeyRegistered).toBool(); }));
+
+    ASSERT_NO_FATAL_FAILURE(restartTolvan());
+    ASSERT_TRUE(clickOn(kTab, QStringLiteral("Settings")));
+    for (const Toggle& toggle : kToggles) {
+        SCOPED_TRACE(toggle.name.toStdString());
+        const std::optional<Accessible> control = awaitInView(kSwitch, toggle.name);
+        ASSERT_TRUE(control);
+        EXPECT_FALSE(reader.hasState(*control, State::Checked));
+        EXPECT_EQ(preference(toggle.key), QJsonValue(false));
+    }
+    EXPECT_FALSE(desktop.property(kIsHotKeyRegistered).toBool());
+}
+
+TEST_F(HistorySettingsTest, ARecordedShortcutTakesOverFromAltSpace) {
+    const QString speech = desktop.recordSentence(QStringLiteral("sentence"), kSentences[0]);
+    ASSERT_FALSE(speech.isEmpty());
+    ASSERT_TRUE(clickOn(kTab, QStringLiteral("Settings")));
+    ASSERT_TRUE(clickOn(kButton, QStringLiteral("Shortcut Alt+Space")));
+    ASSERT_TRUE(await(kButton, QStringLiteral("Press keys…")));
+    ASSERT_TRUE(desktop.pressKeys(QStringLiteral("ctrl+alt+d")));
+
+    EXPECT_TRUE(await(kButton, QStringLiteral("Shortcut Control+Alt+D")));
+    EXPECT_TRUE(await(kSwitch, QStringLiteral("Dictate with ⌃⌥D anywhere")));
+    EXPECT_EQ(preference(QStringLiteral("hotKeyLabel")), QJsonValue(QStringLiteral("⌃⌥D")));
+    EXPECT_EQ(preference(QStringLiteral("hotKeyKeyCode")), QJsonValue(2));
+    // Control and option.
+    EXPECT_EQ(preference(QStringLiteral("hotKeyModifiers")), QJsonValue(4096 + 2048));
+    EXPECT_TRUE(eventually([&] { return desktop.property(kIsHotKeyRegistered).toBool(); }));
+
+    // Alt+Space is no longer Tolvan's: it reaches the app in front, which types a space.
+    ASSERT_TRUE(desktop.openTextField());
+    ASSERT_TRUE(desktop.pressShortcut());
+    EXPECT_TRUE(eventually([&] { return desktop.textFieldText() == QStringLiteral(" "); }))
+        << desktop.textFieldText().toStdString();
+    EXPECT_FALSE(isDictating());
+
+    ASSERT_TRUE(desktop.pressKeys(QStringLiteral("ctrl+alt+d")));
+    ASSERT_TRUE(eventually([&] { return isDictating(); })) << log();
+    ASSERT_TRUE(desktop.speak(speech));
+    ASSERT_TRUE(desktop.pressKeys(QStringLiteral("ctrl+alt+d")));
+    ASSERT_TRUE(eventually([&] { return deliveries() == 1; })) << log();
+    EXPECT_FALSE(isDictating());
+    ASSERT_FALSE(desktop.history().empty());
+    EXPECT_TRUE(eventually([&] {
+        return desktop.textFieldText() == QStringLiteral(" ") + desktop.history().back().text;
+    })) << desktop.textFieldText().toStdString();
+}
+
+} // namespace
