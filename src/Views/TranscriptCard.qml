@@ -29,7 +29,13 @@ SoftCard {
     // Sized by its column alone: the click area beside it has no size of its own.
     contentWidth: column.implicitWidth
     contentHeight: column.implicitHeight
+    objectName: "transcriptCard"
     Accessible.role: Accessible.ListItem
+    // The card the keyboard acts on, so that a screen reader says which one Delete would delete.
+    Accessible.focusable: true
+    Accessible.focused: highlighted
+    Accessible.selectable: true
+    Accessible.selected: highlighted
     Accessible.name: [TranscriptFormats.weekdayDayMonth(createdAt), TranscriptFormats.time(createdAt),
                       transcriptText, TranscriptFormats.duration(duration)].join(", ")
 

@@ -7,6 +7,7 @@
 
 #include "HistoryTestSupport.h"
 
+#include <QAccessible>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -230,6 +231,29 @@ TEST_F(HistoryScreenTest, AnEmptyStoreSaysSo) {
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->property("title").toString(), "No transcripts yet");
     EXPECT_TRUE(items("historyList").isEmpty());
+}
+
+// What a screen reader learns of each card: which one the keyboard is on.
+TEST_F(HistoryScreenTest, AssistiveTechnologiesHearWhichCardTheKeyboardIsOn) {
+    show();
+    const auto focusedCards = [&] {
+        QList<bool> focused;
+        for (QQuickItem* card : items("transcriptCard")) {
+            const QAccessible::State state = QAccessible::queryAccessibleInterface(card)->state();
+            focused.append(state.focused && state.selected);
+        }
+        return focused;
+    };
+    EXPECT_EQ(focusedCards(), QList<bool>({false, false}));
+
+    focusList();
+    EXPECT_EQ(focusedCards(), QList<bool>({true, false}));
+    QTest::keyClick(&view, Qt::Key_Down);
+    EXPECT_EQ(focusedCards(), QList<bool>({false, true}));
+
+    // Back in the search field, no card is acted on.
+    click(item("searchField"));
+    EXPECT_EQ(focusedCards(), QList<bool>({false, false}));
 }
 
 TEST_F(HistoryScreenTest, TheDeleteKeyHidesTheCardUntilUndoBringsItBack) {
