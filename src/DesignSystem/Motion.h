@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DesignSystem/Spring.h"
+
 #include <QEasingCurve>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -18,11 +20,9 @@ class Motion : public QObject {
     Q_PROPERTY(int levelDuration MEMBER levelDurationMs CONSTANT)
 
 public:
-    // A spring of response 0.32 s and damping fraction 0.78 has settled to within 0.1 % after
-    // 0.5 s; the animation runs that long.
-    static constexpr double springResponseSeconds = 0.32;
-    static constexpr double springDampingFraction = 0.78;
-    static constexpr int phaseSpringDurationMs = 500;
+    // Settles within 0.1 % in 0.5 s.
+    static constexpr Spring phase{0.32, 0.78, 500};
+    static constexpr int phaseSpringDurationMs = phase.durationMs;
     static constexpr int levelDurationMs = 120;
 
     using QObject::QObject;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DesignSystem/Spring.h"
+
 #include <QEasingCurve>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -20,13 +22,6 @@ class ScreenMotion : public QObject {
     Q_PROPERTY(int easeInOutDuration MEMBER easeInOutDurationMs CONSTANT)
 
 public:
-    struct Spring {
-        double responseSeconds;
-        double dampingFraction;
-        // Long enough to settle within 0.1 %.
-        int durationMs;
-    };
-
     static constexpr Spring transcript{0.4, 0.85, 570};
     static constexpr Spring focus{0.35, 0.85, 500};
     static constexpr int transcriptSpringDurationMs = transcript.durationMs;

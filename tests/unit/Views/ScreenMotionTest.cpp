@@ -15,7 +15,7 @@ TEST(ScreenMotionTest, SpringsOvershootOnceAsTheirDampingSaysAndSettle) {
     struct Case {
         const char* name;
         QEasingCurve curve;
-        ScreenMotion::Spring spring;
+        tolvan::Spring spring;
     };
     const Case cases[] = {
         {"transcript", ScreenMotion::transcriptSpring(), ScreenMotion::transcript},
