@@ -27,6 +27,7 @@
 #include "SoundFixtures.h"
 #include "SpeechTestSupport.h"
 #include "TakeTimeline.h"
+#include "TextFieldApp.h"
 #include "TimedServices.h"
 #include "TimedSpeechEngine.h"
 #include "VirtualMicrophone.h"
@@ -36,7 +37,6 @@
 #include <QDBusConnection>
 #include <QDir>
 #include <QEventLoop>
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -97,36 +97,6 @@ void runFor(std::chrono::milliseconds duration) {
     runUntil([] { return false; }, duration);
 }
 
-// Another program's text field with the keyboard focus; it rewrites a file with its whole text
-// on every change.
-class PasteTarget {
-public:
-    PasteTarget() {
-        program_.start(QStringLiteral(PASTE_TARGET), {outputPath()});
-        ready_ = runUntil([this] { return program_.readAllStandardOutput().contains("ready"); },
-                          kStepTimeout);
-    }
-    ~PasteTarget() {
-        program_.terminate();
-        program_.waitForFinished();
-    }
-    PasteTarget(const PasteTarget&) = delete;
-    PasteTarget& operator=(const PasteTarget&) = delete;
-
-    bool isReady() const { return ready_; }
-    QString text() const {
-        QFile file(outputPath());
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
-
-private:
-    QString outputPath() const { return dir_.filePath(QStringLiteral("field.txt")); }
-
-    QTemporaryDir dir_;
-    QProcess program_;
-    bool ready_ = false;
-};
-
 // Milliseconds from the take's first or second press to each event.
 using EventOffsets = std::array<std::optional<double>, static_cast<size_t>(TakeEvent::count)>;
 
@@ -151,7 +121,7 @@ EventOffsets offsetsFrom(const TakeTimeline& timeline, TakeEvent origin) {
 class Bench {
 public:
     Bench(const QString& scratch, tolvan::testing::VirtualMicrophone& microphone,
-          const QString& speech, PasteTarget& target)
+          const QString& speech, tolvan::testing::TextFieldApp& target)
         : preferences_(std::make_unique<tolvan::JsonPreferencesStore>(
                            scratch + QStringLiteral("/config/tolvan/preferences.json")),
                        timeline_)
@@ -279,7 +249,7 @@ private:
     std::shared_ptr<tolvan::bench::TimedSpeechEngine> engine_;
     tolvan::testing::VirtualMicrophone& soundServer_;
     QString speech_;
-    PasteTarget& target_;
+    tolvan::testing::TextFieldApp& target_;
 };
 
 struct Figures {
@@ -455,7 +425,7 @@ int main(int argc, char** argv) {
         std::fputs("flite or sox could not make the spoken sentence\n", stderr);
         return 1;
     }
-    PasteTarget target;
+    tolvan::testing::TextFieldApp target;
     if (!target.isReady()) {
         std::fputs("the paste target did not get the keyboard focus\n", stderr);
         return 1;

@@ -4,12 +4,11 @@
 #include "Linux/X11Keyboard.h"
 #include "Services/PlatformWorkspace.h"
 #include "Services/SystemTextInjector.h"
+#include "TextFieldApp.h"
 #include "XvfbDisplay.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -41,6 +40,7 @@ namespace {
 
 constexpr int startTimeoutMs = 10000;
 
+using tolvan::testing::TextFieldApp;
 using tolvan::testing::XvfbDisplay;
 
 // Set up by main before the application object: Qt's own connection, and so the clipboard, is
@@ -78,41 +78,12 @@ QString clipboardText() {
                {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o")});
 }
 
-// The text field of another program, focused and ready for keys.
-class PasteTarget {
-public:
-    explicit PasteTarget(const QByteArray& display) {
-        program_.setProcessEnvironment(environmentFor(display));
-        program_.start(QStringLiteral(PASTE_TARGET), {outputPath()});
-        ready_ = QTest::qWaitFor([&] { return program_.readAllStandardOutput().contains("ready"); },
-                                 startTimeoutMs);
-    }
-    ~PasteTarget() {
-        program_.terminate();
-        program_.waitForFinished();
-    }
-    PasteTarget(const PasteTarget&) = delete;
-    PasteTarget& operator=(const PasteTarget&) = delete;
-
-    bool isReady() const { return ready_; }
-    QString text() const {
-        QFile file(outputPath());
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
-    // Waits for the text, then a little longer so that a second paste would show too.
-    QString settledText(const QString& expected) const {
-        static_cast<void>(QTest::qWaitFor([&] { return text() == expected; }, startTimeoutMs));
-        QTest::qWait(300);
-        return text();
-    }
-
-private:
-    QString outputPath() const { return dir_.filePath(QStringLiteral("field.txt")); }
-
-    QTemporaryDir dir_;
-    QProcess program_;
-    bool ready_ = false;
-};
+// Waits for the field to hold the text, then a little longer so that a second paste would show too.
+QString settledText(const TextFieldApp& field, const QString& expected) {
+    static_cast<void>(QTest::qWaitFor([&] { return field.text() == expected; }, startTimeoutMs));
+    QTest::qWait(300);
+    return field.text();
+}
 
 class X11PasteTest : public testing::Test {
 protected:
@@ -121,7 +92,7 @@ protected:
 };
 
 TEST_F(X11PasteTest, EachDeliveryLandsOnceInTheFocusedFieldAndStaysOnTheClipboard) {
-    PasteTarget target(sessionDisplay->name().toLatin1());
+    TextFieldApp target(environmentFor(sessionDisplay->name().toLatin1()));
     ASSERT_TRUE(target.isReady());
     X11Keyboard keyboard;
     SystemTextInjector injector(clipboard, keyboard, workspace);
@@ -129,9 +100,9 @@ TEST_F(X11PasteTest, EachDeliveryLandsOnceInTheFocusedFieldAndStaysOnTheClipboar
     const QString second = QStringLiteral("Straße – café 👋");
 
     EXPECT_EQ(injector.deliver(first), Delivery::pasted());
-    EXPECT_EQ(target.settledText(first), first);
+    EXPECT_EQ(settledText(target, first), first);
     EXPECT_EQ(injector.deliver(second), Delivery::pasted());
-    EXPECT_EQ(target.settledText(first + second), first + second);
+    EXPECT_EQ(settledText(target, first + second), first + second);
     EXPECT_EQ(clipboardText(), second);
 }
 
@@ -179,7 +150,7 @@ private:
 class HeldKeysTest : public X11PasteTest, public testing::WithParamInterface<HeldKeysCase> {};
 
 TEST_P(HeldKeysTest, StillPastePlainCtrlVIntoTheFocusedField) {
-    PasteTarget target(sessionDisplay->name().toLatin1());
+    TextFieldApp target(environmentFor(sessionDisplay->name().toLatin1()));
     ASSERT_TRUE(target.isReady());
     X11Keyboard keyboard;
     SystemTextInjector injector(clipboard, keyboard, workspace);
@@ -191,7 +162,7 @@ TEST_P(HeldKeysTest, StillPastePlainCtrlVIntoTheFocusedField) {
 
     run(QStringLiteral("xdotool"), {QStringLiteral("keydown"), GetParam().keys});
     EXPECT_EQ(injector.deliver(text), Delivery::pasted());
-    EXPECT_EQ(target.settledText(text), text);
+    EXPECT_EQ(settledText(target, text), text);
     run(QStringLiteral("xdotool"), {QStringLiteral("keyup"), GetParam().keys});
 }
 
@@ -201,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, HeldKeysTest, testing::ValuesIn(heldKeysCases),
 TEST_F(X11PasteTest, WithoutXTestTheTextIsOnlyCopied) {
     XvfbDisplay noXTest({QStringLiteral("-extension"), QStringLiteral("XTEST")});
     ASSERT_FALSE(noXTest.name().isEmpty());
-    PasteTarget target(noXTest.name().toLatin1());
+    TextFieldApp target(environmentFor(noXTest.name().toLatin1()));
     ASSERT_TRUE(target.isReady());
     X11Keyboard keyboard(noXTest.name().toLatin1());
     SystemTextInjector injector(clipboard, keyboard, workspace);
@@ -209,7 +180,7 @@ TEST_F(X11PasteTest, WithoutXTestTheTextIsOnlyCopied) {
 
     EXPECT_EQ(injector.deliver(text),
               Delivery::copiedOnly(u"Tolvan can't send keystrokes in this session."));
-    EXPECT_EQ(target.settledText(QString()), QString());
+    EXPECT_EQ(settledText(target, QString()), QString());
     EXPECT_EQ(clipboardText(), text);
 }
 
