@@ -3,16 +3,9 @@
 // its own page, and the keyboard-control primer opened from the form.
 #include "Views/SettingsViewState.h"
 
-#include "Models/HistoryStore.h"
-#include "Services/AppSettings.h"
 #include "Services/GlobalHotKey.h"
-#include "Services/HotKeyDictationController.h"
-#include "Services/InMemoryPreferencesStore.h"
-#include "Services/MicPermission.h"
-#include "Services/SystemTextInjector.h"
 
-#include "FakeAudioEngine.h"
-#include "FakeDesktop.h"
+#include "ControllerOnFakes.h"
 
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -39,18 +32,6 @@ void PrintTo(const QStringList& list, std::ostream* out) {
 namespace tolvan {
 namespace {
 
-using testing::CallLog;
-using testing::FakeAlerts;
-using testing::FakeAudioEngine;
-using testing::FakeAudioSystem;
-using testing::FakeClipboard;
-using testing::FakeHotKeyService;
-using testing::FakeKeyboard;
-using testing::FakeMicrophoneAccess;
-using testing::FakePlayback;
-using testing::FakeWorkspace;
-using testing::Timeline;
-
 const QByteArray kScene = R"(
 import QtQuick
 import Tolvan.Views
@@ -76,7 +57,7 @@ QQuickItem* findItem(QQuickItem* item, const QString& name) {
     return nullptr;
 }
 
-class SettingsScreenTest : public ::testing::Test {
+class SettingsScreenTest : public ::testing::Test, protected testing::ControllerOnFakes {
 protected:
     void SetUp() override {
         GlobalHotKey::setPlatformService(&hotKeys);
@@ -133,27 +114,6 @@ protected:
         QTest::qWait(300);
     }
 
-    CallLog log;
-    InMemoryPreferencesStore defaults;
-    AppSettings settings{defaults};
-    QString historyError;
-    std::unique_ptr<HistoryStore> history = HistoryStore::openInMemory(historyError);
-    FakeClipboard clipboard{log};
-    FakeKeyboard keyboard{log};
-    FakeWorkspace workspace{log};
-    SystemTextInjector injector{clipboard, keyboard, workspace};
-    FakeMicrophoneAccess microphone{log};
-    MicPermission permission{microphone};
-    FakeAlerts alerts{log};
-    FakeHotKeyService hotKeys;
-    Timeline timeline;
-    FakeAudioSystem audio{timeline};
-    HotKeyDictationController controller{
-        settings, *history,
-        HotKeyDictationController::Services{
-            std::make_unique<AudioRecorder>(std::make_unique<FakeAudioEngine>(audio),
-                                            std::make_shared<FakePlayback>(timeline, false)),
-            permission, injector, alerts, defaults}};
     SettingsViewState screen{
         settings, &controller,
         SettingsViewState::Services{permission, {keyboard, injector, workspace}}};

@@ -3,16 +3,9 @@
 // keyboard-control primer's way out.
 #include "Views/SettingsViewState.h"
 
-#include "Models/HistoryStore.h"
-#include "Services/AppSettings.h"
 #include "Services/GlobalHotKey.h"
-#include "Services/HotKeyDictationController.h"
-#include "Services/InMemoryPreferencesStore.h"
-#include "Services/MicPermission.h"
-#include "Services/SystemTextInjector.h"
 
-#include "FakeAudioEngine.h"
-#include "FakeDesktop.h"
+#include "ControllerOnFakes.h"
 
 #include <QCoroTask>
 #include <QKeyEvent>
@@ -26,17 +19,6 @@
 namespace tolvan {
 namespace {
 
-using testing::CallLog;
-using testing::FakeAlerts;
-using testing::FakeAudioEngine;
-using testing::FakeAudioSystem;
-using testing::FakeClipboard;
-using testing::FakeHotKeyService;
-using testing::FakeKeyboard;
-using testing::FakeMicrophoneAccess;
-using testing::FakePlayback;
-using testing::FakeWorkspace;
-using testing::Timeline;
 using Grabs = std::map<uint32_t, std::pair<uint32_t, uint32_t>>;
 
 const QString off = QStringLiteral("Off");
@@ -49,7 +31,7 @@ const std::pair<uint32_t, uint32_t> optionSpace{49, 2048};
 // Control-Option-D.
 const std::pair<uint32_t, uint32_t> controlOptionD{2, 4096 | 2048};
 
-class SettingsViewStateTest : public ::testing::Test {
+class SettingsViewStateTest : public ::testing::Test, protected testing::ControllerOnFakes {
 protected:
     void SetUp() override { GlobalHotKey::setPlatformService(&hotKeys); }
     void TearDown() override {
@@ -79,28 +61,6 @@ protected:
         QCoreApplication::sendEvent(&focused, &press);
         ASSERT_FALSE(screen.shortcutRecorder()->isRecording());
     }
-
-    CallLog log;
-    InMemoryPreferencesStore defaults;
-    AppSettings settings{defaults};
-    QString historyError;
-    std::unique_ptr<HistoryStore> history = HistoryStore::openInMemory(historyError);
-    FakeClipboard clipboard{log};
-    FakeKeyboard keyboard{log};
-    FakeWorkspace workspace{log};
-    SystemTextInjector injector{clipboard, keyboard, workspace};
-    FakeMicrophoneAccess microphone{log};
-    MicPermission permission{microphone};
-    FakeAlerts alerts{log};
-    FakeHotKeyService hotKeys;
-    Timeline timeline;
-    FakeAudioSystem audio{timeline};
-    HotKeyDictationController controller{
-        settings, *history,
-        HotKeyDictationController::Services{
-            std::make_unique<AudioRecorder>(std::make_unique<FakeAudioEngine>(audio),
-                                            std::make_shared<FakePlayback>(timeline, false)),
-            permission, injector, alerts, defaults}};
 };
 
 struct ConditionCase {

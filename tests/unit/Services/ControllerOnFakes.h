@@ -1,0 +1,43 @@
+// A hot-key controller on a desktop of fakes, for the screens that show and drive it: settings
+// and history in memory, every desktop service a fake that writes what it is asked into `log`.
+#pragma once
+
+#include "Models/HistoryStore.h"
+#include "Services/AppSettings.h"
+#include "Services/HotKeyDictationController.h"
+#include "Services/InMemoryPreferencesStore.h"
+#include "Services/MicPermission.h"
+#include "Services/SystemTextInjector.h"
+
+#include "FakeAudioEngine.h"
+#include "FakeDesktop.h"
+
+#include <memory>
+
+namespace tolvan::testing {
+
+struct ControllerOnFakes {
+    CallLog log;
+    InMemoryPreferencesStore defaults;
+    AppSettings settings{defaults};
+    QString historyError;
+    std::unique_ptr<HistoryStore> history = HistoryStore::openInMemory(historyError);
+    FakeClipboard clipboard{log};
+    FakeKeyboard keyboard{log};
+    FakeWorkspace workspace{log};
+    SystemTextInjector injector{clipboard, keyboard, workspace};
+    FakeMicrophoneAccess microphone{log};
+    MicPermission permission{microphone};
+    FakeAlerts alerts{log};
+    FakeHotKeyService hotKeys;
+    Timeline timeline;
+    FakeAudioSystem audio{timeline};
+    HotKeyDictationController controller{
+        settings, *history,
+        HotKeyDictationController::Services{
+            std::make_unique<AudioRecorder>(std::make_unique<FakeAudioEngine>(audio),
+                                            std::make_shared<FakePlayback>(timeline, false)),
+            permission, injector, alerts, defaults}};
+};
+
+} // namespace tolvan::testing
