@@ -14,6 +14,7 @@ Window {
     required property var historyState
     required property var settingsState
     required property var loginItem
+    required property var notices
 
     width: 420
     height: 720
@@ -33,5 +34,6 @@ Window {
         historyState: window.historyState
         settingsState: window.settingsState
         loginItem: window.loginItem
+        notices: window.notices
     }
 }

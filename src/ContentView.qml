@@ -18,6 +18,8 @@ Item {
     // A SettingsViewState and the start-at-login switch.
     required property var settingsState
     property var loginItem
+    // A StorageNotices.
+    property var notices
     readonly property real minimumWidth: recordView.minimumWidth
     readonly property real minimumHeight: recordView.minimumHeight + tabs.implicitHeight
     // Each time the window comes to be shown, the content appears.
@@ -29,6 +31,9 @@ Item {
             appeared = shown
             if (appeared) {
                 contentState.appear()
+                if (notices) {
+                    notices.appear()
+                }
             }
         }
     }
@@ -49,10 +54,12 @@ Item {
                 id: recordView
 
                 recordState: root.recordState
+                notices: root.notices
             }
 
             HistoryView {
                 historyState: root.historyState
+                notices: root.notices
             }
 
             SettingsView {
@@ -109,6 +116,18 @@ Item {
                 }
             }
         }
+    }
+
+    StorageNotice {
+        objectName: "settingsNotice"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 20
+        anchors.bottomMargin: tabs.height + 12
+        message: root.notices ? root.notices.settingsMessage : ""
+        dismissible: true
+        onDismissed: root.notices.dismissSettingsMessage()
     }
 
     Sheet {

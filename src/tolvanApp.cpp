@@ -24,8 +24,10 @@
 #include "Services/SystemTextInjector.h"
 #include "Views/ContentViewState.h"
 #include "Views/HistoryViewState.h"
+#include "Views/LostTranscriptsDialog.h"
 #include "Views/RecordViewState.h"
 #include "Views/SettingsViewState.h"
+#include "Views/StorageNotices.h"
 #include "Views/TranscriptFormats.h"
 
 #include <QApplication>
@@ -77,6 +79,9 @@ public:
             hotKeyController_.registerHotKey();
         }
         bus_.exportOnSessionBus();
+        // The history saves once more as the app quits; what still can't be kept is shown.
+        QObject::connect(&sharedModelContainer_->mainContext(), &ModelContext::changesWouldBeLost,
+                         &notices_, &showTranscriptsWouldBeLost);
     }
 
     ~TolvanApp() { GlobalHotKey::setPlatformService(nullptr); }
@@ -94,6 +99,7 @@ public:
             {QStringLiteral("historyState"), QVariant::fromValue(&historyView_)},
             {QStringLiteral("settingsState"), QVariant::fromValue(&settingsView_)},
             {QStringLiteral("loginItem"), QVariant::fromValue(&loginItem_)},
+            {QStringLiteral("notices"), QVariant::fromValue(&notices_)},
             {QStringLiteral("visible"), !hidden},
         });
         engine_.load(QUrl(QStringLiteral("qrc:/Tolvan/AppWindow.qml")));
@@ -151,6 +157,8 @@ private:
     HistoryViewState historyView_{sharedModelContainer_->mainContext(), clipboard_,
                                   TranscriptFormats::user()};
     LoginItem loginItem_;
+    StorageNotices notices_{sharedModelContainer_->mainContext(),
+                            preferences_.unreadableFileKeptAs()};
     SettingsViewState settingsView_{
         settings_, &hotKeyController_, {microphone_, {keyboard_, textInjector_, workspace_}}};
     QQmlApplicationEngine engine_;

@@ -1,5 +1,7 @@
 #include "Linux/JsonPreferencesStore.h"
 
+#include "Models/PrivateFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -74,7 +76,14 @@ QString JsonPreferencesStore::defaultFilePath() {
 
 JsonPreferencesStore::JsonPreferencesStore(const QString& filePath)
     : filePath_(filePath) {
+    keepFolderPrivate(QFileInfo(filePath_).absolutePath());
+    keepFilePrivate(filePath_);
     read();
+    // Set aside now, so the user can be told where it is.
+    if (fileIsUnreadable_) {
+        unreadableFileKeptAs_ = filePath_;
+        moveUnreadableFileAside();
+    }
 }
 
 std::optional<PreferenceValue> JsonPreferencesStore::object(const QString& key) const {
@@ -146,6 +155,7 @@ bool JsonPreferencesStore::moveUnreadableFileAside() {
     if (!QFile::rename(filePath_, target)) {
         return false;
     }
+    unreadableFileKeptAs_ = target;
     fileIsUnreadable_ = false;
     return true;
 }

@@ -1,5 +1,7 @@
 #include "Models/HistoryDatabase.h"
 
+#include "Models/PrivateFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,15 +35,63 @@ QString nextConnectionName() {
     return QStringLiteral("tolvan-history-%1").arg(++count);
 }
 
-// The folder and the file are the user's alone: transcripts are private.
-bool prepareLocation(const QString& path, QString& error) {
+// SQLite's primary result codes that say why a statement failed.
+enum SqliteCode {
+    sqlitePerm = 3,
+    sqliteReadOnly = 8,
+    sqliteIoError = 10,
+    sqliteCorrupt = 11,
+    sqliteFull = 13,
+    sqliteCantOpen = 14,
+    sqliteAuth = 23,
+    sqliteNotADatabase = 26,
+};
+
+HistoryProblem problemOf(const QSqlError& error) {
+    // Extended codes carry the primary one in their low byte.
+    switch (error.nativeErrorCode().toInt() & 0xff) {
+    case sqliteFull:
+        return HistoryProblem::diskFull;
+    case sqlitePerm:
+    case sqliteReadOnly:
+    case sqliteCantOpen:
+    case sqliteAuth:
+        return HistoryProblem::notWritable;
+    case sqliteCorrupt:
+    case sqliteNotADatabase:
+        return HistoryProblem::damaged;
+    default:
+        return HistoryProblem::writeFailed;
+    }
+}
+
+bool fail(HistoryProblem& problem, QString& error, const QSqlError& sqlError) {
+    problem = problemOf(sqlError);
+    error = sqlError.text();
+    return false;
+}
+
+bool fail(HistoryProblem& problem, QString& error, HistoryProblem why, const QString& text) {
+    problem = why;
+    error = text;
+    return false;
+}
+
+// A new folder and file are the user's alone from the start: transcripts are private.
+bool prepareLocation(const QString& path, HistoryProblem& problem, QString& error) {
     const QFileInfo file(path);
     const QFileInfo folder(file.absolutePath());
     if (!folder.isDir() && (!QDir().mkpath(folder.absolutePath()) ||
                             !QDir().mkdir(folder.filePath(), QFile::ReadOwner | QFile::WriteOwner |
                                                                  QFile::ExeOwner))) {
-        error = QStringLiteral("Cannot create the folder %1").arg(folder.filePath());
-        return false;
+        return fail(problem, error,
+                    QFileInfo(folder.absolutePath()).isDir() ? HistoryProblem::notWritable
+                                                             : HistoryProblem::folderUnavailable,
+                    QStringLiteral("Cannot create the folder %1").arg(folder.filePath()));
+    }
+    if (file.isDir()) {
+        return fail(problem, error, HistoryProblem::folderInPlace,
+                    QStringLiteral("%1 is a folder").arg(path));
     }
     if (file.exists()) {
         return true;
@@ -50,17 +100,28 @@ bool prepareLocation(const QString& path, QString& error) {
     QFile created(path);
     if (!created.open(QIODevice::WriteOnly | QIODevice::NewOnly,
                       QFile::ReadOwner | QFile::WriteOwner)) {
-        error = created.errorString();
-        return false;
+        return fail(problem, error,
+                    created.error() == QFile::PermissionsError ? HistoryProblem::notWritable
+                                                               : HistoryProblem::writeFailed,
+                    created.errorString());
     }
     return true;
 }
 
+// Files that earlier versions left readable by others are narrowed, the write-ahead log and its
+// index included; SQLite gives new ones the mode of the database.
+void keepPrivate(const QString& path) {
+    keepFolderPrivate(QFileInfo(path).absolutePath());
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        keepFilePrivate(path + suffix);
+    }
+}
+
 std::optional<QVariant> singleValue(const QSqlDatabase& database, const QString& sql,
-                                    QString& error) {
+                                    QSqlError& error) {
     QSqlQuery query(database);
     if (!query.exec(sql) || !query.next()) {
-        error = query.lastError().text();
+        error = query.lastError();
         return std::nullopt;
     }
     return query.value(0);
@@ -144,7 +205,6 @@ bool raiseSequence(QSqlQuery& query, qint64 sequence) {
 }
 
 } // namespace
-
 HistoryDatabase::HistoryDatabase(const QString& databaseName)
     : database_(QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nextConnectionName())) {
     database_.setDatabaseName(databaseName);
@@ -158,14 +218,20 @@ HistoryDatabase::~HistoryDatabase() {
     QSqlDatabase::removeDatabase(name);
 }
 
-std::unique_ptr<HistoryDatabase>
-HistoryDatabase::openFile(const QString& path, HistoryContents& contents, QString& error) {
-    if (!prepareLocation(path, error)) {
+std::unique_ptr<HistoryDatabase> HistoryDatabase::openFile(const QString& path,
+                                                           HistoryContents& contents,
+                                                           HistoryProblem& problem,
+                                                           QString& error) {
+    if (!prepareLocation(path, problem, error)) {
         return nullptr;
     }
     std::unique_ptr<HistoryDatabase> database(new HistoryDatabase(path));
-    if (!database->connect(error) || !database->adoptSchema(error) ||
-        !database->readAll(contents, error) || !database->makeDurable(error)) {
+    if (!database->connect(problem, error) || !database->adoptSchema(problem, error) ||
+        !database->readAll(contents, problem, error)) {
+        return nullptr;
+    }
+    keepPrivate(path);
+    if (!database->makeDurable(problem, error)) {
         return nullptr;
     }
     return database;
@@ -174,53 +240,55 @@ HistoryDatabase::openFile(const QString& path, HistoryContents& contents, QStrin
 std::unique_ptr<HistoryDatabase> HistoryDatabase::openInMemory(HistoryContents& contents,
                                                                QString& error) {
     std::unique_ptr<HistoryDatabase> database(new HistoryDatabase(QStringLiteral(":memory:")));
-    if (!database->connect(error) || !database->adoptSchema(error) ||
-        !database->readAll(contents, error)) {
+    HistoryProblem problem = HistoryProblem::none;
+    if (!database->connect(problem, error) || !database->adoptSchema(problem, error) ||
+        !database->readAll(contents, problem, error)) {
         return nullptr;
     }
     return database;
 }
 
-bool HistoryDatabase::connect(QString& error) {
+bool HistoryDatabase::connect(HistoryProblem& problem, QString& error) {
     if (!database_.open()) {
-        error = database_.lastError().text();
-        return false;
+        return fail(problem, error, database_.lastError());
     }
     return true;
 }
 
 // Only reads until the file is known to be an empty database or a history of this version.
-bool HistoryDatabase::adoptSchema(QString& error) {
-    const auto version = singleValue(database_, QStringLiteral("PRAGMA user_version"), error);
+bool HistoryDatabase::adoptSchema(HistoryProblem& problem, QString& error) {
+    QSqlError sqlError;
+    const auto version = singleValue(database_, QStringLiteral("PRAGMA user_version"), sqlError);
     if (!version) {
-        return false;
+        return fail(problem, error, sqlError);
     }
     if (version->toInt() == schemaVersion) {
         return true;
     }
     if (version->toInt() != 0) {
-        error = QStringLiteral("Unknown history schema version %1").arg(version->toInt());
-        return false;
+        return fail(problem, error,
+                    version->toInt() > schemaVersion ? HistoryProblem::newerVersion
+                                                     : HistoryProblem::otherProgram,
+                    QStringLiteral("Unknown history schema version %1").arg(version->toInt()));
     }
     const auto objects =
-        singleValue(database_, QStringLiteral("SELECT count(*) FROM sqlite_master"), error);
+        singleValue(database_, QStringLiteral("SELECT count(*) FROM sqlite_master"), sqlError);
     if (!objects) {
-        return false;
+        return fail(problem, error, sqlError);
     }
     if (objects->toInt() != 0) {
-        error = QStringLiteral("The file holds another database");
-        return false;
+        return fail(problem, error, HistoryProblem::otherProgram,
+                    QStringLiteral("The file holds another database"));
     }
     QSqlQuery query(database_);
     if (!database_.transaction()) {
-        error = database_.lastError().text();
-        return false;
+        return fail(problem, error, database_.lastError());
     }
     if (!query.exec(createTable) ||
         !query.exec(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion)) ||
         !database_.commit()) {
-        error =
-            query.lastError().isValid() ? query.lastError().text() : database_.lastError().text();
+        fail(problem, error,
+             query.lastError().isValid() ? query.lastError() : database_.lastError());
         database_.rollback();
         return false;
     }
@@ -229,30 +297,30 @@ bool HistoryDatabase::adoptSchema(QString& error) {
 
 // Write-ahead log with a sync at every commit: a save that has returned survives a crash of the
 // program and of the machine.
-bool HistoryDatabase::makeDurable(QString& error) {
-    const auto mode = singleValue(database_, QStringLiteral("PRAGMA journal_mode = WAL"), error);
+bool HistoryDatabase::makeDurable(HistoryProblem& problem, QString& error) {
+    QSqlError sqlError;
+    const auto mode = singleValue(database_, QStringLiteral("PRAGMA journal_mode = WAL"), sqlError);
     if (!mode) {
-        return false;
+        return fail(problem, error, sqlError);
     }
     if (mode->toString() != QLatin1String("wal")) {
-        error = QStringLiteral("The file cannot be written");
-        return false;
+        return fail(problem, error, HistoryProblem::notWritable,
+                    QStringLiteral("The file cannot be written"));
     }
     QSqlQuery query(database_);
     if (!query.exec(QStringLiteral("PRAGMA synchronous = FULL"))) {
-        error = query.lastError().text();
-        return false;
+        return fail(problem, error, query.lastError());
     }
     return true;
 }
 
-bool HistoryDatabase::readAll(HistoryContents& contents, QString& error) const {
+bool HistoryDatabase::readAll(HistoryContents& contents, HistoryProblem& problem,
+                              QString& error) const {
     QSqlQuery query(database_);
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("SELECT id, text, createdAt, duration, source, "
                                    "copiedToClipboard, favorite FROM TranscriptEntry"))) {
-        error = query.lastError().text();
-        return false;
+        return fail(problem, error, query.lastError());
     }
     while (query.next()) {
         contents.rows.push_back({query.value(0).toLongLong(), query.value(1).toString(),
@@ -262,39 +330,36 @@ bool HistoryDatabase::readAll(HistoryContents& contents, QString& error) const {
         contents.sequence = std::max(contents.sequence, contents.rows.back().id);
     }
     if (query.lastError().isValid()) {
-        error = query.lastError().text();
-        return false;
+        return fail(problem, error, query.lastError());
     }
+    QSqlError sqlError;
     const auto sequence = singleValue(
         database_,
         QStringLiteral("SELECT max(seq) FROM sqlite_sequence WHERE name = 'TranscriptEntry'"),
-        error);
+        sqlError);
     if (!sequence) {
-        return false;
+        return fail(problem, error, sqlError);
     }
     contents.sequence = std::max(contents.sequence, sequence->toLongLong());
     return true;
 }
 
-bool HistoryDatabase::write(const HistoryChanges& changes) {
+HistoryProblem HistoryDatabase::write(const HistoryChanges& changes) {
     if (!database_.transaction()) {
-        return false;
+        return problemOf(database_.lastError());
     }
-    if (writeChanges(changes) && database_.commit()) {
-        return true;
+    QSqlQuery query(database_);
+    const bool written =
+        (!changes.deleteAll || query.exec(QStringLiteral("DELETE FROM TranscriptEntry"))) &&
+        deleteRows(query, changes.deletedIds) && insertRows(query, changes.inserted) &&
+        updateRows(query, changes.updated) && raiseSequence(query, changes.sequence);
+    if (written && database_.commit()) {
+        return HistoryProblem::none;
     }
+    const QSqlError error = query.lastError().isValid() ? query.lastError() : database_.lastError();
     // SQLite may already have rolled back after an I/O error; then this fails harmlessly.
     database_.rollback();
-    return false;
-}
-
-bool HistoryDatabase::writeChanges(const HistoryChanges& changes) {
-    QSqlQuery query(database_);
-    if (changes.deleteAll && !query.exec(QStringLiteral("DELETE FROM TranscriptEntry"))) {
-        return false;
-    }
-    return deleteRows(query, changes.deletedIds) && insertRows(query, changes.inserted) &&
-           updateRows(query, changes.updated) && raiseSequence(query, changes.sequence);
+    return problemOf(error);
 }
 
 } // namespace tolvan

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Models/HistoryProblem.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -44,26 +46,26 @@ public:
     static constexpr int schemaVersion = 10000;
 
     // Opens the database and reads every row into `contents`. Nothing is written to a file
-    // before it is known to be an empty database or a readable history of this schema version.
+    // before it is known to be an empty database or a readable history of this schema version;
+    // then the folder and the files are made the user's alone. On failure `problem` says why.
     static std::unique_ptr<HistoryDatabase> openFile(const QString& path, HistoryContents& contents,
-                                                     QString& error);
+                                                     HistoryProblem& problem, QString& error);
     static std::unique_ptr<HistoryDatabase> openInMemory(HistoryContents& contents, QString& error);
     ~HistoryDatabase();
 
     HistoryDatabase(const HistoryDatabase&) = delete;
     HistoryDatabase& operator=(const HistoryDatabase&) = delete;
 
-    // All or nothing: on failure the file holds what it held before.
-    bool write(const HistoryChanges& changes);
+    // All or nothing: on failure the file holds what it held before. None when written.
+    HistoryProblem write(const HistoryChanges& changes);
 
 private:
     explicit HistoryDatabase(const QString& databaseName);
 
-    bool connect(QString& error);
-    bool adoptSchema(QString& error);
-    bool readAll(HistoryContents& contents, QString& error) const;
-    bool makeDurable(QString& error);
-    bool writeChanges(const HistoryChanges& changes);
+    bool connect(HistoryProblem& problem, QString& error);
+    bool adoptSchema(HistoryProblem& problem, QString& error);
+    bool readAll(HistoryContents& contents, HistoryProblem& problem, QString& error) const;
+    bool makeDurable(HistoryProblem& problem, QString& error);
 
     QSqlDatabase database_;
 };

@@ -1,7 +1,9 @@
 #include "Models/HistoryStore.h"
 
 #include "Models/HistoryDatabase.h"
+#include "Models/RecoveryFile.h"
 
+#include <QCoreApplication>
 #include <QStandardPaths>
 #include <QtGlobal>
 
@@ -14,26 +16,46 @@ QString HistoryStore::defaultPath() {
            QStringLiteral("/tolvan/history.sqlite");
 }
 
-std::unique_ptr<HistoryStore> HistoryStore::openOrTerminate(const QString& path) {
+QString HistoryStore::defaultRecoveryFolder() {
+    return RecoveryFile::defaultFallbackFolder();
+}
+
+std::unique_ptr<HistoryStore> HistoryStore::openOrTerminate(const QString& path,
+                                                            const QString& recoveryFolder) {
+    auto recovery = std::make_unique<RecoveryFile>(path, recoveryFolder);
+    const std::vector<RecoveryRecord> recovered = recovery->read();
+    HistoryContents contents;
+    HistoryProblem problem = HistoryProblem::none;
     QString error;
-    if (auto store = openFile(path, error)) {
-        return store;
+    auto database = HistoryDatabase::openFile(path, contents, problem, error);
+    bool inMemory = false;
+    if (database == nullptr) {
+        // The file is left exactly as it is: it may hold a history that a later version can read.
+        contents = {};
+        database = HistoryDatabase::openInMemory(contents, error);
+        inMemory = true;
     }
-    // The file is left exactly as it is: it may hold a history that a later version can read.
-    if (auto store = openInMemory(error)) {
-        return store;
+    if (database == nullptr) {
+        qFatal("Could not create even an in-memory ModelContainer: %s", qUtf8Printable(error));
     }
-    qFatal("Could not create even an in-memory ModelContainer: %s", qUtf8Printable(error));
+    std::unique_ptr<HistoryStore> store(new HistoryStore(
+        std::move(database), std::move(recovery), std::move(contents), path, problem, inMemory));
+    // Brought in with one save: a crash before it commits leaves the recovery file to the next
+    // start, and one after finds the entries already there.
+    store->mainContext().applyRecovered(recovered);
+    store->mainContext().save();
+    return store;
 }
 
 std::unique_ptr<HistoryStore> HistoryStore::openFile(const QString& path, QString& error) {
     HistoryContents contents;
-    auto database = HistoryDatabase::openFile(path, contents, error);
+    HistoryProblem problem = HistoryProblem::none;
+    auto database = HistoryDatabase::openFile(path, contents, problem, error);
     if (database == nullptr) {
         return nullptr;
     }
-    return std::unique_ptr<HistoryStore>(
-        new HistoryStore(std::move(database), std::move(contents), false));
+    return std::unique_ptr<HistoryStore>(new HistoryStore(
+        std::move(database), nullptr, std::move(contents), path, HistoryProblem::none, false));
 }
 
 std::unique_ptr<HistoryStore> HistoryStore::openInMemory(QString& error) {
@@ -42,16 +64,32 @@ std::unique_ptr<HistoryStore> HistoryStore::openInMemory(QString& error) {
     if (database == nullptr) {
         return nullptr;
     }
-    return std::unique_ptr<HistoryStore>(
-        new HistoryStore(std::move(database), std::move(contents), true));
+    return std::unique_ptr<HistoryStore>(new HistoryStore(
+        std::move(database), nullptr, std::move(contents), QString(), HistoryProblem::none, true));
 }
 
-HistoryStore::HistoryStore(std::unique_ptr<HistoryDatabase> database, HistoryContents contents,
+HistoryStore::HistoryStore(std::unique_ptr<HistoryDatabase> database,
+                           std::unique_ptr<RecoveryFile> recovery, HistoryContents contents,
+                           const QString& path, HistoryProblem openingProblem,
                            bool isStoredInMemoryOnly)
     : database_(std::move(database))
-    , mainContext_(new ModelContext(*database_, std::move(contents)))
-    , isStoredInMemoryOnly_(isStoredInMemoryOnly) {}
+    , recovery_(std::move(recovery))
+    , mainContext_(new ModelContext({*database_, recovery_.get(), path, openingProblem},
+                                    std::move(contents)))
+    , isStoredInMemoryOnly_(isStoredInMemoryOnly) {
+    // While the application can still show what would be lost.
+    if (QCoreApplication::instance() != nullptr) {
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
+                         mainContext_.get(), &ModelContext::saveBeforeQuit);
+    }
+}
 
-HistoryStore::~HistoryStore() = default;
+// The last chance for what quitting did not save, when the application did not quit through
+// its event loop.
+HistoryStore::~HistoryStore() {
+    if (mainContext_->hasChanges()) {
+        mainContext_->save();
+    }
+}
 
 } // namespace tolvan

@@ -9,6 +9,7 @@
 namespace tolvan {
 
 class HistoryDatabase;
+class RecoveryFile;
 struct HistoryContents;
 
 // The transcript history: its database and the one main-thread context that reads and writes it.
@@ -17,12 +18,20 @@ public:
     // $XDG_DATA_HOME/tolvan/history.sqlite, by default ~/.local/share/tolvan/history.sqlite.
     static QString defaultPath();
 
-    // The history at `path`; when that cannot be opened, an empty history that lasts for this
-    // run only; when even that fails, the program ends.
-    static std::unique_ptr<HistoryStore> openOrTerminate(const QString& path = defaultPath());
+    // The history at `path`, with what the recovery file kept since it was last written brought
+    // in. When the file can't be opened it is left as it is, the history lists what the recovery
+    // file kept and every change goes there; `recoveryFolder` takes the recovery file when the
+    // history's folder can't. When not even memory works, the program ends.
+    static std::unique_ptr<HistoryStore>
+    openOrTerminate(const QString& path = defaultPath(),
+                    const QString& recoveryFolder = defaultRecoveryFolder());
     static std::unique_ptr<HistoryStore> openFile(const QString& path, QString& error);
+    // A history for this run only, with nothing kept anywhere.
     static std::unique_ptr<HistoryStore> openInMemory(QString& error);
+    // $XDG_STATE_HOME/tolvan, by default ~/.local/state/tolvan.
+    static QString defaultRecoveryFolder();
 
+    // Saves what is still pending, or keeps it in the recovery file, as the application quits.
     ~HistoryStore();
     HistoryStore(const HistoryStore&) = delete;
     HistoryStore& operator=(const HistoryStore&) = delete;
@@ -31,11 +40,13 @@ public:
     bool isStoredInMemoryOnly() const { return isStoredInMemoryOnly_; }
 
 private:
-    HistoryStore(std::unique_ptr<HistoryDatabase> database, HistoryContents contents,
+    HistoryStore(std::unique_ptr<HistoryDatabase> database, std::unique_ptr<RecoveryFile> recovery,
+                 HistoryContents contents, const QString& path, HistoryProblem openingProblem,
                  bool isStoredInMemoryOnly);
 
     std::unique_ptr<HistoryDatabase> database_;
-    // Declared after the database, so it is destroyed before it.
+    std::unique_ptr<RecoveryFile> recovery_;
+    // Declared after the database and the recovery file, so it is destroyed before them.
     std::unique_ptr<ModelContext> mainContext_;
     bool isStoredInMemoryOnly_;
 };

@@ -1,6 +1,7 @@
 #include "Models/ModelContext.h"
 
 #include "Models/HistoryDatabase.h"
+#include "Models/RecoveryFile.h"
 
 #include <utility>
 
@@ -20,8 +21,40 @@ TranscriptRow rowOf(const TranscriptEntry& entry) {
 
 } // namespace
 
-ModelContext::ModelContext(HistoryDatabase& database, HistoryContents contents)
-    : database_(database)
+bool ModelContext::PendingChanges::isEmpty() const {
+    return !deleteAll && deletions.isEmpty() && inserts.isEmpty() && updates.isEmpty();
+}
+
+void ModelContext::PendingChanges::inserted(TranscriptEntry* entry) {
+    inserts.insert(entry);
+}
+
+void ModelContext::PendingChanges::changed(TranscriptEntry* entry) {
+    if (!inserts.contains(entry)) {
+        updates.insert(entry);
+    }
+}
+
+// An entry that never reached the place leaves nothing to delete there.
+void ModelContext::PendingChanges::deleted(TranscriptEntry* entry) {
+    if (!inserts.remove(entry)) {
+        updates.remove(entry);
+        deletions.insert(entry->persistentModelID(), entry->createdAt().toMSecsSinceEpoch());
+    }
+}
+
+// The database deletes everything in one statement; the recovery file needs each entry.
+void ModelContext::PendingChanges::deletedAll(const QList<TranscriptEntry*>& entries) {
+    deleteAll = true;
+    inserts.clear();
+    updates.clear();
+    for (const TranscriptEntry* entry : entries) {
+        deletions.insert(entry->persistentModelID(), entry->createdAt().toMSecsSinceEpoch());
+    }
+}
+
+ModelContext::ModelContext(Places places, HistoryContents contents)
+    : places_(std::move(places))
     , lastAssignedID_(contents.sequence)
     , savedSequence_(contents.sequence) {
     entries_.reserve(qsizetype(contents.rows.size()));
@@ -38,7 +71,8 @@ TranscriptEntry* ModelContext::insert(std::unique_ptr<TranscriptEntry> owned) {
     // Ids are handed out here, above any id the file has ever held, so the live lists can use
     // them at once and a failed save never makes one come back.
     attach(entry, ++lastAssignedID_);
-    pendingInserts_.insert(entry);
+    unsaved_.inserted(entry);
+    unrecovered_.inserted(entry);
     emit entryInserted(entry);
     return entry;
 }
@@ -47,21 +81,17 @@ void ModelContext::deleteEntry(TranscriptEntry* entry) {
     if (entry == nullptr || entry->modelContext_ != this) {
         return;
     }
-    if (!pendingInserts_.remove(entry)) {
-        pendingUpdates_.remove(entry);
-        pendingDeletions_.append(entry->persistentModelID());
-    }
+    unsaved_.deleted(entry);
+    unrecovered_.deleted(entry);
     entries_.remove(entry->persistentModelID());
     emit entryDeleted(entry);
     detach(entry);
 }
 
 void ModelContext::deleteAll() {
-    pendingDeleteAll_ = true;
-    pendingDeletions_.clear();
-    pendingInserts_.clear();
-    pendingUpdates_.clear();
     const QList<TranscriptEntry*> deleted = entries_.values();
+    unsaved_.deletedAll(deleted);
+    unrecovered_.deletedAll(deleted);
     entries_.clear();
     emit allEntriesDeleted();
     for (TranscriptEntry* entry : deleted) {
@@ -70,35 +100,89 @@ void ModelContext::deleteAll() {
 }
 
 bool ModelContext::save() {
-    if (!hasChanges()) {
+    HistoryProblem problem = places_.openingProblem;
+    if (!unsaved_.isEmpty() || lastAssignedID_ > savedSequence_) {
+        const HistoryProblem written = places_.database.write(databaseChanges());
+        if (written == HistoryProblem::none) {
+            unsaved_ = {};
+            savedSequence_ = lastAssignedID_;
+        } else if (problem == HistoryProblem::none) {
+            problem = written;
+        }
+    }
+    if (problem == HistoryProblem::none && unsaved_.isEmpty()) {
+        unrecovered_ = {};
+        // Only now does the history hold what the recovery file kept.
+        if (recoveryHoldsChanges_) {
+            places_.recovery->remove();
+            recoveryHoldsChanges_ = false;
+        }
+        setProblem(HistoryProblem::none, true);
         return true;
     }
-    HistoryChanges changes;
-    changes.deleteAll = pendingDeleteAll_;
-    changes.deletedIds = pendingDeletions_;
-    for (const TranscriptEntry* entry : std::as_const(pendingInserts_)) {
-        changes.inserted.push_back(rowOf(*entry));
+    if (places_.recovery != nullptr && !unrecovered_.isEmpty() &&
+        places_.recovery->append(recoveryRecords()) == HistoryProblem::none) {
+        unrecovered_ = {};
+        recoveryHoldsChanges_ = true;
     }
-    for (const TranscriptEntry* entry : std::as_const(pendingUpdates_)) {
-        changes.updated.push_back(rowOf(*entry));
-    }
-    if (lastAssignedID_ > savedSequence_) {
-        changes.sequence = lastAssignedID_;
-    }
-    if (!database_.write(changes)) {
-        return false;
-    }
-    pendingDeleteAll_ = false;
-    pendingDeletions_.clear();
-    pendingInserts_.clear();
-    pendingUpdates_.clear();
-    savedSequence_ = lastAssignedID_;
-    return true;
+    setProblem(problem, places_.recovery != nullptr && unrecovered_.isEmpty());
+    return false;
 }
 
 bool ModelContext::hasChanges() const {
-    return pendingDeleteAll_ || !pendingDeletions_.isEmpty() || !pendingInserts_.isEmpty() ||
-           !pendingUpdates_.isEmpty() || lastAssignedID_ > savedSequence_;
+    return !unsaved_.isEmpty() || lastAssignedID_ > savedSequence_ ||
+           (places_.recovery != nullptr && !unrecovered_.isEmpty());
+}
+
+void ModelContext::saveBeforeQuit() {
+    if (!hasChanges() || save() || isRecoveryKept()) {
+        return;
+    }
+    QStringList texts;
+    for (const TranscriptEntry* entry : std::as_const(unrecovered_.inserts)) {
+        texts.append(entry->text());
+    }
+    for (const TranscriptEntry* entry : std::as_const(unrecovered_.updates)) {
+        texts.append(entry->text());
+    }
+    emit changesWouldBeLost(texts);
+}
+
+QString ModelContext::recoveryPath() const {
+    return places_.recovery != nullptr ? places_.recovery->path() : QString();
+}
+
+bool ModelContext::isRecoveryKept() const {
+    return isRecoveryKept_;
+}
+
+void ModelContext::applyRecovered(const std::vector<RecoveryRecord>& records) {
+    if (records.empty()) {
+        return;
+    }
+    QHash<qint64, TranscriptEntry*> byCreation;
+    for (TranscriptEntry* entry : std::as_const(entries_)) {
+        byCreation.insert(entry->createdAt().toMSecsSinceEpoch(), entry);
+    }
+    for (const RecoveryRecord& record : latestStates(records)) {
+        TranscriptEntry* found = byCreation.value(record.row.createdAt, nullptr);
+        if (record.deleted) {
+            deleteEntry(found);
+        } else if (found != nullptr) {
+            found->setText(record.row.text);
+            found->setDuration(record.row.duration);
+            found->setSource(record.row.source);
+            found->setCopiedToClipboard(record.row.copiedToClipboard);
+            found->setFavorite(record.row.favorite);
+        } else {
+            insert(std::make_unique<TranscriptEntry>(
+                record.row.text, QDateTime::fromMSecsSinceEpoch(record.row.createdAt, Qt::UTC),
+                record.row.duration, record.row.source, record.row.copiedToClipboard,
+                record.row.favorite));
+        }
+    }
+    unrecovered_ = {};
+    recoveryHoldsChanges_ = true;
 }
 
 TranscriptEntry* ModelContext::model(qint64 persistentModelID) const {
@@ -124,10 +208,54 @@ void ModelContext::detach(TranscriptEntry* entry) {
 }
 
 void ModelContext::entryDidChange(TranscriptEntry* entry, TranscriptProperty property) {
-    if (!pendingInserts_.contains(entry)) {
-        pendingUpdates_.insert(entry);
-    }
+    unsaved_.changed(entry);
+    unrecovered_.changed(entry);
     emit entryChanged(entry, property);
+}
+
+HistoryChanges ModelContext::databaseChanges() const {
+    HistoryChanges changes;
+    changes.deleteAll = unsaved_.deleteAll;
+    if (!unsaved_.deleteAll) {
+        changes.deletedIds = unsaved_.deletions.keys();
+    }
+    for (const TranscriptEntry* entry : std::as_const(unsaved_.inserts)) {
+        changes.inserted.push_back(rowOf(*entry));
+    }
+    for (const TranscriptEntry* entry : std::as_const(unsaved_.updates)) {
+        changes.updated.push_back(rowOf(*entry));
+    }
+    if (lastAssignedID_ > savedSequence_) {
+        changes.sequence = lastAssignedID_;
+    }
+    return changes;
+}
+
+// Deletions first: an entry deleted and another created in the same millisecond stays created.
+std::vector<RecoveryRecord> ModelContext::recoveryRecords() const {
+    std::vector<RecoveryRecord> records;
+    for (const qint64 createdAt : std::as_const(unrecovered_.deletions)) {
+        RecoveryRecord deletion;
+        deletion.row.createdAt = createdAt;
+        deletion.deleted = true;
+        records.push_back(deletion);
+    }
+    for (const TranscriptEntry* entry : std::as_const(unrecovered_.inserts)) {
+        records.push_back({.row = rowOf(*entry)});
+    }
+    for (const TranscriptEntry* entry : std::as_const(unrecovered_.updates)) {
+        records.push_back({.row = rowOf(*entry)});
+    }
+    return records;
+}
+
+void ModelContext::setProblem(HistoryProblem problem, bool isRecoveryKept) {
+    if (problem_ == problem && isRecoveryKept_ == isRecoveryKept) {
+        return;
+    }
+    problem_ = problem;
+    isRecoveryKept_ = isRecoveryKept;
+    emit problemChanged();
 }
 
 } // namespace tolvan

@@ -11,6 +11,8 @@ Item {
     id: page
 
     required property var historyState
+    // A StorageNotices; without one nothing is told.
+    property var notices
     // Shown in a window that is shown; leaving makes a pending deletion final.
     readonly property bool shown: visible && Window.window !== null && Window.window.visible
 
@@ -91,6 +93,14 @@ Item {
             Layout.rightMargin: 16
             text: page.historyState.searchText
             onTextEdited: page.historyState.searchText = text
+        }
+
+        StorageNotice {
+            objectName: "historyNotice"
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            message: page.notices ? page.notices.historyMessage : ""
         }
 
         Item {

@@ -9,6 +9,7 @@ Item {
     id: view
 
     required property var historyState
+    property var notices
 
     StackView {
         id: stack
@@ -17,6 +18,7 @@ Item {
         anchors.fill: parent
         initialItem: HistoryList {
             historyState: view.historyState
+            notices: view.notices
             onEntryOpened: entry => {
                 view.historyState.openDetail(entry)
                 stack.push(detailPage)

@@ -12,6 +12,8 @@ Item {
     id: view
 
     required property var recordState
+    // A StorageNotices; without one nothing is told.
+    property var notices
     readonly property bool landscape: width > height
     // The smallest size each layout still fits its controls and a card in: upright, the large
     // button above a card; wider than tall, the small button beside one.
@@ -118,6 +120,18 @@ Item {
                 }
             }
         }
+    }
+
+    StorageNotice {
+        objectName: "historyNoticeInRecord"
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.margins: view.margins
+        message: view.notices && view.notices.showsHistoryMessageInRecord
+                 ? view.notices.historyMessage : ""
+        dismissible: true
+        onDismissed: view.notices.dismissHistoryMessageInRecord()
     }
 
     Sheet {

@@ -404,14 +404,18 @@ void RecordViewState::processAndSave(const TranscriptionResult& result, const Re
     TranscriptEntry* entry = modelContext_.insert(
         std::make_unique<TranscriptEntry>(text, QDateTime::currentDateTime(), result.duration,
                                           QString::fromStdU16String(result.engine), copied, false));
-    // A failed save leaves the entry in the history and its changes pending for the next save.
-    modelContext_.save();
+    // A failed save leaves the entry in the history and its changes pending for the next save;
+    // the history's own notice says where it is kept meanwhile.
+    const bool saved = modelContext_.save();
     latestStore_.save(text);
     setLastEntry(entry);
     setLastTranscript(text);
     setRetryAudio(std::nullopt);
-    setTransientStatus(copied ? QStringLiteral("Copied to clipboard")
-                              : QStringLiteral("Saved to history"));
+    if (copied) {
+        setTransientStatus(QStringLiteral("Copied to clipboard"));
+    } else if (saved) {
+        setTransientStatus(QStringLiteral("Saved to history"));
+    }
 }
 
 QCoro::Task<void> RecordViewState::armStandby() {
