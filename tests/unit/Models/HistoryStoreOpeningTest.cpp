@@ -28,6 +28,7 @@ mode_t modeOf(const QString& path) {
 TEST(HistoryStoreOpening, CreatesAPrivateFileInTheUsersDataFolder) {
     QTemporaryDir home;
     qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
+    qputenv("XDG_STATE_HOME", QFile::encodeName(home.filePath(QStringLiteral("state"))));
     const QString expected = home.filePath(QStringLiteral("data/tolvan/history.sqlite"));
     ASSERT_EQ(HistoryStore::defaultPath(), expected);
 
@@ -39,11 +40,39 @@ TEST(HistoryStoreOpening, CreatesAPrivateFileInTheUsersDataFolder) {
     ASSERT_TRUE(store->mainContext().save());
     store.reset();
     qunsetenv("XDG_DATA_HOME");
+    qunsetenv("XDG_STATE_HOME");
 
     test::RawConnection raw(expected);
     EXPECT_EQ(raw.exec(QStringLiteral("PRAGMA user_version")).toInt(), 10000);
     EXPECT_EQ(raw.exec(QStringLiteral("SELECT text FROM TranscriptEntry")).toString(),
               QStringLiteral("private"));
+}
+
+// Earlier versions left the history as the umask made it, and SQLite gives the write-ahead log
+// and its index the database's mode: another user could read transcripts from any of them.
+TEST(HistoryStoreOpening, NarrowsAHistoryOthersCouldReadToTheUser) {
+    QTemporaryDir root;
+    const QString folder = root.filePath(QStringLiteral("tolvan"));
+    const QString path = folder + QStringLiteral("/history.sqlite");
+    test::openOnDisk(path)->mainContext().insert(makeEntry(QStringLiteral("written before")));
+    ASSERT_TRUE(QFile::setPermissions(
+        folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                    QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner |
+                                                QFile::ReadGroup | QFile::ReadOther));
+    // Another connection keeps a log and an index made with the old mode.
+    test::RawConnection other(path);
+    other.exec(
+        QStringLiteral("INSERT INTO TranscriptEntry (text, createdAt, duration, source, "
+                       "copiedToClipboard, favorite) VALUES ('in the log', 0, 1, 's', 0, 0)"));
+    ASSERT_EQ(modeOf(path + QStringLiteral("-wal")), 0644u);
+
+    auto store = HistoryStore::openOrTerminate(path, root.filePath(QStringLiteral("state")));
+    EXPECT_EQ(store->mainContext().problem(), HistoryProblem::none);
+    EXPECT_EQ(modeOf(folder), 0700u);
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        EXPECT_EQ(modeOf(path + QLatin1String(suffix)), 0600u) << suffix;
+    }
 }
 
 void writeFile(const QString& path, const QByteArray& bytes) {
@@ -84,6 +113,9 @@ struct UnusableCase {
     const char* name;
     // Returns the path the store is pointed at; `watched` is what must stay untouched.
     std::function<QString(const QDir& root, QString& watched)> prepare;
+    HistoryProblem problem;
+    // Whether the recovery file can be beside the history, or goes to the fallback folder.
+    bool besideHistory = true;
 };
 
 void PrintTo(const UnusableCase& test, std::ostream* out) {
@@ -92,23 +124,41 @@ void PrintTo(const UnusableCase& test, std::ostream* out) {
 
 class UnusableHistory : public testing::TestWithParam<UnusableCase> {};
 
-TEST_P(UnusableHistory, FallsBackToMemoryAndLeavesTheFileUntouched) {
+QDateTime takenAt(int minute) {
+    return QDateTime::fromMSecsSinceEpoch(1'700'000'000'000 + minute * 60'000, Qt::UTC);
+}
+
+TEST_P(UnusableHistory, LeavesTheFileUntouchedAndKeepsEveryTakeInTheRecoveryFile) {
     QTemporaryDir root;
     QString watched;
     const QString path = GetParam().prepare(QDir(root.path()), watched);
+    const QString recoveryFolder = root.filePath(QStringLiteral("state/tolvan"));
+    const QString recoveryFile =
+        GetParam().besideHistory
+            ? QFileInfo(path).absoluteDir().filePath(QStringLiteral("history-recovery.jsonl"))
+            : QDir(recoveryFolder).filePath(QStringLiteral("history-recovery.jsonl"));
     const QByteArray before = snapshot(watched);
+    QStringList kept;
 
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run == 0 ? "first run" : "second run");
-        auto store = HistoryStore::openOrTerminate(path);
+        auto store = HistoryStore::openOrTerminate(path, recoveryFolder);
+        ModelContext& context = store->mainContext();
         EXPECT_TRUE(store->isStoredInMemoryOnly());
-        // Nothing of the first run's history is left in the second.
-        EXPECT_TRUE(store->mainContext().entries().isEmpty());
-        store->mainContext().insert(makeEntry(QStringLiteral("this run only")));
-        EXPECT_TRUE(store->mainContext().save());
-        EXPECT_EQ(store->mainContext().entries().size(), 1);
+        EXPECT_EQ(context.problem(), GetParam().problem);
+        // The History screen lists what earlier runs kept.
+        EXPECT_EQ(test::textsOf(context), kept);
+
+        const QString text = QStringLiteral("run %1").arg(run);
+        context.insert(makeEntry(text, takenAt(run)));
+        EXPECT_FALSE(context.save()) << "the history does not hold it";
+        EXPECT_EQ(context.problem(), GetParam().problem);
+        EXPECT_TRUE(context.isRecoveryKept());
+        EXPECT_EQ(context.recoveryPath(), recoveryFile);
+        kept.append(text);
     }
     EXPECT_EQ(snapshot(watched), before);
+    EXPECT_TRUE(QFileInfo::exists(recoveryFile));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -122,7 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
                                      }
                                      writeFile(watched, garbage);
                                      return watched;
-                                 }},
+                                 },
+                                 HistoryProblem::damaged},
                     UnusableCase{"TruncatedDatabase",
                                  [](const QDir& root, QString& watched) {
                                      watched = root.filePath(QStringLiteral("history.sqlite"));
@@ -137,32 +188,37 @@ INSTANTIATE_TEST_SUITE_P(
                                      QFile file(watched);
                                      file.resize(file.size() / 2);
                                      return watched;
-                                 }},
+                                 },
+                                 HistoryProblem::damaged},
                     UnusableCase{"NewerSchemaVersion",
                                  [](const QDir& root, QString& watched) {
                                      watched = root.filePath(QStringLiteral("history.sqlite"));
                                      writeNewerHistory(watched);
                                      return watched;
-                                 }},
+                                 },
+                                 HistoryProblem::newerVersion},
                     UnusableCase{"AnotherProgramsDatabase",
                                  [](const QDir& root, QString& watched) {
                                      watched = root.filePath(QStringLiteral("history.sqlite"));
                                      writeOtherDatabase(watched);
                                      return watched;
-                                 }},
+                                 },
+                                 HistoryProblem::otherProgram},
                     UnusableCase{"FolderInPlaceOfTheFile",
                                  [](const QDir& root, QString& watched) {
                                      watched = root.filePath(QStringLiteral("history.sqlite"));
                                      root.mkdir(QStringLiteral("history.sqlite"));
                                      return watched;
-                                 }},
+                                 },
+                                 HistoryProblem::folderInPlace},
                     UnusableCase{"DataFolderUnderARegularFile",
                                  [](const QDir& root, QString& watched) {
                                      watched = root.filePath(QStringLiteral("share"));
                                      writeFile(watched, "not a folder");
                                      return root.filePath(
                                          QStringLiteral("share/tolvan/history.sqlite"));
-                                 }}),
+                                 },
+                                 HistoryProblem::folderUnavailable, false}),
     [](const testing::TestParamInfo<UnusableCase>& info) { return info.param.name; });
 
 // Without any SQLite driver even the in-memory history cannot be made. The death test runs in a
