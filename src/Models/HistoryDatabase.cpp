@@ -13,6 +13,10 @@
 #include <atomic>
 #include <optional>
 
+#include <fcntl.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
 namespace tolvan {
 
 namespace {
@@ -65,6 +69,19 @@ HistoryProblem problemOf(const QSqlError& error) {
     }
 }
 
+// SQLite reports some writes that found no room, such as growing the log's index, as plain I/O
+// errors; the file system says whether that was the cause.
+HistoryProblem problemOf(const QSqlError& error, const QString& path) {
+    const HistoryProblem problem = problemOf(error);
+    struct statvfs space {};
+    if (problem == HistoryProblem::writeFailed &&
+        statvfs(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &space) == 0 &&
+        space.f_bavail * space.f_frsize < 64 * 1024) {
+        return HistoryProblem::diskFull;
+    }
+    return problem;
+}
+
 bool fail(HistoryProblem& problem, QString& error, const QSqlError& sqlError) {
     problem = problemOf(sqlError);
     error = sqlError.text();
@@ -92,6 +109,15 @@ bool prepareLocation(const QString& path, HistoryProblem& problem, QString& erro
     if (file.isDir()) {
         return fail(problem, error, HistoryProblem::folderInPlace,
                     QStringLiteral("%1 is a folder").arg(path));
+    }
+    // SQLite would open a file it may not write read-only, and fail only at the first save; the
+    // folder must take the write-ahead log.
+    for (const QString& written : {folder.absoluteFilePath(), path}) {
+        if (QFileInfo::exists(written) &&
+            faccessat(AT_FDCWD, QFile::encodeName(written).constData(), W_OK, AT_EACCESS) != 0) {
+            return fail(problem, error, HistoryProblem::notWritable,
+                        QStringLiteral("%1 may not be written").arg(written));
+        }
     }
     if (file.exists()) {
         return true;
@@ -344,22 +370,23 @@ bool HistoryDatabase::readAll(HistoryContents& contents, HistoryProblem& problem
     return true;
 }
 
+// BEGIN and COMMIT as statements: the driver's own transaction calls drop SQLite's error code,
+// which tells a full disk from other failures.
 HistoryProblem HistoryDatabase::write(const HistoryChanges& changes) {
-    if (!database_.transaction()) {
-        return problemOf(database_.lastError());
-    }
     QSqlQuery query(database_);
-    const bool written =
-        (!changes.deleteAll || query.exec(QStringLiteral("DELETE FROM TranscriptEntry"))) &&
+    if (!query.exec(QStringLiteral("BEGIN"))) {
+        return problemOf(query.lastError());
+    }
+    if ((!changes.deleteAll || query.exec(QStringLiteral("DELETE FROM TranscriptEntry"))) &&
         deleteRows(query, changes.deletedIds) && insertRows(query, changes.inserted) &&
-        updateRows(query, changes.updated) && raiseSequence(query, changes.sequence);
-    if (written && database_.commit()) {
+        updateRows(query, changes.updated) && raiseSequence(query, changes.sequence) &&
+        query.exec(QStringLiteral("COMMIT"))) {
         return HistoryProblem::none;
     }
-    const QSqlError error = query.lastError().isValid() ? query.lastError() : database_.lastError();
+    const QSqlError error = query.lastError();
     // SQLite may already have rolled back after an I/O error; then this fails harmlessly.
-    database_.rollback();
-    return problemOf(error);
+    QSqlQuery(database_).exec(QStringLiteral("ROLLBACK"));
+    return problemOf(error, database_.databaseName());
 }
 
 } // namespace tolvan

@@ -9,16 +9,19 @@ namespace tolvan {
 
 namespace {
 
-void narrowMode(const QString& path, bool folder, mode_t mode) {
+// Only takes permissions away: a folder the user made read-only stays so.
+void narrowMode(const QString& path, bool folder, mode_t allowed) {
     const QByteArray name = QFile::encodeName(path);
     struct stat status {};
     // lstat: a symbolic link is not followed to someone else's file.
     if (lstat(name.constData(), &status) != 0 || status.st_uid != geteuid() ||
-        (folder ? !S_ISDIR(status.st_mode) : !S_ISREG(status.st_mode)) ||
-        (status.st_mode & 07777) == mode) {
+        (folder ? !S_ISDIR(status.st_mode) : !S_ISREG(status.st_mode))) {
         return;
     }
-    chmod(name.constData(), mode);
+    const mode_t mode = status.st_mode & 07777;
+    if ((mode & allowed) != mode) {
+        chmod(name.constData(), mode & allowed);
+    }
 }
 
 } // namespace

@@ -4,8 +4,9 @@
 
 namespace tolvan {
 
-// Transcripts and settings are the user's alone. These narrow the mode of an existing folder to
-// 0700 and of an existing file to 0600, when the user owns it; anything else is left as it is.
+// Transcripts and settings are the user's alone. These take away what the group and others may
+// do with an existing folder or file that the user owns (at most 0700 and 0600 remain); anything
+// else is left as it is.
 void keepFolderPrivate(const QString& path);
 void keepFilePrivate(const QString& path);
 
