@@ -186,16 +186,23 @@ TEST_F(JsonPreferencesStoreTest, FirstWriteCreatesAPrivateDirectoryAndFile) {
     EXPECT_EQ(modeOf(path), 0600u) << "a rewrite makes the file private again";
 }
 
-TEST_F(JsonPreferencesStoreTest, AnExistingDirectoryKeepsItsMode) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile::setPermissions(QFileInfo(path).absolutePath(), QFile::ReadOwner | QFile::WriteOwner |
-                                                              QFile::ExeOwner | QFile::ReadGroup |
-                                                              QFile::ExeGroup);
-    JsonPreferencesStore(path).setBool(QStringLiteral("trimSilence"), false);
-    EXPECT_EQ(modeOf(QFileInfo(path).absolutePath()), 0750u);
+// Earlier versions, or the user's umask, may have left them readable by others.
+TEST_F(JsonPreferencesStoreTest, OpeningNarrowsAFolderAndFileOthersCouldReadToTheUser) {
+    writeBytes(path, R"({"trimSilence": false})");
+    const QString folder = QFileInfo(path).absolutePath();
+    ASSERT_TRUE(QFile::setPermissions(
+        folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                    QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner |
+                                                QFile::ReadGroup | QFile::ReadOther));
+
+    JsonPreferencesStore store(path);
+    EXPECT_EQ(modeOf(folder), 0700u);
+    EXPECT_EQ(modeOf(path), 0600u);
+    EXPECT_EQ(store.boolValue(QStringLiteral("trimSilence")), false);
 }
 
-TEST_F(JsonPreferencesStoreTest, AnUnreadableFileReadsAsEmptyAndIsMovedAsideBeforeTheFirstWrite) {
+TEST_F(JsonPreferencesStoreTest, AnUnreadableFileReadsAsEmptyAndIsMovedAsideAtOnce) {
     struct Case {
         const char* name;
         QByteArray content;
@@ -215,16 +222,25 @@ TEST_F(JsonPreferencesStoreTest, AnUnreadableFileReadsAsEmptyAndIsMovedAsideBefo
 
         JsonPreferencesStore store(file);
         EXPECT_EQ(store.object(QStringLiteral("trimSilence")), std::nullopt);
-        EXPECT_EQ(readBytes(file), c.content) << "reading changes nothing";
+        // Set aside before anything is written, so the user can be told where it is.
+        EXPECT_EQ(store.unreadableFileKeptAs(), file + QStringLiteral(".corrupt"));
+        EXPECT_EQ(readBytes(file + QStringLiteral(".corrupt")), c.content);
+        EXPECT_FALSE(QFileInfo::exists(file));
 
         store.setBool(QStringLiteral("copyToClipboard"), false);
         store.setBool(QStringLiteral("trimSilence"), true);
-        EXPECT_EQ(readBytes(file + QStringLiteral(".corrupt")), c.content);
         EXPECT_EQ(jsonObjectIn(file), QJsonObject({{QStringLiteral("copyToClipboard"), false},
                                                    {QStringLiteral("trimSilence"), true}}));
+        EXPECT_EQ(readBytes(file + QStringLiteral(".corrupt")), c.content);
         EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral(".corrupt.1")))
-            << "only the first write moves the file aside";
+            << "the file is moved aside once";
     }
+}
+
+TEST_F(JsonPreferencesStoreTest, AReadableOrMissingFileIsKeptNowhereElse) {
+    EXPECT_EQ(JsonPreferencesStore(path).unreadableFileKeptAs(), std::nullopt);
+    writeBytes(path, R"({"trimSilence": false})");
+    EXPECT_EQ(JsonPreferencesStore(path).unreadableFileKeptAs(), std::nullopt);
 }
 
 TEST_F(JsonPreferencesStoreTest, EarlierSetAsideCopiesAreKept) {
@@ -232,7 +248,9 @@ TEST_F(JsonPreferencesStoreTest, EarlierSetAsideCopiesAreKept) {
     writeBytes(path + QStringLiteral(".corrupt.1"), "second");
     writeBytes(path, "third");
 
-    JsonPreferencesStore(path).setBool(QStringLiteral("trimSilence"), false);
+    JsonPreferencesStore store(path);
+    EXPECT_EQ(store.unreadableFileKeptAs(), path + QStringLiteral(".corrupt.2"));
+    store.setBool(QStringLiteral("trimSilence"), false);
 
     EXPECT_EQ(readBytes(path + QStringLiteral(".corrupt")), "first");
     EXPECT_EQ(readBytes(path + QStringLiteral(".corrupt.1")), "second");
