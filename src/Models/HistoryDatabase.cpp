@@ -42,6 +42,8 @@ QString nextConnectionName() {
 // SQLite's primary result codes that say why a statement failed.
 enum SqliteCode {
     sqlitePerm = 3,
+    sqliteBusy = 5,
+    sqliteLocked = 6,
     sqliteReadOnly = 8,
     sqliteIoError = 10,
     sqliteCorrupt = 11,
@@ -56,6 +58,9 @@ HistoryProblem problemOf(const QSqlError& error) {
     switch (error.nativeErrorCode().toInt() & 0xff) {
     case sqliteFull:
         return HistoryProblem::diskFull;
+    case sqliteBusy:
+    case sqliteLocked:
+        return HistoryProblem::busy;
     case sqlitePerm:
     case sqliteReadOnly:
     case sqliteCantOpen:

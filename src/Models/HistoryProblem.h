@@ -18,6 +18,8 @@ enum class HistoryProblem {
     // The folder can't be made: something that is not a folder is in the way.
     folderUnavailable,
     diskFull,
+    // Another program holds the file's write lock.
+    busy,
     // Any other failure to write.
     writeFailed,
 };

@@ -90,6 +90,8 @@ QString StorageNotices::reason() const {
         return tr("its folder %1 can't be created").arg(QFileInfo(path).absolutePath());
     case HistoryProblem::diskFull:
         return tr("the disk is full");
+    case HistoryProblem::busy:
+        return tr("another program is using %1").arg(path);
     case HistoryProblem::writeFailed:
         return tr("writing %1 failed").arg(path);
     }
