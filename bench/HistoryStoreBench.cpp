@@ -29,7 +29,7 @@ std::unique_ptr<tolvan::TranscriptEntry> makeEntry(int number, const QDateTime& 
 class History {
 public:
     History() {
-        auto store = tolvan::HistoryStore::openOrTerminate(path());
+        auto store = tolvan::HistoryStore::openOrTerminate(path(), recoveryFolder());
         const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-365);
         for (int number = 0; number < historySize; ++number) {
             store->mainContext().insert(makeEntry(number, start.addSecs(number * 3000)));
@@ -37,6 +37,7 @@ public:
         store->mainContext().save();
     }
     QString path() const { return directory_.filePath(QStringLiteral("history.sqlite")); }
+    QString recoveryFolder() const { return directory_.filePath(QStringLiteral("state")); }
 
 private:
     QTemporaryDir directory_;
@@ -45,7 +46,8 @@ private:
 void openAndBuildLiveList(benchmark::State& state) {
     const History history;
     for (auto _ : state) {
-        auto store = tolvan::HistoryStore::openOrTerminate(history.path());
+        auto store =
+            tolvan::HistoryStore::openOrTerminate(history.path(), history.recoveryFolder());
         const tolvan::TranscriptHistoryModel list(store->mainContext());
         benchmark::DoNotOptimize(list.rowCount());
         state.PauseTiming();
@@ -58,7 +60,7 @@ BENCHMARK(openAndBuildLiveList)->Unit(benchmark::kMillisecond);
 
 void insertAndSaveOne(benchmark::State& state) {
     const History history;
-    auto store = tolvan::HistoryStore::openOrTerminate(history.path());
+    auto store = tolvan::HistoryStore::openOrTerminate(history.path(), history.recoveryFolder());
     const tolvan::TranscriptHistoryModel list(store->mainContext());
     int number = historySize;
     for (auto _ : state) {

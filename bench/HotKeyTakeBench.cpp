@@ -127,7 +127,8 @@ public:
                        timeline_)
         , settings_(preferences_)
         , history_(tolvan::HistoryStore::openOrTerminate(
-              scratch + QStringLiteral("/data/tolvan/history.sqlite")))
+              scratch + QStringLiteral("/data/tolvan/history.sqlite"),
+              scratch + QStringLiteral("/state/tolvan")))
         , clipboard_(std::make_unique<tolvan::QtClipboard>(), timeline_)
         , keyboard_(std::make_unique<tolvan::X11Keyboard>(), timeline_)
         , textInjector_(clipboard_, keyboard_, workspace_)

@@ -10,7 +10,8 @@
 namespace tolvan {
 
 ScreenStates::ScreenStates()
-    : store_(HistoryStore::openOrTerminate(directory_.filePath(QStringLiteral("history.sqlite")))) {
+    : store_(HistoryStore::openOrTerminate(directory_.filePath(QStringLiteral("history.sqlite")),
+                                           directory_.filePath(QStringLiteral("state")))) {
     GlobalHotKey::setPlatformService(&hotKeys_);
     hotKeyController_ = std::make_unique<HotKeyDictationController>(
         settings_, *store_,

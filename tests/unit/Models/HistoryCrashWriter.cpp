@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <memory>
@@ -16,7 +18,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: HistoryCrashWriter HISTORY-FILE ROUND\n");
         return 2;
     }
-    auto store = tolvan::HistoryStore::openOrTerminate(arguments[1]);
+    auto store = tolvan::HistoryStore::openOrTerminate(
+        arguments[1], QFileInfo(arguments[1]).absoluteDir().filePath(QStringLiteral("state")));
     if (store->isStoredInMemoryOnly()) {
         std::fprintf(stderr, "the history file could not be opened\n");
         return 2;

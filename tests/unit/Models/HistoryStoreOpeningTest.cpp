@@ -230,7 +230,7 @@ TEST(HistoryStoreOpeningDeathTest, EndsTheProgramWhenNotEvenMemoryWorks) {
     EXPECT_DEATH(
         {
             QCoreApplication::setLibraryPaths({root.path()});
-            HistoryStore::openOrTerminate(path);
+            HistoryStore::openOrTerminate(path, root.path());
         },
         "Could not create even an in-memory ModelContainer: .+");
 }
