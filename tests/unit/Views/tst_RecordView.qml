@@ -19,6 +19,7 @@ TestCase {
 
         Item {
             property alias standIn: standIn
+            property alias notices: notices
             property alias view: view
 
             anchors.fill: parent
@@ -27,11 +28,26 @@ TestCase {
                 id: standIn
             }
 
+            // A StorageNotices with nothing to tell until a test says so.
+            QtObject {
+                id: notices
+
+                property string historyMessage: ""
+                property bool showsHistoryMessageInRecord: false
+                property int dismissals: 0
+
+                function dismissHistoryMessageInRecord() {
+                    dismissals += 1
+                    showsHistoryMessageInRecord = false
+                }
+            }
+
             RecordView {
                 id: view
 
                 anchors.fill: parent
                 recordState: standIn
+                notices: notices
             }
         }
     }
@@ -287,5 +303,21 @@ TestCase {
 
         compare(screen.standIn.calls, ["continueFromPermissionPrimer"])
         tryVerify(() => !sheet.visible)
+    }
+
+    function test_theHistorysProblemIsToldUntilTheUserHasSeenIt() {
+        const screen = makeView()
+        const message = "Tolvan can't save its history: the disk is full. New transcripts are "
+                      + "kept in /home/ada/.local/state/tolvan/history-recovery.jsonl until this "
+                      + "is fixed."
+        screen.notices.historyMessage = message
+        part(screen.view, "storageNoticeMessage", false)
+
+        screen.notices.showsHistoryMessageInRecord = true
+        compare(part(screen.view, "storageNoticeMessage").text, message)
+        mouseClick(part(screen.view, "storageNoticeOK"))
+
+        compare(screen.notices.dismissals, 1)
+        part(screen.view, "historyNoticeInRecord", false)
     }
 }
