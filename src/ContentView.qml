@@ -118,16 +118,26 @@ Item {
         }
     }
 
-    StorageNotice {
-        objectName: "settingsNotice"
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        anchors.margins: 20
-        anchors.bottomMargin: tabs.height + 12
-        message: root.notices ? root.notices.settingsMessage : ""
-        dismissible: true
-        onDismissed: root.notices.dismissSettingsMessage()
+    // Above the sheets too: with the defaults back, the microphone primer comes again.
+    Popup {
+        parent: Overlay.overlay
+        z: 1
+        visible: root.notices !== undefined && root.notices !== null
+                 && root.notices.settingsMessage !== ""
+        closePolicy: Popup.NoAutoClose
+        padding: 0
+        background: null
+        x: 20
+        y: parent ? parent.height - height - tabs.height - 12 : 0
+        width: parent ? parent.width - 40 : 0
+
+        StorageNotice {
+            objectName: "settingsNotice"
+            width: parent ? parent.width : 0
+            message: root.notices ? root.notices.settingsMessage : ""
+            dismissible: true
+            onDismissed: root.notices.dismissSettingsMessage()
+        }
     }
 
     Sheet {

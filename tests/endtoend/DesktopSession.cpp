@@ -354,6 +354,20 @@ std::vector<DesktopSession::HistoryEntry> DesktopSession::history() const {
     return entries;
 }
 
+bool DesktopSession::setHistorySchemaVersion(int version) const {
+    const QString connectionName = QStringLiteral("tolvan-history-writer");
+    bool set = false;
+    {
+        QSqlDatabase database =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+        database.setDatabaseName(homePath(QStringLiteral("data/tolvan/history.sqlite")));
+        set = database.open() &&
+              QSqlQuery(database).exec(QStringLiteral("PRAGMA user_version = %1").arg(version));
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+    return set;
+}
+
 QJsonObject DesktopSession::preferences() const {
     QFile file(homePath(QStringLiteral("config/tolvan/preferences.json")));
     return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object()

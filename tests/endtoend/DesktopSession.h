@@ -137,6 +137,11 @@ public:
 
     // What Tolvan keeps on disk.
     std::vector<HistoryEntry> history() const;
+    // A path under the session's home folder, where XDG_CONFIG_HOME ("config/…") and
+    // XDG_DATA_HOME ("data/…") are too.
+    QString homePath(const QString& relative) const;
+    // Marks the history as another version of Tolvan would, while Tolvan is not running.
+    bool setHistorySchemaVersion(int version) const;
     // The preferences file; empty when there is none.
     QJsonObject preferences() const;
     // The preferences file's latestTranscriptText; nothing when it has none.
@@ -145,7 +150,6 @@ public:
 private:
     ProgramRun run(const QString& program, const QStringList& arguments) const;
     QProcessEnvironment desktopEnvironment() const;
-    QString homePath(const QString& relative) const;
     void stop(QProcess& process) const;
 
     QTemporaryDir home_;

@@ -5,6 +5,7 @@
 #include "DesktopSession.h"
 #include "ScreenReader.h"
 
+#include <QFile>
 #include <QJsonValue>
 #include <QPoint>
 #include <QRect>
@@ -328,6 +329,81 @@ TEST_F(HistorySettingsTest, TranscriptsAreFoundFavouredDeletedAndEditedInTheHist
     EXPECT_TRUE(stored(kEditedText) && stored(kEditedText)->favorite);
     ASSERT_TRUE(clickOn(kButton, QStringLiteral("Back")));
     EXPECT_TRUE(eventually([&] { return listShowsExactly({kEditedText, newest}); })) << listed();
+}
+
+// A newer Tolvan's history is left alone: the window says so and where takes go meanwhile, the
+// History screen lists them, and they are in the history once this version may write it again.
+TEST_F(HistorySettingsTest, TakesMadeWhileTheHistoryCantBeWrittenAreKeptAndBroughtBack) {
+    const QString saved = take(QStringLiteral("take0"), kSentences[0]);
+    ASSERT_FALSE(saved.isEmpty()) << log();
+    ASSERT_TRUE(desktop.closeWindow());
+    ASSERT_TRUE(eventually([&] { return !desktop.isTolvanRunning(); })) << log();
+    ASSERT_TRUE(desktop.setHistorySchemaVersion(20000));
+    ASSERT_NO_FATAL_FAILURE(startTolvan());
+
+    const QString message =
+        QStringLiteral("Tolvan can't save its history: %1 was written by a newer version of "
+                       "Tolvan. New transcripts are kept in %2 until this is fixed.")
+            .arg(desktop.homePath(QStringLiteral("data/tolvan/history.sqlite")),
+                 desktop.homePath(QStringLiteral("data/tolvan/history-recovery.jsonl")));
+    EXPECT_TRUE(eventually([&] { return isShown(message); })) << "the Record screen tells";
+    ASSERT_TRUE(clickOn(kButton, QStringLiteral("OK")));
+    EXPECT_TRUE(eventually([&] { return !isShown(message); }));
+
+    const QString speech = desktop.recordSentence(QStringLiteral("take1"), kSentences[1]);
+    const qint64 before = deliveries();
+    ASSERT_TRUE(desktop.toggleDictationOverBus());
+    ASSERT_TRUE(eventually([&] { return isDictating(); }));
+    ASSERT_TRUE(desktop.speak(speech));
+    ASSERT_TRUE(desktop.toggleDictationOverBus());
+    ASSERT_TRUE(eventually([&] { return deliveries() == before + 1; })) << log();
+    const std::optional<QString> kept = desktop.latestTranscriptText();
+    ASSERT_TRUE(kept && !kept->isEmpty());
+    EXPECT_EQ(desktop.history().size(), 1u) << "the history was not touched";
+
+    ASSERT_TRUE(clickOn(kTab, QStringLiteral("History")));
+    EXPECT_TRUE(eventually([&] { return isShown(message); })) << "the History screen tells";
+    EXPECT_TRUE(eventually([&] { return listShowsExactly({*kept}); })) << listed();
+
+    ASSERT_TRUE(desktop.closeWindow());
+    ASSERT_TRUE(eventually([&] { return !desktop.isTolvanRunning(); })) << log();
+    ASSERT_TRUE(desktop.setHistorySchemaVersion(10000));
+    ASSERT_NO_FATAL_FAILURE(startTolvan());
+    ASSERT_TRUE(clickOn(kTab, QStringLiteral("History")));
+    EXPECT_TRUE(eventually([&] { return listShowsExactly({saved, *kept}); })) << listed();
+    EXPECT_FALSE(isShown(message));
+    EXPECT_TRUE(stored(*kept));
+    EXPECT_EQ(desktop.history().size(), 2u);
+}
+
+TEST_F(HistorySettingsTest, SettingsItCouldNotReadAreSetAsideAndTheUserIsToldOnce) {
+    ASSERT_TRUE(desktop.closeWindow());
+    ASSERT_TRUE(eventually([&] { return !desktop.isTolvanRunning(); })) << log();
+    const QByteArray unreadable = R"({"trimSilence": false, "customVocabulary": ["Kube)";
+    QFile file(desktop.homePath(QStringLiteral("config/tolvan/preferences.json")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(unreadable);
+    file.close();
+    ASSERT_NO_FATAL_FAILURE(startTolvan());
+
+    const QString keptAs =
+        desktop.homePath(QStringLiteral("config/tolvan/preferences.json.corrupt"));
+    const QString message =
+        QStringLiteral("Tolvan couldn't read its settings and started with the defaults. Your old "
+                       "file is kept as %1.")
+            .arg(keptAs);
+    EXPECT_TRUE(eventually([&] { return isShown(message); })) << log();
+    QFile kept(keptAs);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), unreadable);
+    ASSERT_TRUE(clickOn(kButton, QStringLiteral("OK")));
+    EXPECT_TRUE(eventually([&] { return !isShown(message); }));
+
+    // With the defaults the microphone primer comes again; after it, nothing more is told.
+    ASSERT_NO_FATAL_FAILURE(passMicrophonePrimer());
+    ASSERT_NO_FATAL_FAILURE(restartTolvan());
+    ASSERT_TRUE(await(kTab, QStringLiteral("Settings")));
+    EXPECT_FALSE(isShown(message));
 }
 
 TEST_F(HistorySettingsTest, SwitchedOffSettingsStaySoAfterARestart) {
