@@ -1,5 +1,6 @@
 #include "Models/HistoryDatabase.h"
 
+#include "Models/HistoryLog.h"
 #include "Models/PrivateFiles.h"
 
 #include <QDir>
@@ -389,6 +390,8 @@ HistoryProblem HistoryDatabase::write(const HistoryChanges& changes) {
         return HistoryProblem::none;
     }
     const QSqlError error = query.lastError();
+    qCWarning(lcHistory, "Saving to %s failed: %s", qUtf8Printable(database_.databaseName()),
+              qUtf8Printable(error.text()));
     // SQLite may already have rolled back after an I/O error; then this fails harmlessly.
     QSqlQuery(database_).exec(QStringLiteral("ROLLBACK"));
     return problemOf(error, database_.databaseName());

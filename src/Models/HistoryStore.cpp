@@ -1,6 +1,7 @@
 #include "Models/HistoryStore.h"
 
 #include "Models/HistoryDatabase.h"
+#include "Models/HistoryLog.h"
 #include "Models/RecoveryFile.h"
 
 #include <QCoreApplication>
@@ -30,6 +31,7 @@ std::unique_ptr<HistoryStore> HistoryStore::openOrTerminate(const QString& path,
     auto database = HistoryDatabase::openFile(path, contents, problem, error);
     bool inMemory = false;
     if (database == nullptr) {
+        qCWarning(lcHistory, "Cannot open %s: %s", qUtf8Printable(path), qUtf8Printable(error));
         // The file is left exactly as it is: it may hold a history that a later version can read.
         contents = {};
         database = HistoryDatabase::openInMemory(contents, error);

@@ -1,5 +1,6 @@
 #include "Models/RecoveryFile.h"
 
+#include "Models/HistoryLog.h"
 #include "Models/PrivateFiles.h"
 
 #include <QDateTime>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -143,6 +145,7 @@ HistoryProblem appendTo(const QString& path, QByteArray lines) {
     }
     ::close(descriptor);
     if (!ok) {
+        qCWarning(lcHistory, "Cannot append to %s: %s", qUtf8Printable(path), std::strerror(error));
         return problemOfErrno(error);
     }
     if (status.st_size == 0) {

@@ -1,0 +1,3 @@
+#include "Models/HistoryLog.h"
+
+Q_LOGGING_CATEGORY(lcHistory, "tolvan.history")
