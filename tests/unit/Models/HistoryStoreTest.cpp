@@ -241,10 +241,12 @@ std::function<void()> failFileWrites(const QString&) {
     };
 }
 
+// Messages of the history's own category apart from any other.
 QStringList messages;
+QStringList historyMessages;
 
-void collectMessage(QtMsgType, const QMessageLogContext&, const QString& message) {
-    messages.append(message);
+void collectMessage(QtMsgType, const QMessageLogContext& context, const QString& message) {
+    (qstrcmp(context.category, "tolvan.history") == 0 ? historyMessages : messages).append(message);
 }
 
 class HistoryStoreFault : public HistoryStoreTest, public testing::WithParamInterface<FaultCase> {};
@@ -264,6 +266,7 @@ TEST_P(HistoryStoreFault, FailedSaveKeepsTheChangesForALaterSave) {
     edited->setFavorite(true);
     context.deleteEntry(context.model(doomed));
     messages.clear();
+    historyMessages.clear();
     const QtMessageHandler previousHandler = qInstallMessageHandler(collectMessage);
     const bool saved = context.save();
     qInstallMessageHandler(previousHandler);
@@ -271,6 +274,7 @@ TEST_P(HistoryStoreFault, FailedSaveKeepsTheChangesForALaterSave) {
 
     EXPECT_FALSE(saved);
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    EXPECT_EQ(historyMessages.size(), 1) << "why the save failed";
     EXPECT_TRUE(context.hasChanges());
     EXPECT_EQ(edited->text(), QStringLiteral("edited again"));
     EXPECT_TRUE(edited->favorite());
