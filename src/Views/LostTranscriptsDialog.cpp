@@ -10,10 +10,9 @@ void showTranscriptsWouldBeLost(const QStringList& texts) {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Tolvan"),
                     QCoreApplication::translate(
                         "LostTranscriptsDialog",
-                        "Tolvan couldn't save %n transcript(s): neither its history nor its "
-                        "recovery file can be written. Copy them now from the details; they are "
-                        "lost when Tolvan quits.",
-                        nullptr, int(texts.size())),
+                        "Neither Tolvan's history nor its recovery file can be written, so the "
+                        "transcripts in the details are not saved. Copy them now: they are lost "
+                        "when Tolvan quits."),
                     QMessageBox::Ok);
     box.setDetailedText(texts.join(QStringLiteral("\n\n")));
     box.exec();
