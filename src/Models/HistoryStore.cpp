@@ -5,6 +5,7 @@
 #include "Models/RecoveryFile.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QStandardPaths>
 #include <QtGlobal>
 
@@ -18,7 +19,11 @@ QString HistoryStore::defaultPath() {
 }
 
 QString HistoryStore::defaultRecoveryFolder() {
-    return RecoveryFile::defaultFallbackFolder();
+    // Qt 6.4 has no standard location for state yet.
+    const QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    const QString base =
+        QDir::isAbsolutePath(state) ? state : QDir::homePath() + QStringLiteral("/.local/state");
+    return base + QStringLiteral("/tolvan");
 }
 
 std::unique_ptr<HistoryStore> HistoryStore::openOrTerminate(const QString& path,

@@ -25,6 +25,7 @@ public:
     static std::unique_ptr<HistoryStore>
     openOrTerminate(const QString& path = defaultPath(),
                     const QString& recoveryFolder = defaultRecoveryFolder());
+    // The history at `path` alone, without a recovery file; nothing when it can't be opened.
     static std::unique_ptr<HistoryStore> openFile(const QString& path, QString& error);
     // A history for this run only, with nothing kept anywhere.
     static std::unique_ptr<HistoryStore> openInMemory(QString& error);

@@ -152,10 +152,6 @@ QString ModelContext::recoveryPath() const {
     return places_.recovery != nullptr ? places_.recovery->path() : QString();
 }
 
-bool ModelContext::isRecoveryKept() const {
-    return isRecoveryKept_;
-}
-
 void ModelContext::applyRecovered(const std::vector<RecoveryRecord>& records) {
     if (records.empty()) {
         return;

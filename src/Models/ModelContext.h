@@ -46,7 +46,7 @@ public:
     // Where the changes the history can't take are kept.
     QString recoveryPath() const;
     // Every change the history can't take is in the recovery file.
-    bool isRecoveryKept() const;
+    bool isRecoveryKept() const { return isRecoveryKept_; }
 
     // Records of the recovery file become changes of this context, as they were made: an entry
     // is found by its creation time. The file already holds them.

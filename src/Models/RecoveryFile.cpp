@@ -160,13 +160,6 @@ RecoveryFile::RecoveryFile(const QString& historyPath, const QString& fallbackFo
     : besideHistory_(QFileInfo(historyPath).absoluteDir().filePath(fileName))
     , inFallbackFolder_(QDir(fallbackFolder).filePath(fileName)) {}
 
-QString RecoveryFile::defaultFallbackFolder() {
-    const QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    const QString base =
-        QDir::isAbsolutePath(state) ? state : QDir::homePath() + QStringLiteral("/.local/state");
-    return base + QStringLiteral("/tolvan");
-}
-
 std::vector<RecoveryRecord> RecoveryFile::read() const {
     std::vector<ReadRecord> read;
     readFile(besideHistory_, read);

@@ -25,9 +25,6 @@ class RecoveryFile {
 public:
     RecoveryFile(const QString& historyPath, const QString& fallbackFolder);
 
-    // $XDG_STATE_HOME/tolvan, by default ~/.local/state/tolvan.
-    static QString defaultFallbackFolder();
-
     // Every record of both places, in the order they were written.
     std::vector<RecoveryRecord> read() const;
     // All or nothing: on failure neither place holds any of the records.
