@@ -22,7 +22,8 @@ class TranscriptFormats;
 // The History screen's state and operations: the stored transcripts as listed (searched, maybe
 // favourites only, without the one whose deletion can still be undone), favourites, copying,
 // deleting with a few seconds to undo, deleting everything, and the text of an export. Every
-// change goes to the store at once; save failures are ignored. Main thread only.
+// change goes to the store at once; a failed save is told by the StorageNotices. Main thread
+// only.
 class HistoryViewState : public QObject {
     Q_OBJECT
     // The cards, newest first; each row has the live list's roles.
