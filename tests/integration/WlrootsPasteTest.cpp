@@ -1,0 +1,233 @@
+// Our own Wayland clipboard and keyboard on a real headless sway: the paste into native Qt and
+// GTK fields, the clipboard as other programs read it, and a session without the protocols.
+#include "HeadlessSway.h"
+#include "Linux/Wayland/DataControlClipboard.h"
+#include "Linux/Wayland/SeatKeymap.h"
+#include "Linux/Wayland/VirtualKeyboardDevice.h"
+#include "Linux/Wayland/WaylandConnection.h"
+#include "Linux/Wayland/WaylandVirtualKeyboard.h"
+#include "Services/PlatformWorkspace.h"
+#include "Services/SystemTextInjector.h"
+#include "TextFieldApp.h"
+
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <xkbcommon/xkbcommon-keysyms.h>
+
+#include <memory>
+#include <ostream>
+
+namespace tolvan {
+void PrintTo(const Delivery& delivery, std::ostream* out) {
+    *out << (delivery.kind() == Delivery::Kind::pasted ? "pasted" : "copiedOnly: ")
+         << QString::fromStdU16String(delivery.reason()).toStdString();
+}
+} // namespace tolvan
+
+void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.left(200).toStdString() << (text.size() > 200 ? "…" : "") << '"';
+}
+
+namespace {
+
+using tolvan::DataControlClipboard;
+using tolvan::Delivery;
+using tolvan::SystemTextInjector;
+using tolvan::VirtualKeyboardDevice;
+using tolvan::WaylandConnection;
+using tolvan::WaylandVirtualKeyboard;
+namespace SeatKeymap = tolvan::SeatKeymap;
+using tolvan::testing::HeadlessSway;
+using tolvan::testing::TextFieldApp;
+
+constexpr int kTimeoutMs = 15000;
+const QString kOddText =
+    QStringLiteral("Straße åäö ÅÄÖ 👋🏽 – שלום עולם, مرحبا");
+
+class NoWorkspace final : public tolvan::PlatformWorkspace {
+public:
+    void openSoundSettings() override {}
+    void revealFile(const QString&) override {}
+    void startNewInstance() override {}
+    void quit() override {}
+};
+
+// A program run to its end while our event loop serves the clipboard.
+struct Run {
+    bool finished = false;
+    QByteArray output;
+};
+
+Run run(const QProcessEnvironment& environment, const QString& program,
+        const QStringList& arguments) {
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    Run result;
+    result.finished =
+        QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, kTimeoutMs);
+    result.output = process.readAllStandardOutput();
+    return result;
+}
+
+QString pastedByWlPaste(const HeadlessSway& sway) {
+    return QString::fromUtf8(
+        run(sway.clientEnvironment(), QStringLiteral("wl-paste"), {QStringLiteral("--no-newline")})
+            .output);
+}
+
+// Our connection, clipboard and keyboard, as the app makes them, on the test's compositor.
+class WlrootsPasteTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(sway.isReady()) << sway.error().toStdString(); }
+
+    HeadlessSway sway;
+    WaylandConnection connection;
+    DataControlClipboard clipboard{connection};
+    WaylandVirtualKeyboard keyboard{connection};
+    NoWorkspace workspace;
+    SystemTextInjector injector{clipboard, keyboard, workspace};
+};
+
+TEST_F(WlrootsPasteTest, SwayOffersBothProtocols) {
+    const WaylandConnection::Offers offers = WaylandConnection::offersOf();
+    EXPECT_TRUE(offers.virtualKeyboard);
+    EXPECT_TRUE(offers.dataControl);
+    EXPECT_TRUE(clipboard.isAvailable());
+    EXPECT_TRUE(keyboard.maySendKeystrokes());
+}
+
+TEST_F(WlrootsPasteTest, EachDeliveryLandsOnceInANativeQtField) {
+    QProcessEnvironment environment = sway.clientEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+    TextFieldApp target(environment);
+    ASSERT_TRUE(target.isReady()) << sway.log().toStdString();
+    const QString first = QStringLiteral("Ship it. ");
+
+    EXPECT_EQ(injector.deliver(first), Delivery::pasted());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return target.text() == first; }, kTimeoutMs));
+    EXPECT_EQ(injector.deliver(kOddText), Delivery::pasted());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return target.text() == first + kOddText; }, kTimeoutMs));
+    // A second paste of the same delivery would show by now.
+    QTest::qWait(300);
+    EXPECT_EQ(target.text(), first + kOddText);
+}
+
+// A test's own keyboard beside the app's, for keys the app never sends.
+std::unique_ptr<VirtualKeyboardDevice> primedKeyboard(WaylandConnection& connection) {
+    auto device = VirtualKeyboardDevice::create(connection, SeatKeymap::userKeymap(connection));
+    if (device != nullptr) {
+        device->pressChord(*device->keycodesOf({XKB_KEY_Shift_L}));
+        connection.flush();
+    }
+    return device;
+}
+
+// The compositor drops the first keys of a new keyboard: the app and the test wait this long
+// after priming theirs.
+void letKeyboardsPrime() {
+    QTest::qWait(300);
+}
+
+// GTK reads keys through the keymap of the keyboard they came from: the paste and a Return, each
+// sent by keycode, reach a GTK 3 dialog, which prints its field's text on Return.
+TEST_F(WlrootsPasteTest, ThePasteLandsInAGtkField) {
+    QProcess zenity;
+    QProcessEnvironment environment = sway.clientEnvironment();
+    environment.insert(QStringLiteral("GDK_BACKEND"), QStringLiteral("wayland"));
+    zenity.setProcessEnvironment(environment);
+    zenity.start(QStringLiteral("zenity"), {QStringLiteral("--entry")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sway.focusedAppId() == QStringLiteral("zenity"); },
+                                kTimeoutMs))
+        << sway.log().toStdString();
+    const std::unique_ptr<VirtualKeyboardDevice> test = primedKeyboard(connection);
+    ASSERT_NE(test, nullptr);
+
+    EXPECT_EQ(injector.deliver(kOddText), Delivery::pasted());
+    letKeyboardsPrime();
+    test->pressChord(*test->keycodesOf({XKB_KEY_Return}));
+    connection.flush();
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return zenity.state() == QProcess::NotRunning; }, kTimeoutMs));
+    EXPECT_EQ(QString::fromUtf8(zenity.readAllStandardOutput()), kOddText + QLatin1Char('\n'));
+    zenity.kill();
+    zenity.waitForFinished();
+}
+
+struct ClipboardCase {
+    const char* name;
+    QString text;
+};
+
+void PrintTo(const ClipboardCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const ClipboardCase clipboardCases[] = {
+    {"plain", QStringLiteral("Ship the fix today.")},
+    {"oddUnicode", kOddText},
+    {"oneMegabyte", QString(1 << 20, QLatin1Char('x')) + kOddText},
+};
+
+class DataControlTest : public WlrootsPasteTest,
+                        public testing::WithParamInterface<ClipboardCase> {};
+
+// Set from this process, which has no window: other programs read it whole.
+TEST_P(DataControlTest, OtherProgramsReadTheTextWhole) {
+    clipboard.setText(GetParam().text);
+    EXPECT_EQ(pastedByWlPaste(sway), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, DataControlTest, testing::ValuesIn(clipboardCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WlrootsPasteTest, EveryTextTypeIsOffered) {
+    clipboard.setText(kOddText);
+    const QStringList types =
+        QString::fromUtf8(run(sway.clientEnvironment(), QStringLiteral("wl-paste"),
+                              {QStringLiteral("--list-types")})
+                              .output)
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_EQ(types, (QStringList{QStringLiteral("text/plain;charset=utf-8"),
+                                  QStringLiteral("text/plain"), QStringLiteral("UTF8_STRING"),
+                                  QStringLiteral("TEXT"), QStringLiteral("STRING")}));
+}
+
+TEST_F(WlrootsPasteTest, AnotherProgramsCopyReplacesOurs) {
+    QSignalSpy replaced(&clipboard, &DataControlClipboard::replaced);
+    clipboard.setText(QStringLiteral("first"));
+    clipboard.setText(QStringLiteral("second"));
+    EXPECT_EQ(pastedByWlPaste(sway), QStringLiteral("second"));
+    // Our own first text's source is gone without a word.
+    EXPECT_EQ(replaced.count(), 0);
+
+    EXPECT_TRUE(run(sway.clientEnvironment(), QStringLiteral("wl-copy"), {QStringLiteral("theirs")})
+                    .finished);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return replaced.count() == 1; }, kTimeoutMs));
+    EXPECT_EQ(pastedByWlPaste(sway), QStringLiteral("theirs"));
+}
+
+// No compositor at all: nothing is offered and the take is copied only, with the reason.
+TEST(WithoutWlrootsProtocols, NothingIsOfferedAndTheTextIsOnlyCopied) {
+    qputenv("WAYLAND_DISPLAY", "tolvan-no-such-display");
+    const WaylandConnection::Offers offers = WaylandConnection::offersOf();
+    WaylandConnection connection;
+    DataControlClipboard clipboard(connection);
+    WaylandVirtualKeyboard keyboard(connection);
+    NoWorkspace workspace;
+    SystemTextInjector injector(clipboard, keyboard, workspace);
+
+    EXPECT_FALSE(offers.virtualKeyboard);
+    EXPECT_FALSE(offers.dataControl);
+    EXPECT_FALSE(connection.isConnected());
+    EXPECT_FALSE(clipboard.isAvailable());
+    EXPECT_EQ(injector.deliver(QStringLiteral("kept")),
+              Delivery::copiedOnly(u"Tolvan can't send keystrokes in this session."));
+    qunsetenv("WAYLAND_DISPLAY");
+}
+
+} // namespace
