@@ -7,19 +7,23 @@
 #include <QJsonObject>
 #include <QProcess>
 
+#include <functional>
+
 namespace tolvan::testing {
 
 namespace {
 
 constexpr unsigned kNobody = 65534;
 
-QString focusedAppIdIn(const QJsonObject& node) {
-    if (node.value(QStringLiteral("focused")).toBool()) {
-        return node.value(QStringLiteral("app_id")).toString();
+// The first node of the tree that matches, depth first; empty when none does.
+QJsonObject findNode(const QJsonObject& node,
+                     const std::function<bool(const QJsonObject&)>& matches) {
+    if (matches(node)) {
+        return node;
     }
     for (const QString& children : {QStringLiteral("nodes"), QStringLiteral("floating_nodes")}) {
         for (const QJsonValue child : node.value(children).toArray()) {
-            const QString found = focusedAppIdIn(child.toObject());
+            const QJsonObject found = findNode(child.toObject(), matches);
             if (!found.isEmpty()) {
                 return found;
             }
@@ -30,7 +34,8 @@ QString focusedAppIdIn(const QJsonObject& node) {
 
 } // namespace
 
-HeadlessSway::HeadlessSway(const QString& extraConfiguration)
+HeadlessSway::HeadlessSway(const QString& extraConfiguration,
+                           const QProcessEnvironment& forPrograms)
     : WaylandCompositor(QStringLiteral("wayland-1")) {
     QFile config(filePath(QStringLiteral("config")));
     if (!config.open(QIODevice::WriteOnly)) {
@@ -41,7 +46,7 @@ HeadlessSway::HeadlessSway(const QString& extraConfiguration)
     config.close();
     handDirectoryTo(kNobody, kNobody);
 
-    QProcessEnvironment environment;
+    QProcessEnvironment environment = forPrograms;
     environment.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
     environment.insert(QStringLiteral("HOME"), runtimeDir());
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir());
@@ -56,6 +61,24 @@ HeadlessSway::HeadlessSway(const QString& extraConfiguration)
 }
 
 QString HeadlessSway::focusedAppId() const {
+    return findNode(tree(),
+                    [](const QJsonObject& node) {
+                        return node.value(QStringLiteral("focused")).toBool();
+                    })
+        .value(QStringLiteral("app_id"))
+        .toString();
+}
+
+QString HeadlessSway::windowTitleOf(qint64 pid) const {
+    return findNode(tree(),
+                    [pid](const QJsonObject& node) {
+                        return node.value(QStringLiteral("pid")).toInteger() == pid;
+                    })
+        .value(QStringLiteral("name"))
+        .toString();
+}
+
+QJsonObject HeadlessSway::tree() const {
     // sway names its command socket sway-ipc.UID.PID.sock.
     const QStringList sockets =
         QDir(runtimeDir()).entryList({QStringLiteral("sway-ipc.*.sock")}, QDir::System);
@@ -69,7 +92,7 @@ QString HeadlessSway::focusedAppId() const {
     if (!swaymsg.waitForFinished(5000)) {
         return {};
     }
-    return focusedAppIdIn(QJsonDocument::fromJson(swaymsg.readAllStandardOutput()).object());
+    return QJsonDocument::fromJson(swaymsg.readAllStandardOutput()).object();
 }
 
 } // namespace tolvan::testing
