@@ -6,12 +6,18 @@
 #include "Linux/Wayland/VirtualKeyboardDevice.h"
 #include "Linux/Wayland/WaylandConnection.h"
 #include "Linux/Wayland/WaylandVirtualKeyboard.h"
+#include "PrivateSessionBus.h"
 #include "Services/PlatformWorkspace.h"
 #include "Services/SystemTextInjector.h"
 #include "TextFieldApp.h"
 
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -57,17 +63,17 @@ public:
 };
 
 // A program run to its end while our event loop serves the clipboard.
-struct Run {
+struct ProgramRun {
     bool finished = false;
     QByteArray output;
 };
 
-Run run(const QProcessEnvironment& environment, const QString& program,
-        const QStringList& arguments) {
+ProgramRun run(const QProcessEnvironment& environment, const QString& program,
+               const QStringList& arguments) {
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(program, arguments);
-    Run result;
+    ProgramRun result;
     result.finished =
         QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, kTimeoutMs);
     result.output = process.readAllStandardOutput();
@@ -209,6 +215,73 @@ TEST_F(WlrootsPasteTest, AnotherProgramsCopyReplacesOurs) {
                     .finished);
     EXPECT_TRUE(QTest::qWaitFor([&] { return replaced.count() == 1; }, kTimeoutMs));
     EXPECT_EQ(pastedByWlPaste(sway), QStringLiteral("theirs"));
+}
+
+// Whether a clipboard keeper of the built app serves this compositor's clipboard; other tests'
+// keepers may run meanwhile.
+bool keeperRunsOn(const HeadlessSway& sway) {
+    const QByteArray command = QByteArray(TOLVAN_BINARY) + '\0' + "keep-clipboard" + '\0';
+    const QByteArray runtimeDir = "XDG_RUNTIME_DIR=" + QFile::encodeName(sway.runtimeDir()) + '\0';
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        QFile environment(QStringLiteral("/proc/%1/environ").arg(pid));
+        if (commandLine.open(QIODevice::ReadOnly) && commandLine.readAll() == command &&
+            environment.open(QIODevice::ReadOnly) && environment.readAll().contains(runtimeDir)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// `tolvan copy-latest` with no app running hands the text to a keeper that serves it through
+// data-control after the command has ended, until another program copies something.
+TEST(CopyLatestOnSway, TheKeeperServesTheLatestTranscriptUntilReplaced) {
+    tolvan::testing::PrivateSessionBus bus;
+    HeadlessSway sway;
+    ASSERT_TRUE(bus.isReady() && sway.isReady()) << sway.error().toStdString();
+    QTemporaryDir home;
+    QDir(home.path()).mkpath(QStringLiteral("config/tolvan"));
+    QFile preferences(home.filePath(QStringLiteral("config/tolvan/preferences.json")));
+    ASSERT_TRUE(preferences.open(QIODevice::WriteOnly));
+    preferences.write(QJsonDocument(QJsonObject{{QStringLiteral("latestTranscriptText"),
+                                                 kOddText + QLatin1Char(' ')}})
+                          .toJson());
+    preferences.close();
+    QProcessEnvironment environment = sway.clientEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+
+    const ProgramRun command =
+        run(environment, QStringLiteral(TOLVAN_BINARY), {QStringLiteral("copy-latest")});
+    ASSERT_TRUE(command.finished);
+    EXPECT_EQ(command.output, QByteArray("Copied the latest Tolvan transcript.\n"));
+    EXPECT_EQ(pastedByWlPaste(sway), kOddText);
+    EXPECT_TRUE(keeperRunsOn(sway));
+
+    // Another copy takes over: the keeper leaves.
+    ASSERT_TRUE(run(environment, QStringLiteral("wl-copy"), {QStringLiteral("theirs")}).finished);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !keeperRunsOn(sway); }, kTimeoutMs));
+    EXPECT_EQ(pastedByWlPaste(sway), QStringLiteral("theirs"));
+}
+
+// The compositor goes away under a running app: the connection notices, and the keyboard and
+// clipboard say they can't be used instead of failing silently or crashing.
+TEST(LostCompositor, KeyboardAndClipboardBecomeUnavailable) {
+    auto sway = std::make_unique<HeadlessSway>();
+    ASSERT_TRUE(sway->isReady()) << sway->error().toStdString();
+    WaylandConnection connection;
+    DataControlClipboard clipboard(connection);
+    WaylandVirtualKeyboard keyboard(connection);
+    QSignalSpy lost(&connection, &WaylandConnection::lost);
+    ASSERT_TRUE(keyboard.maySendKeystrokes());
+
+    sway.reset();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lost.count() == 1; }, kTimeoutMs));
+    EXPECT_FALSE(connection.isConnected());
+    EXPECT_FALSE(keyboard.maySendKeystrokes());
+    EXPECT_EQ(keyboard.postPasteChord(), tolvan::PlatformKeyboard::PasteResult::noEventSource);
+    EXPECT_FALSE(clipboard.isAvailable());
+    clipboard.setText(QStringLiteral("nowhere to go"));
 }
 
 // No compositor at all: nothing is offered and the take is copied only, with the reason.
