@@ -6,8 +6,8 @@
 #include "Linux/Wayland/VirtualKeyboardDevice.h"
 #include "Linux/Wayland/WaylandConnection.h"
 #include "Linux/Wayland/WaylandVirtualKeyboard.h"
+#include "NoWorkspace.h"
 #include "PrivateSessionBus.h"
-#include "Services/PlatformWorkspace.h"
 #include "Services/SystemTextInjector.h"
 #include "TextFieldApp.h"
 
@@ -48,19 +48,12 @@ using tolvan::WaylandConnection;
 using tolvan::WaylandVirtualKeyboard;
 namespace SeatKeymap = tolvan::SeatKeymap;
 using tolvan::testing::HeadlessSway;
+using tolvan::testing::NoWorkspace;
 using tolvan::testing::TextFieldApp;
 
 constexpr int kTimeoutMs = 15000;
 const QString kOddText =
     QStringLiteral("Straße åäö ÅÄÖ 👋🏽 – שלום עולם, مرحبا");
-
-class NoWorkspace final : public tolvan::PlatformWorkspace {
-public:
-    void openSoundSettings() override {}
-    void revealFile(const QString&) override {}
-    void startNewInstance() override {}
-    void quit() override {}
-};
 
 // A program run to its end while our event loop serves the clipboard.
 struct ProgramRun {
