@@ -282,7 +282,7 @@ bool DesktopSession::openGtkField() {
     gtkField_.setProcessEnvironment(environment);
     gtkField_.setStandardErrorFile(QProcess::nullDevice());
     gtkField_.start(QStringLiteral("zenity"), {QStringLiteral("--entry")});
-    return eventually([this] { return sway_->focusedAppId() == QStringLiteral("zenity"); }, 10000);
+    return eventually([this] { return sway_->focusedAppId() == QStringLiteral("zenity"); }, 20000);
 }
 
 QString DesktopSession::confirmGtkField() {

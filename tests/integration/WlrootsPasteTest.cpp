@@ -23,6 +23,9 @@
 #include <gtest/gtest.h>
 
 #include <xkbcommon/xkbcommon-keysyms.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include <cstdlib>
 
 #include <memory>
 #include <ostream>
@@ -155,6 +158,27 @@ TEST_F(WlrootsPasteTest, ThePasteLandsInAGtkField) {
     EXPECT_EQ(QString::fromUtf8(zenity.readAllStandardOutput()), kOddText + QLatin1Char('\n'));
     zenity.kill();
     zenity.waitForFinished();
+}
+
+// The keyboard takes the layout the seat's keyboard has (here a German one, as another keyboard
+// of the seat left it), not a default one.
+TEST_F(WlrootsPasteTest, TheKeyboardTakesTheSeatsLayout) {
+    xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+    const xkb_rule_names german{
+        .rules = nullptr, .model = nullptr, .layout = "de", .variant = nullptr, .options = nullptr};
+    xkb_keymap* keymap = xkb_keymap_new_from_names(context, &german, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    char* text = xkb_keymap_get_as_string(keymap, XKB_KEYMAP_FORMAT_TEXT_V1);
+    const QByteArray germanKeymap(text);
+    std::free(text);
+    xkb_keymap_unref(keymap);
+    xkb_context_unref(context);
+    auto germanKeyboard = VirtualKeyboardDevice::create(connection, germanKeymap);
+    ASSERT_NE(germanKeyboard, nullptr);
+    germanKeyboard->pressChord(*germanKeyboard->keycodesOf({XKB_KEY_Shift_L}));
+    ASSERT_TRUE(connection.roundtrip());
+
+    WaylandConnection later;
+    EXPECT_EQ(SeatKeymap::userKeymap(later), germanKeymap);
 }
 
 struct ClipboardCase {
