@@ -135,8 +135,8 @@ void letKeyboardsPrime() {
     QTest::qWait(300);
 }
 
-// GTK reads keys through the keymap of the keyboard they came from: the paste and a Return, each
-// sent by keycode, reach a GTK 3 dialog, which prints its field's text on Return.
+// GTK 3 loses keys sent with a keymap uploaded per key: the paste and a Return, each sent by
+// keycode in one keymap, reach a GTK 3 dialog, which prints its field's text on Return.
 TEST_F(WlrootsPasteTest, ThePasteLandsInAGtkField) {
     QProcess zenity;
     QProcessEnvironment environment = sway.clientEnvironment();

@@ -16,8 +16,8 @@ class WaylandConnection;
 
 // Keystrokes through the compositor's virtual-keyboard protocol (wlroots compositors). The
 // keyboard is made once, with one full keymap that is the user's own layout, and sends the paste
-// by keycode: toolkits that read keys through the keymap of the device they came from (GTK) then
-// see the same Control+V as Qt does.
+// by keycode. A keymap uploaded anew for each key reaches Qt applications but loses the keys in
+// GTK 3 ones; one keymap for the keyboard's life reaches both.
 class WaylandVirtualKeyboard final : public PlatformKeyboard {
 public:
     // Creates and primes the keyboard at once, so that the first paste finds it ready.
