@@ -135,6 +135,27 @@ void letKeyboardsPrime() {
     QTest::qWait(300);
 }
 
+// The shortcut's keys, still down on the user's own keyboard when the paste is sent, stay out of
+// the chord: the field gets the text, not Control+Alt+V.
+TEST_F(WlrootsPasteTest, StillPastesWhileTheShortcutsKeysAreHeld) {
+    QProcessEnvironment environment = sway.clientEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+    TextFieldApp target(environment);
+    ASSERT_TRUE(target.isReady()) << sway.log().toStdString();
+    const std::unique_ptr<VirtualKeyboardDevice> user = primedKeyboard(connection);
+    ASSERT_NE(user, nullptr);
+    letKeyboardsPrime();
+    const std::vector<std::uint32_t> shortcut =
+        *user->keycodesOf({XKB_KEY_Control_L, XKB_KEY_Alt_L, XKB_KEY_d});
+    user->hold(shortcut);
+    connection.flush();
+
+    EXPECT_EQ(injector.deliver(kOddText), Delivery::pasted());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return target.text() == kOddText; }, kTimeoutMs));
+    user->release(shortcut);
+    connection.flush();
+}
+
 // GTK 3 loses keys sent with a keymap uploaded per key: the paste and a Return, each sent by
 // keycode in one keymap, reach a GTK 3 dialog, which prints its field's text on Return.
 TEST_F(WlrootsPasteTest, ThePasteLandsInAGtkField) {

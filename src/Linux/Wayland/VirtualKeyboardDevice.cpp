@@ -115,9 +115,17 @@ VirtualKeyboardDevice::keycodesOf(std::initializer_list<Keysym> keys) const {
 }
 
 void VirtualKeyboardDevice::pressChord(const std::vector<std::uint32_t>& keycodes) {
+    hold(keycodes);
+    release(keycodes);
+}
+
+void VirtualKeyboardDevice::hold(const std::vector<std::uint32_t>& keycodes) {
     for (const std::uint32_t keycode : keycodes) {
         sendKey(keycode, true);
     }
+}
+
+void VirtualKeyboardDevice::release(const std::vector<std::uint32_t>& keycodes) {
     for (const std::uint32_t keycode : std::views::reverse(keycodes)) {
         sendKey(keycode, false);
     }

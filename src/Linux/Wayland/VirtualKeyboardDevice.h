@@ -38,6 +38,10 @@ public:
     // Presses the keys in order and releases them in reverse, like a shortcut; the requests go
     // out with the connection's next flush.
     void pressChord(const std::vector<std::uint32_t>& keycodes);
+    // Presses the keys in order and keeps them down.
+    void hold(const std::vector<std::uint32_t>& keycodes);
+    // Releases the keys in reverse order.
+    void release(const std::vector<std::uint32_t>& keycodes);
 
 private:
     VirtualKeyboardDevice(WaylandConnection& connection, xkb_context* context, xkb_keymap* keymap);
