@@ -31,8 +31,9 @@ packages=(
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xclip xdotool x11-utils dbus sqlite3
-    # a headless wlroots compositor, the clipboard as other programs read it, a GTK 3 field
-    sway wl-clipboard zenity
+    # headless compositors with and without the wlroots protocols, the clipboard as other
+    # programs read it, a GTK 3 field
+    sway weston wl-clipboard zenity
     pulseaudio pulseaudio-utils sox libsox-fmt-pulse flite pocketsphinx pocketsphinx-testdata
     mpv mpv-mpris playerctl
     # the Debian package's test: building it, validating what it installs, launching entries

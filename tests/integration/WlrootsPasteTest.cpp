@@ -1,6 +1,7 @@
 // Our own Wayland clipboard and keyboard on a real headless sway: the paste into native Qt and
 // GTK fields, the clipboard as other programs read it, and a session without the protocols.
 #include "HeadlessSway.h"
+#include "HeadlessWeston.h"
 #include "Linux/Wayland/DataControlClipboard.h"
 #include "Linux/Wayland/SeatKeymap.h"
 #include "Linux/Wayland/VirtualKeyboardDevice.h"
@@ -51,6 +52,7 @@ using tolvan::WaylandConnection;
 using tolvan::WaylandVirtualKeyboard;
 namespace SeatKeymap = tolvan::SeatKeymap;
 using tolvan::testing::HeadlessSway;
+using tolvan::testing::HeadlessWeston;
 using tolvan::testing::NoWorkspace;
 using tolvan::testing::TextFieldApp;
 
@@ -322,9 +324,32 @@ TEST(LostCompositor, KeyboardAndClipboardBecomeUnavailable) {
     clipboard.setText(QStringLiteral("nowhere to go"));
 }
 
-// No compositor at all: nothing is offered and the take is copied only, with the reason.
-TEST(WithoutWlrootsProtocols, NothingIsOfferedAndTheTextIsOnlyCopied) {
-    qputenv("WAYLAND_DISPLAY", "tolvan-no-such-display");
+// Sessions whose compositor offers neither protocol: nothing is offered, the keyboard and the
+// clipboard say so, and a take is copied only, with the reason.
+struct WithoutProtocolsCase {
+    const char* name;
+    bool compositorRuns;
+};
+
+void PrintTo(const WithoutProtocolsCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const WithoutProtocolsCase withoutProtocolsCases[] = {
+    {"noCompositor", false},
+    {"westonWithoutThem", true},
+};
+
+class WithoutWlrootsProtocols : public testing::TestWithParam<WithoutProtocolsCase> {};
+
+TEST_P(WithoutWlrootsProtocols, NothingIsOfferedAndTheTextIsOnlyCopied) {
+    std::unique_ptr<HeadlessWeston> weston;
+    if (GetParam().compositorRuns) {
+        weston = std::make_unique<HeadlessWeston>();
+        ASSERT_TRUE(weston->isReady()) << weston->error().toStdString();
+    } else {
+        qputenv("WAYLAND_DISPLAY", "tolvan-no-such-display");
+    }
     const WaylandConnection::Offers offers = WaylandConnection::offersOf();
     WaylandConnection connection;
     DataControlClipboard clipboard(connection);
@@ -334,11 +359,18 @@ TEST(WithoutWlrootsProtocols, NothingIsOfferedAndTheTextIsOnlyCopied) {
 
     EXPECT_FALSE(offers.virtualKeyboard);
     EXPECT_FALSE(offers.dataControl);
-    EXPECT_FALSE(connection.isConnected());
+    EXPECT_EQ(connection.isConnected(), GetParam().compositorRuns);
     EXPECT_FALSE(clipboard.isAvailable());
+    EXPECT_FALSE(keyboard.maySendKeystrokes());
     EXPECT_EQ(injector.deliver(QStringLiteral("kept")),
               Delivery::copiedOnly(u"Tolvan can't send keystrokes in this session."));
-    qunsetenv("WAYLAND_DISPLAY");
+    if (!GetParam().compositorRuns) {
+        qunsetenv("WAYLAND_DISPLAY");
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Sessions, WithoutWlrootsProtocols,
+                         testing::ValuesIn(withoutProtocolsCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
