@@ -16,6 +16,8 @@
 #include "Linux/X11Keyboard.h"
 #include "Models/HistoryStore.h"
 #include "Services/AppSettings.h"
+#include "Services/AudioRecorder.h"
+#include "Services/DictationTake.h"
 #include "Services/GlobalHotKey.h"
 #include "Services/HotKeyDictationController.h"
 #include "Services/LatestTranscriptStore.h"
@@ -61,12 +63,12 @@ public:
         , sharedModelContainer_(HistoryStore::openOrTerminate())
         , textInjector_(clipboard_, keyboard_, workspace_)
         , microphone_(microphoneAccess_)
-        , hotKeyController_(settings_, *sharedModelContainer_,
-                            {std::make_unique<AudioRecorder>(
-                                 std::make_unique<PulseAudioCapture>(),
-                                 std::make_shared<SystemPlayback>(QDBusConnection::sessionBus())),
-                             microphone_, textInjector_, alerts_, preferences_})
+        , recorder_(std::make_unique<PulseAudioCapture>(),
+                    std::make_shared<SystemPlayback>(QDBusConnection::sessionBus()))
         , latestTranscript_(preferences_)
+        , take_(settings_, sharedModelContainer_->mainContext(),
+                {recorder_, microphone_, latestTranscript_})
+        , hotKeyController_(settings_, take_, {textInjector_, alerts_})
         , bus_(latestTranscript_, clipboard_, hotKeyController_, [this] { showWindow(); }) {
         if (X11HotKeyService::isUsableInThisSession()) {
             GlobalHotKey::setPlatformService(&hotKeyService_);
@@ -135,18 +137,17 @@ private:
     MicPermission microphone_;
     X11HotKeyService hotKeyService_;
     DesktopAlerts alerts_;
-    HotKeyDictationController hotKeyController_;
+    // One microphone take at a time, whichever control runs it.
+    AudioRecorder recorder_;
     LatestTranscriptStore latestTranscript_;
+    DictationTake take_;
+    HotKeyDictationController hotKeyController_;
     ApplicationBusService bus_;
-    // The screens' state, with a recorder of the Record screen's own.
-    RecordViewState recordView_{
-        settings_,
-        sharedModelContainer_->mainContext(),
-        &hotKeyController_,
-        {std::make_unique<AudioRecorder>(
-             std::make_unique<PulseAudioCapture>(),
-             std::make_shared<SystemPlayback>(QDBusConnection::sessionBus())),
-         microphone_, clipboard_, workspace_, preferences_}};
+    // The screens' state.
+    RecordViewState recordView_{settings_,
+                                sharedModelContainer_->mainContext(),
+                                &hotKeyController_,
+                                {take_, clipboard_, workspace_, latestTranscript_}};
     ContentViewState contentView_{settings_, {keyboard_, textInjector_, workspace_}};
     HistoryViewState historyView_{sharedModelContainer_->mainContext(), clipboard_,
                                   TranscriptFormats::user()};

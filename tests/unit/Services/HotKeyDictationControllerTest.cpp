@@ -4,8 +4,11 @@
 #include "Models/HistoryStore.h"
 #include "Models/TranscriptEntry.h"
 #include "Services/AppSettings.h"
+#include "Services/AudioRecorder.h"
+#include "Services/DictationTake.h"
 #include "Services/GlobalHotKey.h"
 #include "Services/InMemoryPreferencesStore.h"
+#include "Services/LatestTranscriptStore.h"
 #include "Services/MicPermission.h"
 #include "Services/SpeechTranscriberEngine.h"
 #include "Services/SystemTextInjector.h"
@@ -13,8 +16,8 @@
 #include "FakeAudioEngine.h"
 #include "FakeDesktop.h"
 #include "FakeSpeechEngine.h"
-#include "RecorderSteps.h"
 
+#include <QCoroTask>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QTest>
@@ -93,7 +96,7 @@ protected:
     }
 
     void TearDown() override {
-        // A failed test must not leave a take running: the capture flag is process-wide.
+        // A failed test must not leave a take running.
         engine->releaseFeeds();
         settings.setGlobalHotKeyEnabled(true);
         if (controller.isDictating()) {
@@ -204,12 +207,11 @@ protected:
     MicPermission permission{microphone};
     FakeAlerts alerts{log};
     FakeHotKeyService hotKeys;
-    HotKeyDictationController controller{
-        settings, *history,
-        HotKeyDictationController::Services{
-            std::make_unique<AudioRecorder>(std::make_unique<FakeAudioEngine>(audio),
-                                            std::make_shared<LoggedPlayback>(log)),
-            permission, injector, alerts, defaults}};
+    AudioRecorder recorder{std::make_unique<FakeAudioEngine>(audio),
+                           std::make_shared<LoggedPlayback>(log)};
+    LatestTranscriptStore latest{defaults};
+    DictationTake take{settings, history->mainContext(), {recorder, permission, latest}};
+    HotKeyDictationController controller{settings, take, {injector, alerts}};
 };
 
 const CallLog kStarted{"may record", "pause media", "isDictating true", "badge ●"};
@@ -472,21 +474,17 @@ TEST_F(HotKeyDictationControllerTest, ATakeOfAQuarterSecondOrLessLeavesNoTrace) 
 }
 
 TEST_F(HotKeyDictationControllerTest, APressWhileTheWindowRecordsOnlyAlerts) {
-    Timeline windowTimeline;
-    FakeAudioSystem windowAudio{windowTimeline};
-    AudioRecorder window{std::make_unique<FakeAudioEngine>(windowAudio),
-                         std::make_shared<FakePlayback>(windowTimeline, false)};
-    ASSERT_EQ(testing::startRecording(window), std::nullopt);
-    windowTimeline.take();
+    ASSERT_EQ(QCoro::waitFor(take.start(TakeOrigin::window, {})).kind, TakeStart::Kind::started);
+    log.clear();
+    timeline.take();
 
     controller.toggle();
     QTest::qWait(50);
 
     EXPECT_EQ(log, (CallLog{"errorMessage Tolvan is already recording in its window.", "alert"}));
-    EXPECT_TRUE(timeline.take().empty()) << "the controller's recorder was touched";
-    EXPECT_TRUE(windowTimeline.take().empty()) << "the window's take was disturbed";
-    EXPECT_TRUE(window.isRecording());
-    testing::stopRecording(window);
+    EXPECT_TRUE(timeline.take().empty()) << "the window's take was disturbed";
+    EXPECT_EQ(take.recordingOrigin(), TakeOrigin::window);
+    QCoro::waitFor(take.finish());
 }
 
 TEST_F(HotKeyDictationControllerTest, ARefusedMicrophoneEndsTheStartWithItsMessage) {
@@ -529,7 +527,7 @@ TEST_F(HotKeyDictationControllerTest, ARecorderThatFailsToStartLeavesTheControll
         EXPECT_EQ(log, (CallLog{"may record", "pause media", "resume media",
                                 "errorMessage " + c.message, "alert"}));
         EXPECT_FALSE(controller.isDictating());
-        EXPECT_FALSE(AudioRecorder::isCapturing());
+        EXPECT_EQ(take.owner(), std::nullopt);
 
         // The next press starts afresh, with a session of its own.
         audio.input = {48000.0, 1};
