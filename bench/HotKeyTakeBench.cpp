@@ -142,7 +142,7 @@ public:
                         std::make_unique<tolvan::SystemPlayback>(QDBusConnection::sessionBus()),
                         timeline_))
         , latest_(preferences_)
-        , take_(settings_, history_->mainContext(), {recorder_, microphone_, latest_})
+        , take_(settings_, history_->mainContext(), {recorder_, microphone_, latest_, alerts_})
         , controller_(settings_, take_, {textInjector_, alerts_})
         , engine_(std::make_shared<tolvan::bench::TimedSpeechEngine>(
               tolvan::SpeechEngineChoice::preferredEngine(), timeline_))

@@ -67,7 +67,7 @@ public:
                     std::make_shared<SystemPlayback>(QDBusConnection::sessionBus()))
         , latestTranscript_(preferences_)
         , take_(settings_, sharedModelContainer_->mainContext(),
-                {recorder_, microphone_, latestTranscript_})
+                {recorder_, microphone_, latestTranscript_, alerts_})
         , hotKeyController_(settings_, take_, {textInjector_, alerts_})
         , bus_(latestTranscript_, clipboard_, hotKeyController_, [this] { showWindow(); }) {
         if (X11HotKeyService::isUsableInThisSession()) {
@@ -111,7 +111,7 @@ public:
         });
         tray_ = std::make_unique<TrayIcon>(alerts_,
                                            TrayIcon::Actions{[this] { showWindow(); },
-                                                             [this] { hotKeyController_.toggle(); },
+                                                             [this] { hotKeyController_.requestToggle(); },
                                                              [] { QCoreApplication::quit(); }});
         return window_ != nullptr;
     }

@@ -41,7 +41,13 @@ QString ApplicationBusService::CopyLatestTranscript() {
     return CopyLatestTolvanTranscriptIntent::perform(latestTranscript_, clipboard_);
 }
 
-void ApplicationBusService::ToggleDictation() { controller_.toggle(); }
+void ApplicationBusService::ToggleDictation() {
+    const std::optional<QString> dropped = controller_.requestToggle();
+    // A desktop action reaches here through another object, and has no caller to tell.
+    if (dropped && calledFromDBus()) {
+        sendErrorReply(ApplicationBus::toggleDroppedError, *dropped);
+    }
+}
 
 void ApplicationBusService::Show() { showWindow_(); }
 

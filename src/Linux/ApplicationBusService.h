@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDBusContext>
 #include <QObject>
 #include <QString>
 
@@ -13,7 +14,7 @@ class PlatformClipboard;
 
 // The running instance's D-Bus object: what other processes (the command line, desktop actions,
 // a desktop's own shortcut settings) may ask of it, and the state of its dictation.
-class ApplicationBusService : public QObject {
+class ApplicationBusService : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "app.tolvan.Tolvan")
     Q_PROPERTY(bool IsDictating READ isDictating)
@@ -43,7 +44,8 @@ public:
 public Q_SLOTS:
     // Returns the sentence the caller should show.
     Q_SCRIPTABLE QString CopyLatestTranscript();
-    // Starts or stops a take, as the dictation shortcut does.
+    // Starts or stops a take, as the dictation shortcut does, whether or not the shortcut is
+    // switched on. A dropped request fails with the reason as the error's message.
     Q_SCRIPTABLE void ToggleDictation();
     // Brings the window to the front.
     Q_SCRIPTABLE void Show();

@@ -8,6 +8,7 @@
 #include "Services/AudioRecorderError.h"
 #include "Services/LatestTranscriptStore.h"
 #include "Services/MicPermission.h"
+#include "Services/PlatformAlerts.h"
 #include "Services/SpeechTranscriberEngine.h"
 #include "Services/WholeTakeTranscription.h"
 
@@ -27,6 +28,8 @@ namespace {
 // A take this short was a double press or a slip of the finger, not speech.
 constexpr double kShortestTake = 0.25;
 
+const QString kRecordingBadge = QStringLiteral("●");
+
 } // namespace
 
 DictationTake::DictationTake(AppSettings& settings, ModelContext& history, Services services,
@@ -36,7 +39,8 @@ DictationTake::DictationTake(AppSettings& settings, ModelContext& history, Servi
     , history_(history)
     , recorder_(services.recorder)
     , microphone_(services.microphone)
-    , latestTranscript_(services.latestTranscript) {}
+    , latestTranscript_(services.latestTranscript)
+    , alerts_(services.alerts) {}
 
 DictationTake::~DictationTake() = default;
 
@@ -152,8 +156,8 @@ QCoro::Task<TakeOutcome> DictationTake::finish(std::function<void(bool transcrib
             co_return finalized(*text, engine, std::move(audio));
         }
     }
-    QCoro::Task<TakeOutcome> transcribing = transcribeWhole(std::move(audio));
-    co_return co_await transcribing;
+    QCoro::Task<TakeOutcome> transcribingWhole = transcribeWhole(std::move(audio));
+    co_return co_await transcribingWhole;
 }
 
 QCoro::Task<TakeOutcome> DictationTake::transcribeAgain(RecordedAudio audio) {
@@ -264,11 +268,16 @@ std::optional<RecordedAudio> DictationTake::takeFailedTake() {
 }
 
 void DictationTake::setState(std::optional<TakeOrigin> owner, bool isRecording) {
-    if (owner_ != owner || isRecording_ != isRecording) {
-        owner_ = owner;
-        isRecording_ = isRecording;
-        emit stateChanged();
+    if (owner_ == owner && isRecording_ == isRecording) {
+        return;
     }
+    const bool wasRecording = isRecording_;
+    owner_ = owner;
+    isRecording_ = isRecording;
+    if (isRecording != wasRecording) {
+        alerts_.setBadgeLabel(isRecording ? kRecordingBadge : QString());
+    }
+    emit stateChanged();
 }
 
 } // namespace tolvan

@@ -19,6 +19,7 @@ class AudioRecorder;
 class LatestTranscriptStore;
 class MicPermission;
 class ModelContext;
+class PlatformAlerts;
 class TranscriptEntry;
 
 // A take from the microphone to its clean text, whichever control runs it: the microphone check,
@@ -36,6 +37,8 @@ public:
         AudioRecorder& recorder;
         MicPermission& microphone;
         LatestTranscriptStore& latestTranscript;
+        // Its badge shows while any take records.
+        PlatformAlerts& alerts;
     };
 
     DictationTake(AppSettings& settings, ModelContext& history, Services services,
@@ -97,6 +100,7 @@ private:
     AudioRecorder& recorder_;
     MicPermission& microphone_;
     LatestTranscriptStore& latestTranscript_;
+    PlatformAlerts& alerts_;
 
     std::optional<TakeOrigin> owner_;
     bool isRecording_ = false;

@@ -7,6 +7,8 @@
 #include "Services/PlatformAlerts.h"
 #include "Services/SystemTextInjector.h"
 
+#include <utility>
+
 // Awaited tasks are always named first: GCC 12 destroys temporaries of a co_await expression
 // wrongly once the coroutine resumes. The steps check that the controller is still there after
 // every await, because the tasks toggle() lets go run on to their end on their own.
@@ -16,7 +18,6 @@ namespace tolvan {
 namespace {
 
 const QString kWindowRecording = QStringLiteral("Tolvan is already recording in its window.");
-const QString kDictatingBadge = QStringLiteral("●");
 
 } // namespace
 
@@ -66,9 +67,26 @@ void HotKeyDictationController::unregisterHotKey() {
 }
 
 void HotKeyDictationController::toggle() {
-    // A dropped press is not queued for later.
-    if (!settings_.globalHotKeyEnabled() || isStarting_ || isFinishing_) {
-        return;
+    if (settings_.globalHotKeyEnabled()) {
+        requestToggle();
+    }
+}
+
+std::optional<QString> HotKeyDictationController::requestToggle() {
+    // A dropped request is not queued for later.
+    if (isFinishing_) {
+        return QStringLiteral("Tolvan is still finishing the last take.");
+    }
+    if (isStarting_) {
+        if (stopWhenStarted_) {
+            return QStringLiteral("Tolvan is still starting the take.");
+        }
+        stopWhenStarted_ = true;
+        return std::nullopt;
+    }
+    if (!isDictating_ && take_.owner() == TakeOrigin::window) {
+        fail(kWindowRecording);
+        return kWindowRecording;
     }
     // QCoro tasks start at once; one that is let go runs to its end and then frees itself.
     if (!isDictating_) {
@@ -76,14 +94,12 @@ void HotKeyDictationController::toggle() {
     } else {
         stop();
     }
+    return std::nullopt;
 }
 
 QCoro::Task<void> HotKeyDictationController::start() {
-    if (take_.owner() == TakeOrigin::window) {
-        fail(kWindowRecording);
-        co_return;
-    }
     isStarting_ = true;
+    stopWhenStarted_ = false;
     QPointer<HotKeyDictationController> self(this);
     setErrorMessage(std::nullopt);
     setLiveTranscript(QString());
@@ -99,6 +115,7 @@ QCoro::Task<void> HotKeyDictationController::start() {
         co_return;
     }
     isStarting_ = false;
+    const bool stopsAtOnce = std::exchange(stopWhenStarted_, false);
     switch (started.kind) {
     case TakeStart::Kind::started:
         break;
@@ -111,7 +128,9 @@ QCoro::Task<void> HotKeyDictationController::start() {
         co_return;
     }
     setIsDictating(true);
-    alerts_.setBadgeLabel(kDictatingBadge);
+    if (stopsAtOnce) {
+        stop();
+    }
 }
 
 QCoro::Task<void> HotKeyDictationController::stop() {
@@ -124,7 +143,6 @@ QCoro::Task<void> HotKeyDictationController::stop() {
         if (self) {
             self->setIsDictating(false);
             self->setIsFinalizing(true);
-            self->alerts_.setBadgeLabel(QString());
         }
     });
     TakeOutcome outcome = co_await finishing;
@@ -142,8 +160,13 @@ void HotKeyDictationController::deliver(TakeOutcome outcome) {
     case TakeOutcome::Kind::tooShort:
         return;
     case TakeOutcome::Kind::noSpeech:
+        fail(outcome.reason);
+        return;
     case TakeOutcome::Kind::recognitionFailed:
-        fail(QStringLiteral("No speech was detected."));
+        // Not the user's silence: the reason is shown, and the Record screen offers the take
+        // again.
+        fail(outcome.reason);
+        take_.keepFailedTake(std::move(*outcome.audio), outcome.reason);
         return;
     case TakeOutcome::Kind::finalized:
         break;

@@ -66,9 +66,14 @@ public:
     Q_INVOKABLE void registerHotKey();
     // Releases the shortcut; errorMessage is left as it is.
     Q_INVOKABLE void unregisterHotKey();
-    // The shortcut's press: starts a take or stops the running one, and returns at once. A press
-    // while a take is starting or stopping is dropped.
+    // The shortcut's press: starts a take or stops the running one, and returns at once. Ignored
+    // while the shortcut is switched off.
     Q_INVOKABLE void toggle();
+    // An explicit request to start or stop (the tray, the command line, the bus), taken whether
+    // or not the shortcut is switched on. A stop while the take is starting stops it as soon as
+    // it has started. Gives why the request was dropped (the take is still starting or
+    // finishing, or the window records), or nothing when it was taken.
+    std::optional<QString> requestToggle();
 
 signals:
     void isDictatingChanged();
@@ -110,6 +115,8 @@ private:
     PlatformAlerts& alerts_;
     std::unique_ptr<GlobalHotKey> hotKey_;
     bool isStarting_ = false;
+    // A stop came while the take was starting: it stops as soon as it has started.
+    bool stopWhenStarted_ = false;
     bool isFinishing_ = false;
 };
 

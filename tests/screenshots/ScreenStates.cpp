@@ -12,7 +12,7 @@ ScreenStates::ScreenStates()
     : store_(HistoryStore::openOrTerminate(directory_.filePath(QStringLiteral("history.sqlite")))) {
     GlobalHotKey::setPlatformService(&hotKeys_);
     take_ = std::make_unique<DictationTake>(
-        settings_, store_->mainContext(), DictationTake::Services{recorder_, microphone_, latest_});
+        settings_, store_->mainContext(), DictationTake::Services{recorder_, microphone_, latest_, alerts_});
     hotKeyController_ = std::make_unique<HotKeyDictationController>(
         settings_, *take_, HotKeyDictationController::Services{textInjector_, alerts_});
     hotKeyController_->registerHotKey();

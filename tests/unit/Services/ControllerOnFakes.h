@@ -38,7 +38,7 @@ struct ControllerOnFakes {
     AudioRecorder recorder{std::make_unique<FakeAudioEngine>(audio),
                            std::make_shared<FakePlayback>(timeline, false)};
     LatestTranscriptStore latest{defaults};
-    DictationTake take{settings, history->mainContext(), {recorder, permission, latest}};
+    DictationTake take{settings, history->mainContext(), {recorder, permission, latest, alerts}};
     HotKeyDictationController controller{settings, take, {injector, alerts}};
 };
 

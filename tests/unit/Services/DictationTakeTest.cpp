@@ -52,15 +52,18 @@ struct Fixture {
     std::shared_ptr<FakeSpeechEngine> engine = std::make_shared<FakeSpeechEngine>();
     FakeMicrophoneAccess microphone{log};
     MicPermission permission{microphone};
+    testing::FakeAlerts alerts{log};
     AudioRecorder recorder{std::make_unique<FakeAudioEngine>(audio),
                            std::make_shared<FakePlayback>(timeline, true)};
     LatestTranscriptStore latest{defaults};
-    DictationTake take{settings, history->mainContext(), {recorder, permission, latest}};
+    DictationTake take{settings, history->mainContext(), {recorder, permission, latest, alerts}};
     std::vector<QString> live;
 
     Fixture() {
         SpeechTranscriberEngine::setEngine(engine);
         engine->finalResults = {finalGoodMorning};
+        // Every stream the engine opens is then told the vocabulary, which counts them.
+        settings.setCustomVocabulary({QStringLiteral("Tolvan")});
     }
     ~Fixture() { SpeechTranscriberEngine::setEngine(nullptr); }
 
@@ -224,10 +227,12 @@ TEST_P(TakeOutcomes, EndAsTheTableSaysWhicheverControlRunsTheTake) {
     if (started.kind != TakeStart::Kind::started) {
         EXPECT_EQ(f.take.owner(), std::nullopt) << "a refused start holds the microphone";
         EXPECT_FALSE(f.recorder.isRecording());
-        EXPECT_EQ(f.engine->contexts().size(), 0u) << "a session stayed open";
+        EXPECT_EQ(f.engine->contexts().size(), c.streams);
         return;
     }
     EXPECT_EQ(f.take.recordingOrigin(), origin);
+    // The badge shows while a take records, whichever control started it.
+    EXPECT_EQ(f.log.back(), "badge ●");
     c.during(f);
 
     bool toldTranscribing = false;
@@ -249,6 +254,7 @@ TEST_P(TakeOutcomes, EndAsTheTableSaysWhicheverControlRunsTheTake) {
     EXPECT_EQ(f.engine->contexts().size(), c.streams);
     EXPECT_EQ(f.take.owner(), std::nullopt);
     EXPECT_FALSE(f.recorder.isRecording());
+    EXPECT_EQ(f.log.back(), "no badge");
     // Keeping the take is the control's call.
     EXPECT_TRUE(f.history->mainContext().entries().empty());
 }

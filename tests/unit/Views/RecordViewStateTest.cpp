@@ -181,7 +181,7 @@ protected:
     AudioRecorder recorder{std::make_unique<FakeAudioEngine>(audio),
                            std::make_shared<FakePlayback>(timeline, false)};
     LatestTranscriptStore latest{defaults};
-    DictationTake take{settings, history->mainContext(), {recorder, permission, latest}};
+    DictationTake take{settings, history->mainContext(), {recorder, permission, latest, alerts}};
     HotKeyDictationController controller{settings, take, {injector, alerts}};
     RecordViewState screen{settings, history->mainContext(), &controller, services()};
 };
@@ -712,6 +712,31 @@ TEST_F(RecordViewStateTest, AHotKeyTakeShowsOnTheScreenAndItsDeliveryBecomesTheL
     EXPECT_EQ(screen.lastTranscript(), QStringLiteral("See you. "));
     EXPECT_EQ(later.lastTranscript(), QStringLiteral("See you. "));
     EXPECT_EQ(later.statusText(), QStringLiteral("Pasted into the frontmost app"));
+}
+
+TEST_F(RecordViewStateTest, AHotKeyTakeWhoseRecognitionFailsIsOfferedAgainWithItsReason) {
+    engine->finalResults = {finalGoodMorning};
+    engine->feedFailure = "decoder broke";
+    controller.toggle();
+    ASSERT_TRUE(eventually([this] { return controller.isDictating(); }));
+    speak(audio, 2);
+    ASSERT_TRUE(engine->waitForFeeds(1, false));
+    QTest::qWait(kSpokenMs);
+    controller.toggle();
+    ASSERT_TRUE(eventually([this] { return !controller.isFinalizing() && isIdle(); }));
+
+    EXPECT_EQ(controller.errorMessage(), QStringLiteral("decoder broke"));
+    EXPECT_EQ(screen.errorMessage(), QStringLiteral("decoder broke"));
+    EXPECT_TRUE(screen.canRetry());
+    EXPECT_TRUE(historyEntries().empty());
+
+    engine->feedFailure.reset();
+    screen.retryTranscription();
+    ASSERT_TRUE(eventually([this] { return screen.hasLastTranscript() && isIdle(); }));
+    EXPECT_EQ(screen.lastTranscript(), goodMorning);
+    EXPECT_FALSE(screen.canRetry());
+    ASSERT_EQ(historyEntries().size(), 1);
+    EXPECT_EQ(latestTranscript(), goodMorning);
 }
 
 struct PrimerCase {
