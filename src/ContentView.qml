@@ -38,6 +38,7 @@ Item {
     // Once closed, the window opens again as new: on Record, with no detail, page or search
     // left open.
     function startAfresh() {
+        recordState.disappear()
         tabs.currentIndex = 0
         historyView.startAfresh()
         settingsView.startAfresh()

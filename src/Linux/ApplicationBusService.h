@@ -26,9 +26,14 @@ class ApplicationBusService : public QObject, protected QDBusContext {
     Q_PROPERTY(QString LiveTranscript READ liveTranscript)
 
 public:
+    struct WindowActions {
+        std::function<void()> show;
+        std::function<void()> quit;
+    };
+
     ApplicationBusService(const LatestTranscriptStore& latestTranscript,
                           PlatformClipboard& clipboard, HotKeyDictationController& controller,
-                          std::function<void()> showWindow, QObject* parent = nullptr);
+                          WindowActions actions, QObject* parent = nullptr);
 
     // Exports this object under the name the caller already owns; false without a session bus.
     bool exportOnSessionBus();
@@ -49,12 +54,14 @@ public Q_SLOTS:
     Q_SCRIPTABLE void ToggleDictation();
     // Brings the window to the front.
     Q_SCRIPTABLE void Show();
+    // Quits Tolvan once the reply is sent, as its Quit menu does.
+    Q_SCRIPTABLE void Quit();
 
 private:
     const LatestTranscriptStore& latestTranscript_;
     PlatformClipboard& clipboard_;
     HotKeyDictationController& controller_;
-    std::function<void()> showWindow_;
+    WindowActions actions_;
 };
 
 } // namespace tolvan

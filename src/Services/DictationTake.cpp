@@ -115,21 +115,25 @@ QCoro::Task<TakeStart> DictationTake::start(TakeOrigin origin, LiveText onLiveTe
 }
 
 QCoro::Task<TakeOutcome> DictationTake::finish(std::function<void(bool transcribing)> onStopped) {
-    if (!isRecording_ || !recorder_.isRecording()) {
+    if (!isRecording_ || isStopping_) {
         co_return TakeOutcome{};
     }
+    isStopping_ = true;
     QPointer<DictationTake> self(this);
     QCoro::Task<RecordedAudio> stopping = recorder_.stop();
     RecordedAudio audio = co_await stopping;
     if (!self) {
         co_return TakeOutcome{};
     }
+    isStopping_ = false;
     // The microphone is free for the next take while this one is turned into text.
-    const Live live = std::move(live_);
-    live_ = {};
-    setState(std::nullopt, false);
-
+    Live live = std::exchange(live_, Live{});
     const bool transcribing = audio.duration > kShortestTake;
+    const int number = ++lastTakeNumber_;
+    if (transcribing) {
+        unfinished_[number] = Unfinished{live.heard, audio.duration};
+    }
+    setState(std::nullopt, false);
     if (onStopped) {
         onStopped(transcribing);
     }
@@ -139,6 +143,24 @@ QCoro::Task<TakeOutcome> DictationTake::finish(std::function<void(bool transcrib
         }
         co_return TakeOutcome{};
     }
+
+    QCoro::Task<TakeOutcome> turning = turnIntoText(std::move(audio), std::move(live));
+    TakeOutcome outcome = co_await turning;
+    if (!self) {
+        co_return TakeOutcome{};
+    }
+    // Kept by the caller as soon as this returns, or by keepWhatWasHeard() once it gave up.
+    if (unfinished_.erase(number) == 0) {
+        co_return TakeOutcome{};
+    }
+    if (!isBusy()) {
+        emit settled();
+    }
+    co_return outcome;
+}
+
+QCoro::Task<TakeOutcome> DictationTake::turnIntoText(RecordedAudio audio, Live live) {
+    QPointer<DictationTake> self(this);
     if (live.session) {
         std::optional<QString> text;
         QCoro::Task<QString> finishing = live.session->finish();
@@ -156,8 +178,30 @@ QCoro::Task<TakeOutcome> DictationTake::finish(std::function<void(bool transcrib
             co_return finalized(*text, engine, std::move(audio));
         }
     }
-    QCoro::Task<TakeOutcome> transcribingWhole = transcribeWhole(std::move(audio));
-    co_return co_await transcribingWhole;
+    QCoro::Task<TakeOutcome> transcribing = transcribeWhole(std::move(audio));
+    co_return co_await transcribing;
+}
+
+QCoro::Task<void> DictationTake::finishForQuit() {
+    QPointer<DictationTake> self(this);
+    QCoro::Task<TakeOutcome> finishing = finish();
+    const TakeOutcome outcome = co_await finishing;
+    if (self && outcome.kind == TakeOutcome::Kind::finalized) {
+        keep(outcome, false);
+    }
+}
+
+void DictationTake::keepWhatWasHeard() {
+    const std::map<int, Unfinished> unfinished = std::exchange(unfinished_, {});
+    const QString engine = SpeechTranscriberEngine::currentEngine()->id();
+    for (const auto& [number, take] : unfinished) {
+        const QString heard = take.heard ? *take.heard : QString();
+        const TakeOutcome outcome =
+            finalized(heard, engine, RecordedAudio{{}, 16000.0, take.duration});
+        if (outcome.kind == TakeOutcome::Kind::finalized) {
+            keep(outcome, false);
+        }
+    }
 }
 
 QCoro::Task<TakeOutcome> DictationTake::transcribeAgain(RecordedAudio audio) {
@@ -234,8 +278,10 @@ QCoro::Task<void> DictationTake::armStandby() {
 }
 
 QCoro::Task<DictationTake::Live> DictationTake::openSession(LiveText onLiveText) {
-    Live live{nullptr, std::make_shared<LiveText>(std::move(onLiveText))};
-    auto onUpdate = [route = live.route](const QString& text) {
+    Live live{nullptr, std::make_shared<LiveText>(std::move(onLiveText)),
+              std::make_shared<QString>()};
+    auto onUpdate = [route = live.route, heard = live.heard](const QString& text) {
+        *heard = text;
         if (*route) {
             (*route)(text);
         }
@@ -278,6 +324,9 @@ void DictationTake::setState(std::optional<TakeOrigin> owner, bool isRecording) 
         alerts_.setBadgeLabel(isRecording ? kRecordingBadge : QString());
     }
     emit stateChanged();
+    if (!isBusy()) {
+        emit settled();
+    }
 }
 
 } // namespace tolvan

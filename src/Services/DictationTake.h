@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -71,6 +72,14 @@ public:
     // is ready or being prepared.
     QCoro::Task<void> armStandby();
 
+    // Whether a take records, or is being turned into text, so that quitting now would lose it.
+    bool isBusy() const { return owner_.has_value() || !unfinished_.empty(); }
+    // Quitting: the recording take, if any, is finished and kept without being delivered.
+    QCoro::Task<void> finishForQuit();
+    // Past the time quitting waits for takes being turned into text: what each had heard live is
+    // kept, without audio.
+    void keepWhatWasHeard();
+
     // The last take whose words could not be had, for another try: one at a time, in memory.
     bool hasFailedTake() const { return failedTake_.has_value(); }
     void keepFailedTake(RecordedAudio audio, const QString& reason);
@@ -79,6 +88,8 @@ public:
 signals:
     // owner() or recordingOrigin() changed.
     void stateChanged();
+    // isBusy() became false.
+    void settled();
     // A failed take was kept; the Record screen offers it again with its reason.
     void failedTakeKept(const QString& reason);
     void hasFailedTakeChanged();
@@ -88,9 +99,17 @@ private:
     struct Live {
         std::unique_ptr<LiveTranscriptionSession> session;
         std::shared_ptr<LiveText> route;
+        // The text so far, for a quit that can't wait for the take's end.
+        std::shared_ptr<QString> heard;
+    };
+    // A stopped take not yet turned into text.
+    struct Unfinished {
+        std::shared_ptr<QString> heard;
+        double duration = 0.0;
     };
 
     QCoro::Task<Live> openSession(LiveText onLiveText);
+    QCoro::Task<TakeOutcome> turnIntoText(RecordedAudio audio, Live live);
     QCoro::Task<TakeOutcome> transcribeWhole(RecordedAudio audio);
     TakeOutcome finalized(const QString& raw, const QString& engine, RecordedAudio audio) const;
     void setState(std::optional<TakeOrigin> owner, bool isRecording);
@@ -104,10 +123,13 @@ private:
 
     std::optional<TakeOrigin> owner_;
     bool isRecording_ = false;
+    bool isStopping_ = false;
     Live live_;
     Live standby_;
     bool isArmingStandby_ = false;
     std::optional<RecordedAudio> failedTake_;
+    std::map<int, Unfinished> unfinished_;
+    int lastTakeNumber_ = 0;
 };
 
 } // namespace tolvan

@@ -140,6 +140,15 @@ QCoro::Task<void> RecordViewState::appearTask() {
     }
 }
 
+void RecordViewState::disappear() {
+    press_.setTapMode(false);
+    if (isStarting_) {
+        stopWhenStarted_ = true;
+    } else {
+        stopRecording();
+    }
+}
+
 void RecordViewState::continueFromPermissionPrimer() {
     settings_.setHasSeenPermissionPrimer(true);
     setShowPermissionPrimer(false);

@@ -118,6 +118,9 @@ public:
     // Each time the screen appears: loads the speech model, prepares the next take's live
     // session, and the first time asks for the microphone primer when it was never seen.
     Q_INVOKABLE void appear();
+    // The window closed: a take running in it finishes as a press of the button would, so its
+    // words land in the history and the latest transcript.
+    Q_INVOKABLE void disappear();
     // The microphone primer's button: remembers it was seen and starts a take in tap mode.
     Q_INVOKABLE void continueFromPermissionPrimer();
     // The banner's "Retry transcription": the last failed take, the window's or the shortcut's.
