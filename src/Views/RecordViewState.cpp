@@ -195,6 +195,7 @@ QCoro::Task<void> RecordViewState::startRecording() {
     setEditorFocused(false);
     setErrorMessage(std::nullopt);
     setTransientStatus(std::nullopt);
+    // A new take replaces the one kept for Retry, as its error goes with the banner.
     take_.takeFailedTake();
     setLiveTranscript(QString());
 

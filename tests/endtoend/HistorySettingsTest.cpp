@@ -360,7 +360,8 @@ TEST_F(HistorySettingsTest, AReopenedWindowStartsAfreshOnRecord) {
     ASSERT_TRUE(desktop.startTolvanAgain().finished);
     ASSERT_TRUE(eventually([&] { return !desktop.windowTitle().isEmpty(); })) << log();
 
-    EXPECT_TRUE(eventually([&] { return isShown(QStringLiteral("Hold or tap to record")); }));
+    // The record button shows only on Record.
+    EXPECT_TRUE(eventually([&] { return shown(kButton, QStringLiteral("Record")).has_value(); }));
     ASSERT_TRUE(clickOn(kTab, QStringLiteral("History")));
     EXPECT_TRUE(eventually([&] { return listShowsExactly({text}); })) << listed();
 }
