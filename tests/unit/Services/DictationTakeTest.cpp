@@ -308,6 +308,55 @@ TEST(DictationTakeTest, AFailedTakeIsKeptForAnotherTryThatGivesItsWords) {
     EXPECT_EQ(again.text, QStringLiteral("Good morning. "));
 }
 
+TEST(DictationTakeTest, QuittingFinishesAndKeepsTheRecordingTakeWithoutDeliveringIt) {
+    Fixture f;
+    f.engine->feedResults = {{finalHelloWorld}};
+    QCoro::waitFor(f.take.start(TakeOrigin::shortcut, {}));
+    speakBriefly(f);
+    bool settled = false;
+    QObject::connect(&f.take, &DictationTake::settled, [&] { settled = true; });
+
+    f.take.finishForQuit();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled; }, 10000));
+
+    const QList<TranscriptEntry*> entries = f.history->mainContext().entries();
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries.front()->text(), QStringLiteral("Hello world.\n\nGood morning. "));
+    EXPECT_FALSE(entries.front()->copiedToClipboard());
+    EXPECT_EQ(f.latest.load(), QStringLiteral("Hello world.\n\nGood morning."));
+    EXPECT_FALSE(f.take.isBusy());
+}
+
+TEST(DictationTakeTest, PastTheQuitGraceWhatTheTakeHadHeardIsKept) {
+    Fixture f;
+    f.engine->feedResults = {{finalHelloWorld}};
+    std::vector<QString> live;
+    QCoro::waitFor(
+        f.take.start(TakeOrigin::window, [&](const QString& text) { live.push_back(text); }));
+    f.speak(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !live.empty(); }, 10000));
+    // The rest of the take is never decoded in time.
+    f.engine->holdFeeds();
+    f.speak(1);
+    QTest::qWait(kSpokenMs);
+    f.take.finishForQuit();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.take.recordingOrigin(); }, 10000));
+    ASSERT_TRUE(f.take.isBusy());
+
+    f.take.keepWhatWasHeard();
+
+    const QList<TranscriptEntry*> entries = f.history->mainContext().entries();
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries.front()->text(), QStringLiteral("Hello world. "));
+    EXPECT_GE(entries.front()->duration(), kSpokenMs / 1000.0);
+    EXPECT_EQ(f.latest.load(), QStringLiteral("Hello world."));
+    EXPECT_FALSE(f.take.isBusy());
+    // The late end of the take keeps nothing twice.
+    f.engine->releaseFeeds();
+    QTest::qWait(200);
+    EXPECT_EQ(f.history->mainContext().entries().size(), 1);
+}
+
 TEST(DictationTakeTest, AKeptTakeGoesIntoTheHistoryAndBecomesTheLatestTranscript) {
     Fixture f;
     TakeOutcome outcome;
