@@ -34,8 +34,19 @@ Item {
                 if (notices) {
                     notices.appear()
                 }
+            } else {
+                startAfresh()
             }
         }
+    }
+
+    // Once closed, the window opens again as new: on Record, with no detail, page or search
+    // left open.
+    function startAfresh() {
+        recordState.disappear()
+        tabs.currentIndex = 0
+        historyView.startAfresh()
+        settingsView.startAfresh()
     }
 
     onShownChanged: noticeAppearance()
@@ -58,11 +69,15 @@ Item {
             }
 
             HistoryView {
+                id: historyView
+
                 historyState: root.historyState
                 notices: root.notices
             }
 
             SettingsView {
+                id: settingsView
+
                 settingsState: root.settingsState
                 loginItem: root.loginItem
             }

@@ -126,6 +126,9 @@ bool ModelContext::save() {
         recoveryHoldsChanges_ = true;
     }
     setProblem(problem, places_.recovery != nullptr && unrecovered_.isEmpty());
+    if (isQuitting_ && !isRecoveryKept_) {
+        emit changesWouldBeLost(unkeptTexts());
+    }
     return false;
 }
 
@@ -135,17 +138,10 @@ bool ModelContext::hasChanges() const {
 }
 
 void ModelContext::saveBeforeQuit() {
-    if (!hasChanges() || save() || isRecoveryKept()) {
-        return;
+    isQuitting_ = true;
+    if (hasChanges()) {
+        save();
     }
-    QStringList texts;
-    for (const TranscriptEntry* entry : std::as_const(unrecovered_.inserts)) {
-        texts.append(entry->text());
-    }
-    for (const TranscriptEntry* entry : std::as_const(unrecovered_.updates)) {
-        texts.append(entry->text());
-    }
-    emit changesWouldBeLost(texts);
 }
 
 QString ModelContext::recoveryPath() const {
@@ -243,6 +239,17 @@ std::vector<RecoveryRecord> ModelContext::recoveryRecords() const {
         records.push_back({.row = rowOf(*entry)});
     }
     return records;
+}
+
+QStringList ModelContext::unkeptTexts() const {
+    QStringList texts;
+    for (const TranscriptEntry* entry : std::as_const(unrecovered_.inserts)) {
+        texts.append(entry->text());
+    }
+    for (const TranscriptEntry* entry : std::as_const(unrecovered_.updates)) {
+        texts.append(entry->text());
+    }
+    return texts;
 }
 
 void ModelContext::setProblem(HistoryProblem problem, bool isRecoveryKept) {

@@ -37,7 +37,8 @@ public:
     // the next save, and those not yet in the recovery file are appended to it.
     bool save();
     bool hasChanges() const;
-    // At quit: one more save; what then is in neither file is announced by changesWouldBeLost.
+    // At quit: one more save. From then on, what a save can keep in neither file is announced
+    // by changesWouldBeLost at once: the program may end before anything else could tell.
     void saveBeforeQuit();
 
     // None while the history holds every change.
@@ -102,6 +103,7 @@ private:
     void entryDidChange(TranscriptEntry* entry, TranscriptProperty property);
     HistoryChanges databaseChanges() const;
     std::vector<RecoveryRecord> recoveryRecords() const;
+    QStringList unkeptTexts() const;
     void setProblem(HistoryProblem problem, bool isRecoveryKept);
 
     Places places_;
@@ -115,6 +117,7 @@ private:
     bool recoveryHoldsChanges_ = false;
     HistoryProblem problem_ = HistoryProblem::none;
     bool isRecoveryKept_ = true;
+    bool isQuitting_ = false;
 };
 
 } // namespace tolvan

@@ -11,6 +11,12 @@ Item {
     required property var historyState
     property var notices
 
+    // A reopened window shows the list, unfiltered by words.
+    function startAfresh() {
+        stack.pop(null, StackView.Immediate)
+        historyState.searchText = ""
+    }
+
     StackView {
         id: stack
 

@@ -101,11 +101,15 @@ protected:
         })) << log();
     }
 
-    // Without a tray, closing the window quits the app.
-    void restartTolvan() {
-        ASSERT_TRUE(desktop.closeWindow());
+    void quitTolvan() {
+        const DesktopSession::ProgramRun quit = desktop.runTolvan({QStringLiteral("quit")});
+        ASSERT_EQ(quit.exitCode, 0) << quit.errors.toStdString();
         ASSERT_TRUE(eventually([&] { return !desktop.isTolvanRunning(); })) << log();
         ASSERT_EQ(desktop.tolvanExitCode(), 0) << log();
+    }
+
+    void restartTolvan() {
+        ASSERT_NO_FATAL_FAILURE(quitTolvan());
         ASSERT_NO_FATAL_FAILURE(startTolvan());
     }
 
@@ -336,8 +340,7 @@ TEST_F(HistorySettingsTest, TranscriptsAreFoundFavouredDeletedAndEditedInTheHist
 TEST_F(HistorySettingsTest, TakesMadeWhileTheHistoryCantBeWrittenAreKeptAndBroughtBack) {
     const QString saved = take(QStringLiteral("take0"), kSentences[0]);
     ASSERT_FALSE(saved.isEmpty()) << log();
-    ASSERT_TRUE(desktop.closeWindow());
-    ASSERT_TRUE(eventually([&] { return !desktop.isTolvanRunning(); })) << log();
+    ASSERT_NO_FATAL_FAILURE(quitTolvan());
     ASSERT_TRUE(desktop.setHistorySchemaVersion(20000));
     ASSERT_NO_FATAL_FAILURE(startTolvan());
 
@@ -365,8 +368,7 @@ TEST_F(HistorySettingsTest, TakesMadeWhileTheHistoryCantBeWrittenAreKeptAndBroug
     EXPECT_TRUE(eventually([&] { return isShown(message); })) << "the History screen tells";
     EXPECT_TRUE(eventually([&] { return listShowsExactly({*kept}); })) << listed();
 
-    ASSERT_TRUE(desktop.closeWindow());
-    ASSERT_TRUE(eventually([&] { return !desktop.isTolvanRunning(); })) << log();
+    ASSERT_NO_FATAL_FAILURE(quitTolvan());
     ASSERT_TRUE(desktop.setHistorySchemaVersion(10000));
     ASSERT_NO_FATAL_FAILURE(startTolvan());
     ASSERT_TRUE(clickOn(kTab, QStringLiteral("History")));
@@ -377,8 +379,7 @@ TEST_F(HistorySettingsTest, TakesMadeWhileTheHistoryCantBeWrittenAreKeptAndBroug
 }
 
 TEST_F(HistorySettingsTest, SettingsItCouldNotReadAreSetAsideAndTheUserIsToldOnce) {
-    ASSERT_TRUE(desktop.closeWindow());
-    ASSERT_TRUE(eventually([&] { return !desktop.isTolvanRunning(); })) << log();
+    ASSERT_NO_FATAL_FAILURE(quitTolvan());
     const QByteArray unreadable = R"({"trimSilence": false, "customVocabulary": ["Kube)";
     QFile file(desktop.homePath(QStringLiteral("config/tolvan/preferences.json")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -404,6 +405,42 @@ TEST_F(HistorySettingsTest, SettingsItCouldNotReadAreSetAsideAndTheUserIsToldOnc
     ASSERT_NO_FATAL_FAILURE(restartTolvan());
     ASSERT_TRUE(await(kTab, QStringLiteral("Settings")));
     EXPECT_FALSE(isShown(message));
+}
+
+TEST_F(HistorySettingsTest, ADeletionStillUndoableIsFinalWhenTheSessionEnds) {
+    const QString text = take(QStringLiteral("take"), kSentences[0]);
+    ASSERT_FALSE(text.isEmpty()) << log();
+    ASSERT_TRUE(clickOn(kTab, QStringLiteral("History")));
+    ASSERT_TRUE(click(cardOf(text), 3));
+    ASSERT_TRUE(clickOn(kMenuItem, QStringLiteral("Delete")));
+    ASSERT_TRUE(await(kButton, QStringLiteral("Undo")));
+    ASSERT_TRUE(stored(text));
+
+    ASSERT_TRUE(desktop.terminateTolvan());
+
+    EXPECT_EQ(desktop.tolvanExitCode(), 0) << log();
+    EXPECT_TRUE(desktop.history().empty());
+    ASSERT_NO_FATAL_FAILURE(startTolvan());
+    EXPECT_TRUE(desktop.history().empty());
+}
+
+TEST_F(HistorySettingsTest, AReopenedWindowStartsAfreshOnRecord) {
+    const QString text = take(QStringLiteral("take"), kSentences[1]);
+    ASSERT_FALSE(text.isEmpty()) << log();
+    ASSERT_TRUE(clickOn(kTab, QStringLiteral("History")));
+    ASSERT_TRUE(clickOn(kTextField, QStringLiteral("Search transcripts")));
+    ASSERT_TRUE(desktop.typeText(QStringLiteral("nothing like it")));
+    ASSERT_TRUE(eventually([&] { return listShowsExactly({}); })) << listed();
+
+    ASSERT_TRUE(desktop.closeWindow());
+    ASSERT_TRUE(eventually([&] { return desktop.windowTitle().isEmpty(); }));
+    ASSERT_TRUE(desktop.startTolvanAgain().finished);
+    ASSERT_TRUE(eventually([&] { return !desktop.windowTitle().isEmpty(); })) << log();
+
+    // The record button shows only on Record.
+    EXPECT_TRUE(eventually([&] { return shown(kButton, QStringLiteral("Record")).has_value(); }));
+    ASSERT_TRUE(clickOn(kTab, QStringLiteral("History")));
+    EXPECT_TRUE(eventually([&] { return listShowsExactly({text}); })) << listed();
 }
 
 TEST_F(HistorySettingsTest, SwitchedOffSettingsStaySoAfterARestart) {
