@@ -12,7 +12,16 @@ namespace tolvan::testing {
 // pointing at it for this process and its children while the object lives.
 class PrivateSessionBus {
 public:
-    PrivateSessionBus();
+    struct Options {
+        // Whether a call to a name nobody owns starts the service installed for it, as a desktop's
+        // bus does. A test that stands in for such a service turns this off, or the real one may
+        // start and take the name first.
+        bool startsInstalledServices = true;
+    };
+
+    explicit PrivateSessionBus(Options options);
+    PrivateSessionBus()
+        : PrivateSessionBus(Options{}) {}
     // Stops the daemon by its process id.
     ~PrivateSessionBus();
     PrivateSessionBus(const PrivateSessionBus&) = delete;
