@@ -26,7 +26,7 @@ packages=(
     fonts-quicksand fonts-material-design-icons-iconfont
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xclip xdotool x11-utils dbus sqlite3
+    xvfb xclip xdotool x11-utils dbus sqlite3 time
     pulseaudio pulseaudio-utils sox libsox-fmt-pulse flite pocketsphinx pocketsphinx-testdata
     mpv mpv-mpris playerctl
     # the Debian package's test: building it, validating what it installs, launching entries
