@@ -100,6 +100,10 @@ DesktopSession::DesktopSession(Options options)
     } else if (!windows_.isReady()) {
         error_ = QStringLiteral("the X server can't be watched");
     }
+    announcements_ = std::make_unique<PropertyAnnouncements>(connection_, kObjectPath, kService);
+    if (isReady() && !announcements_->isReady()) {
+        error_ = QStringLiteral("Tolvan's property announcements can't be followed");
+    }
     if (isReady() && options.hasTrayHost) {
         trayHost_ = std::make_unique<StatusNotifierWatcher>(connection_);
         if (!trayHost_->isReady()) {

@@ -2,6 +2,7 @@
 
 #include "MediaPlayer.h"
 #include "PrivateSessionBus.h"
+#include "PropertyAnnouncements.h"
 #include "SoundEventLog.h"
 #include "StatusNotifierWatcher.h"
 #include "TopLevelWindows.h"
@@ -105,6 +106,8 @@ public:
     QString tolvanLog() const;
     // A property of its app.tolvan.Tolvan object; invalid when it does not answer.
     QVariant property(const QString& name) const;
+    // What Tolvan's object has announced of its properties since the desktop came up.
+    const PropertyAnnouncements& announcements() const { return *announcements_; }
     bool toggleDictationOverBus();
     // Neither recording nor finishing a take.
     bool isIdle() const;
@@ -153,6 +156,7 @@ private:
     XvfbDisplay display_;
     PrivateSessionBus bus_;
     QDBusConnection connection_;
+    std::unique_ptr<PropertyAnnouncements> announcements_;
     std::unique_ptr<StatusNotifierWatcher> trayHost_;
     SoundEventLog sounds_;
     TopLevelWindows windows_;

@@ -23,10 +23,12 @@ namespace {
 
 using tolvan::testing::DesktopSession;
 using tolvan::testing::eventually;
+using tolvan::testing::PropertyAnnouncements;
 using tolvan::testing::readMono16k;
 using tolvan::testing::wordErrorRate;
 
 const QString kIsDictating = QStringLiteral("IsDictating");
+const QString kIsFinalizing = QStringLiteral("IsFinalizing");
 const QString kDeliveryCount = QStringLiteral("DeliveryCount");
 const QString kLastDelivery = QStringLiteral("LastDelivery");
 const QString kErrorMessage = QStringLiteral("ErrorMessage");
@@ -118,6 +120,8 @@ TEST_P(HotKeyTakeEngineTest, SpokenSentenceIsPastedOnceWhileTheMusicPausesAndRes
     ASSERT_TRUE(eventually([&] { return !isDictating(desktop); }));
     const double longestTake = static_cast<double>(take.elapsed()) / 1000.0;
     ASSERT_TRUE(eventually([&] { return deliveries(desktop) == 1; })) << logOf(desktop);
+    // The other app gets the paste through its own event loop, after Tolvan has counted it.
+    ASSERT_TRUE(eventually([&] { return !desktop.textFieldText().isEmpty(); })) << logOf(desktop);
     lookAgainLater();
 
     const QString pasted = desktop.textFieldText();
@@ -136,8 +140,22 @@ TEST_P(HotKeyTakeEngineTest, SpokenSentenceIsPastedOnceWhileTheMusicPausesAndRes
     EXPECT_EQ(desktop.property(kLastDelivery).toString(),
               QStringLiteral("Pasted into the frontmost app"));
     EXPECT_EQ(desktop.property(kErrorMessage).toString(), QString());
-    EXPECT_EQ(desktop.windowTitle(), QStringLiteral("Tolvan"));
+    EXPECT_TRUE(eventually([&] { return desktop.windowTitle() == QStringLiteral("Tolvan"); }))
+        << desktop.windowTitle().toStdString();
     EXPECT_TRUE(eventually([&] { return desktop.musicStatus() == QStringLiteral("Playing"); }));
+
+    // A panel following the bus saw the take without asking.
+    const PropertyAnnouncements& announced = desktop.announcements();
+    EXPECT_EQ(announced.valuesOf(kIsDictating), (QVariantList{true, false}));
+    EXPECT_EQ(announced.valuesOf(kIsFinalizing), (QVariantList{true, false}));
+    EXPECT_EQ(announced.valuesOf(kDeliveryCount), QVariantList{qlonglong(1)});
+    EXPECT_EQ(announced.valuesOf(kLastDelivery),
+              QVariantList{QStringLiteral("Pasted into the frontmost app")});
+    // Whatever was announced last is what the object now says.
+    for (const QString& name : announced.names()) {
+        EXPECT_EQ(announced.valuesOf(name).constLast(), desktop.property(name))
+            << name.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, HotKeyTakeEngineTest, ::testing::ValuesIn(kEngineCases),
