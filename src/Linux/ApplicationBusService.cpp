@@ -64,20 +64,38 @@ void ApplicationBusService::announceChange(const char* name) {
     QDBusConnection::sessionBus().send(changed);
 }
 
-bool ApplicationBusService::isDictating() const { return controller_.isDictating(); }
-bool ApplicationBusService::isFinalizing() const { return controller_.isFinalizing(); }
-bool ApplicationBusService::isHotKeyRegistered() const { return controller_.isHotKeyRegistered(); }
-qlonglong ApplicationBusService::deliveryCount() const { return controller_.deliveryCount(); }
-QString ApplicationBusService::lastDelivery() const { return controller_.lastDeliveryText(); }
-QString ApplicationBusService::errorMessage() const { return controller_.errorMessageText(); }
-QString ApplicationBusService::liveTranscript() const { return controller_.liveTranscript(); }
+bool ApplicationBusService::isDictating() const {
+    return controller_.isDictating();
+}
+bool ApplicationBusService::isFinalizing() const {
+    return controller_.isFinalizing();
+}
+bool ApplicationBusService::isHotKeyRegistered() const {
+    return controller_.isHotKeyRegistered();
+}
+qlonglong ApplicationBusService::deliveryCount() const {
+    return controller_.deliveryCount();
+}
+QString ApplicationBusService::lastDelivery() const {
+    return controller_.lastDeliveryText();
+}
+QString ApplicationBusService::errorMessage() const {
+    return controller_.errorMessageText();
+}
+QString ApplicationBusService::liveTranscript() const {
+    return controller_.liveTranscript();
+}
 
 QString ApplicationBusService::CopyLatestTranscript() {
     return CopyLatestTolvanTranscriptIntent::perform(latestTranscript_, clipboard_);
 }
 
-void ApplicationBusService::ToggleDictation() { controller_.toggle(); }
+void ApplicationBusService::ToggleDictation() {
+    controller_.toggle();
+}
 
-void ApplicationBusService::Show() { showWindow_(); }
+void ApplicationBusService::Show() {
+    showWindow_();
+}
 
 } // namespace tolvan
