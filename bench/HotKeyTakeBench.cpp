@@ -17,8 +17,11 @@
 #include "Models/HistoryStore.h"
 #include "Models/TranscriptEntry.h"
 #include "Services/AppSettings.h"
+#include "Services/AudioRecorder.h"
+#include "Services/DictationTake.h"
 #include "Services/GlobalHotKey.h"
 #include "Services/HotKeyDictationController.h"
+#include "Services/LatestTranscriptStore.h"
 #include "Services/MicPermission.h"
 #include "Services/SpeechTranscriberEngine.h"
 #include "Services/SystemTextInjector.h"
@@ -133,15 +136,14 @@ public:
         , textInjector_(clipboard_, keyboard_, workspace_)
         , microphoneAccess_(std::make_unique<tolvan::PulseMicrophoneAccess>(), timeline_)
         , microphone_(microphoneAccess_)
-        , controller_(
-              settings_, *history_,
-              {std::make_unique<tolvan::AudioRecorder>(
-                   std::make_unique<tolvan::bench::TimedAudioEngine>(
-                       std::make_unique<tolvan::PulseAudioCapture>(), timeline_),
-                   std::make_shared<tolvan::bench::TimedPlayback>(
-                       std::make_unique<tolvan::SystemPlayback>(QDBusConnection::sessionBus()),
-                       timeline_)),
-               microphone_, textInjector_, alerts_, preferences_})
+        , recorder_(std::make_unique<tolvan::bench::TimedAudioEngine>(
+                        std::make_unique<tolvan::PulseAudioCapture>(), timeline_),
+                    std::make_shared<tolvan::bench::TimedPlayback>(
+                        std::make_unique<tolvan::SystemPlayback>(QDBusConnection::sessionBus()),
+                        timeline_))
+        , latest_(preferences_)
+        , take_(settings_, history_->mainContext(), {recorder_, microphone_, latest_, alerts_})
+        , controller_(settings_, take_, {textInjector_, alerts_})
         , engine_(std::make_shared<tolvan::bench::TimedSpeechEngine>(
               tolvan::SpeechEngineChoice::preferredEngine(), timeline_))
         , soundServer_(microphone)
@@ -245,6 +247,9 @@ private:
     tolvan::MicPermission microphone_;
     tolvan::X11HotKeyService hotKeyService_;
     tolvan::DesktopAlerts alerts_;
+    tolvan::AudioRecorder recorder_;
+    tolvan::LatestTranscriptStore latest_;
+    tolvan::DictationTake take_;
     tolvan::HotKeyDictationController controller_;
     std::shared_ptr<tolvan::bench::TimedSpeechEngine> engine_;
     tolvan::testing::VirtualMicrophone& soundServer_;

@@ -21,12 +21,12 @@ const QString kPropertiesInterface = QStringLiteral("org.freedesktop.DBus.Proper
 ApplicationBusService::ApplicationBusService(const LatestTranscriptStore& latestTranscript,
                                              PlatformClipboard& clipboard,
                                              HotKeyDictationController& controller,
-                                             std::function<void()> showWindow, QObject* parent)
+                                             WindowActions actions, QObject* parent)
     : QObject(parent)
     , latestTranscript_(latestTranscript)
     , clipboard_(clipboard)
     , controller_(controller)
-    , showWindow_(std::move(showWindow)) {
+    , actions_(std::move(actions)) {
     new FreedesktopApplicationAdaptor(this);
     // Every property, with the controller's signal that says it changed.
     const std::pair<const char*, void (HotKeyDictationController::*)()> properties[] = {
@@ -91,11 +91,19 @@ QString ApplicationBusService::CopyLatestTranscript() {
 }
 
 void ApplicationBusService::ToggleDictation() {
-    controller_.toggle();
+    const std::optional<QString> dropped = controller_.requestToggle();
+    // A desktop action reaches here through another object, and has no caller to tell.
+    if (dropped && calledFromDBus()) {
+        sendErrorReply(ApplicationBus::toggleDroppedError, *dropped);
+    }
 }
 
 void ApplicationBusService::Show() {
-    showWindow_();
+    actions_.show();
+}
+
+void ApplicationBusService::Quit() {
+    actions_.quit();
 }
 
 } // namespace tolvan

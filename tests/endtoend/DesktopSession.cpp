@@ -8,6 +8,7 @@
 #include <QDBusVariant>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -110,6 +111,12 @@ DesktopSession::DesktopSession(Options options)
             error_ = QStringLiteral("the tray host is not on the bus");
         }
     }
+    if (isReady() && options.hasNotificationServer) {
+        notificationServer_ = std::make_unique<NotificationServer>(connection_);
+        if (!notificationServer_->isReady()) {
+            error_ = QStringLiteral("the notification server is not on the bus");
+        }
+    }
     for (const char* folder : {"home", "config", "data", "cache"}) {
         QDir(home_.path()).mkpath(QString::fromLatin1(folder));
     }
@@ -157,7 +164,6 @@ DesktopSession::ProgramRun DesktopSession::run(const QString& program,
                                                const QStringList& arguments) const {
     QProcess process;
     process.setProcessEnvironment(desktopEnvironment());
-    process.setStandardErrorFile(QProcess::nullDevice());
     process.start(program, arguments);
     ProgramRun result;
     result.finished =
@@ -169,6 +175,7 @@ DesktopSession::ProgramRun DesktopSession::run(const QString& program,
     }
     result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     result.output = QString::fromUtf8(process.readAllStandardOutput());
+    result.errors = QString::fromUtf8(process.readAllStandardError());
     return result;
 }
 
@@ -233,6 +240,20 @@ DesktopSession::ProgramRun DesktopSession::startTolvanAgain() {
 
 bool DesktopSession::isTolvanRunning() const {
     return tolvan_.state() == QProcess::Running;
+}
+
+DesktopSession::ProgramRun DesktopSession::runTolvan(const QStringList& arguments) const {
+    return run(QStringLiteral(TOLVAN_BINARY), arguments);
+}
+
+bool DesktopSession::terminateTolvan() {
+    tolvan_.terminate();
+    return eventually([this] { return !isTolvanRunning(); }, kProgramCapMs);
+}
+
+std::vector<NotificationServer::Notification> DesktopSession::notifications() const {
+    return notificationServer_ ? notificationServer_->received()
+                               : std::vector<NotificationServer::Notification>{};
 }
 
 std::optional<int> DesktopSession::tolvanExitCode() const {
@@ -362,6 +383,14 @@ QJsonObject DesktopSession::preferences() const {
     QFile file(homePath(QStringLiteral("config/tolvan/preferences.json")));
     return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object()
                                           : QJsonObject();
+}
+
+bool DesktopSession::writePreferences(const QJsonObject& preferences) {
+    const QString path = homePath(QStringLiteral("config/tolvan/preferences.json"));
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(QJsonDocument(preferences).toJson()) > 0;
 }
 
 std::optional<QString> DesktopSession::latestTranscriptText() const {

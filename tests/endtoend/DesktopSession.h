@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MediaPlayer.h"
+#include "NotificationServer.h"
 #include "PrivateSessionBus.h"
 #include "PropertyAnnouncements.h"
 #include "SoundEventLog.h"
@@ -42,6 +43,8 @@ public:
         QStringList displayArguments = {};
         // A tray host on the session bus before Tolvan starts.
         bool hasTrayHost = false;
+        // A notification server on the session bus before Tolvan starts.
+        bool hasNotificationServer = false;
     };
 
     // One row of Tolvan's history.
@@ -64,8 +67,9 @@ public:
     struct ProgramRun {
         bool finished = false;
         int exitCode = -1;
-        // What it printed on its standard output.
+        // What it printed on its standard output, and on its standard error.
         QString output;
+        QString errors;
     };
 
     explicit DesktopSession(Options options);
@@ -99,6 +103,10 @@ public:
     // Starts it a second time and waits for that start to end.
     ProgramRun startTolvanAgain();
     bool isTolvanRunning() const;
+    // Runs a tolvan command (such as {"quit"}) to its end.
+    ProgramRun runTolvan(const QStringList& arguments) const;
+    // Sends Tolvan SIGTERM, as the end of a desktop session does, and waits until it has ended.
+    bool terminateTolvan();
     // How it ended: its exit code, -1 when it crashed; nothing while it runs.
     std::optional<int> tolvanExitCode() const;
     qint64 tolvanPid() const { return tolvan_.processId(); }
@@ -118,6 +126,8 @@ public:
     // The items the tray host was asked to show.
     QStringList trayItems() const;
     std::optional<TrayItem> trayItem() const;
+    // The notifications the desktop was asked to show so far.
+    std::vector<NotificationServer::Notification> notifications() const;
     // The event sounds (such as "dialog-warning") Tolvan has played so far.
     QStringList soundsPlayedByTolvan() const { return sounds_.eventsOf(tolvanPid()); }
 
@@ -142,6 +152,8 @@ public:
     std::vector<HistoryEntry> history() const;
     // The preferences file; empty when there is none.
     QJsonObject preferences() const;
+    // Writes the preferences file, as settings changed in an earlier run leave it.
+    bool writePreferences(const QJsonObject& preferences);
     // The preferences file's latestTranscriptText; nothing when it has none.
     std::optional<QString> latestTranscriptText() const;
 
@@ -158,6 +170,7 @@ private:
     QDBusConnection connection_;
     std::unique_ptr<PropertyAnnouncements> announcements_;
     std::unique_ptr<StatusNotifierWatcher> trayHost_;
+    std::unique_ptr<NotificationServer> notificationServer_;
     SoundEventLog sounds_;
     TopLevelWindows windows_;
     std::unique_ptr<MediaPlayer> music_;

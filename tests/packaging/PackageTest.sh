@@ -221,7 +221,10 @@ check "ActivateAction toggle-dictation stops" yes "$(yes_no wait_long idle)"
 answer=$(application_call ActivateAction no-such-action '[]' '{}' 2>&1 || true)
 check "ActivateAction of an unknown action fails" yes \
     "$([[ "$answer" == *'Tolvan has no action "no-such-action".'* ]] && echo yes || echo no)"
-stop_app
+
+# Quit: the command returns once the instance is gone.
+check "quit action" "Tolvan has quit." "$(run_action quit)"
+check "quit action: instance gone" yes "$(yes_no app_gone)"
 
 # With a tray, a hidden start stays in the tray until a launcher activates it.
 "$tray_owner" >"$session_dir/tray.log" 2>&1 &
