@@ -323,6 +323,12 @@ bool DesktopSession::pressShortcut() {
     return pressKeys(QStringLiteral("alt+space"));
 }
 
+bool DesktopSession::pressShortcutTwice() {
+    return run(QStringLiteral("xdotool"),
+               {QStringLiteral("key"), QStringLiteral("alt+space"), QStringLiteral("alt+space")})
+               .exitCode == 0;
+}
+
 bool DesktopSession::pressKeys(const QString& combination) {
     return run(QStringLiteral("xdotool"), {QStringLiteral("key"), combination}).exitCode == 0;
 }

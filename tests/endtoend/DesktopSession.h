@@ -134,6 +134,8 @@ public:
     // The person.
     // Alt+Space, Tolvan's shortcut until another is recorded.
     bool pressShortcut();
+    // The shortcut twice, back to back from one program, so that no load can spread the presses.
+    bool pressShortcutTwice();
     // Presses one combination of keys, named as xdotool names them: "ctrl+alt+d", "Delete".
     bool pressKeys(const QString& combination);
     // Types the text into whatever has the keyboard focus.

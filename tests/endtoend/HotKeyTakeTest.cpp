@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 
 void PrintTo(const QString& text, std::ostream* out) {
@@ -194,8 +195,8 @@ TEST(HotKeyTakeTest, WithoutXTestTheTextWaitsOnTheClipboard) {
 // Takes that hold no speech: nothing reaches the field, the clipboard or the history.
 struct EmptyTakeCase {
     const char* name;
-    // How long the microphone hears silence between the presses.
-    int silenceMs;
+    // How long the microphone hears silence between the presses; nothing for presses back to back.
+    std::optional<int> silenceMs;
     QString errorMessage;
     bool alerts;
 };
@@ -206,7 +207,7 @@ void PrintTo(const EmptyTakeCase& c, std::ostream* out) {
 
 const EmptyTakeCase emptyTakeCases[] = {
     // A double press is not a take: no message, no sound.
-    {"doublePress", 0, QString(), false},
+    {"doublePress", std::nullopt, QString(), false},
     {"silence", 2000, QStringLiteral("No speech was detected."), true},
 };
 
@@ -218,10 +219,18 @@ TEST_P(EmptyTakeTest, DeliversNothing) {
     ASSERT_TRUE(desktop.startTolvan()) << logOf(desktop);
     ASSERT_TRUE(desktop.openTextField());
 
-    ASSERT_TRUE(desktop.pressShortcut());
-    ASSERT_TRUE(eventually([&] { return isDictating(desktop); }, 30000)) << logOf(desktop);
-    QTest::qWait(GetParam().silenceMs);
-    ASSERT_TRUE(desktop.pressShortcut());
+    if (const std::optional<int> silenceMs = GetParam().silenceMs) {
+        ASSERT_TRUE(desktop.pressShortcut());
+        ASSERT_TRUE(eventually([&] { return isDictating(desktop); }, 30000)) << logOf(desktop);
+        QTest::qWait(*silenceMs);
+        ASSERT_TRUE(desktop.pressShortcut());
+    } else {
+        ASSERT_TRUE(desktop.pressShortcutTwice());
+    }
+    // The take has begun and ended, however late Tolvan saw the presses.
+    ASSERT_TRUE(eventually([&] {
+        return desktop.announcements().valuesOf(kIsDictating) == QVariantList{true, false};
+    })) << logOf(desktop);
     ASSERT_TRUE(eventually([&] { return desktop.isIdle(); })) << logOf(desktop);
     if (GetParam().alerts) {
         EXPECT_TRUE(eventually([&] { return !desktop.soundsPlayedByTolvan().isEmpty(); }, 10000));
