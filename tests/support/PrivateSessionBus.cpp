@@ -2,18 +2,23 @@
 
 #include <QFile>
 
+#include <sys/stat.h>
+
 namespace tolvan::testing {
 
 namespace {
 
 const QString kConnectionName = QStringLiteral("tolvan-private-session-bus");
 
-// The usual session bus without its service directories: nothing is ever started on demand.
-const char* const kConfigWithoutServices = R"(<!DOCTYPE busconfig PUBLIC
+constexpr char kHeader[] = R"(<!DOCTYPE busconfig PUBLIC
  "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
-  <type>session</type>
+)";
+// A desktop's session bus, services started on demand included.
+constexpr char kUsualRules[] = "  <include>/usr/share/dbus-1/session.conf</include>\n";
+// The same without its service directories: nothing is ever started on demand.
+constexpr char kRulesWithoutServices[] = R"(  <type>session</type>
   <listen>unix:tmpdir=/tmp</listen>
   <auth>EXTERNAL</auth>
   <policy context="default">
@@ -21,19 +26,34 @@ const char* const kConfigWithoutServices = R"(<!DOCTYPE busconfig PUBLIC
     <allow eavesdrop="true"/>
     <allow own="*"/>
   </policy>
-</busconfig>
+)";
+constexpr char kAnyUserRules[] = R"(  <policy context="default">
+    <allow user="*"/>
+  </policy>
 )";
 
-// The daemon's configuration argument; empty when the configuration can't be written.
-QString configArgument(const QTemporaryDir& dir, bool startsInstalledServices) {
-    if (startsInstalledServices) {
-        return QStringLiteral("--session");
+// The bus's own configuration for the options; empty on failure.
+QStringList configurationArguments(const PrivateSessionBus::Options& options,
+                                   const QTemporaryDir& dir) {
+    const bool anyUser = options.access == PrivateSessionBus::Access::anyUser;
+    if (!anyUser && options.startsInstalledServices) {
+        return {QStringLiteral("--session")};
     }
-    QFile config(dir.filePath(QStringLiteral("session.conf")));
-    if (!config.open(QIODevice::WriteOnly) || config.write(kConfigWithoutServices) < 0) {
+    QByteArray configuration = kHeader;
+    configuration += options.startsInstalledServices ? kUsualRules : kRulesWithoutServices;
+    if (anyUser) {
+        configuration += kAnyUserRules;
+    }
+    configuration += "</busconfig>\n";
+    QFile file(dir.filePath(QStringLiteral("bus.conf")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(configuration) < 0) {
         return {};
     }
-    return QStringLiteral("--config-file=") + config.fileName();
+    // Other users reach the socket through the directory.
+    if (anyUser && chmod(QFile::encodeName(dir.path()).constData(), 0755) != 0) {
+        return {};
+    }
+    return {QStringLiteral("--config-file=") + file.fileName()};
 }
 
 } // namespace
@@ -46,16 +66,18 @@ PrivateSessionBus::PrivateSessionBus(Options options)
         error_ = QStringLiteral("no temporary directory");
         return;
     }
-    const QString config = configArgument(dir_, options.startsInstalledServices);
-    if (config.isEmpty()) {
-        error_ = QStringLiteral("the bus configuration can't be written");
+    const QStringList configuration = configurationArguments(options, dir_);
+    if (configuration.isEmpty()) {
+        error_ = QStringLiteral("could not write the bus configuration");
         return;
     }
     daemon_.setStandardErrorFile(dir_.filePath(QStringLiteral("dbus-daemon.log")));
     daemon_.start(QStringLiteral("dbus-daemon"),
-                  {config, QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
-                   QStringLiteral("--print-address=1"),
-                   QStringLiteral("--address=unix:path=") + dir_.filePath(QStringLiteral("bus"))});
+                  configuration + QStringList{QStringLiteral("--nofork"),
+                                              QStringLiteral("--nopidfile"),
+                                              QStringLiteral("--print-address=1"),
+                                              QStringLiteral("--address=unix:path=") +
+                                                  dir_.filePath(QStringLiteral("bus"))});
     // The daemon prints its address once it listens.
     while (!daemon_.canReadLine() && daemon_.waitForReadyRead(5000)) {
     }
