@@ -414,6 +414,10 @@ bool DesktopSession::pressShortcut() {
 }
 
 bool DesktopSession::pressShortcutTwice() {
+    if (desktop_ == Desktop::sway) {
+        // Pressed from this process already: nothing comes between the two.
+        return pressShortcut() && pressShortcut();
+    }
     return run(QStringLiteral("xdotool"),
                {QStringLiteral("key"), QStringLiteral("alt+space"), QStringLiteral("alt+space")})
                .exitCode == 0;
