@@ -5,10 +5,12 @@
 #include "Linux/DesktopWorkspace.h"
 #include "Linux/JsonPreferencesStore.h"
 #include "Linux/LoginItem.h"
+#include "Linux/NoKeyboard.h"
 #include "Linux/PulseAudioCapture.h"
 #include "Linux/PulseMicrophoneAccess.h"
 #include "Linux/QtClipboard.h"
 #include "Linux/RunningInstance.h"
+#include "Linux/SessionProbe.h"
 #include "Linux/SpeechEngineChoice.h"
 #include "Linux/SystemPlayback.h"
 #include "Linux/TrayIcon.h"
@@ -53,13 +55,39 @@ QCoro::Task<void> preloadSpeechModel() {
     }
 }
 
+// The session's routes are chosen here once; nothing below asks which session it runs in.
+std::unique_ptr<PlatformKeyboard> keyboardFor(const SessionRoutes& routes) {
+    switch (routes.paste) {
+    case PasteRoute::xtest:
+        return std::make_unique<X11Keyboard>();
+    case PasteRoute::virtualKeyboard:
+    case PasteRoute::remoteDesktopPortal:
+    case PasteRoute::none:
+        break;
+    }
+    return std::make_unique<NoKeyboard>();
+}
+
+std::unique_ptr<PlatformHotKeyService> hotKeyServiceFor(const SessionRoutes& routes) {
+    switch (routes.shortcut) {
+    case ShortcutRoute::x11Grab:
+        return std::make_unique<X11HotKeyService>();
+    case ShortcutRoute::globalShortcutsPortal:
+    case ShortcutRoute::gnomeCustomKeybinding:
+    case ShortcutRoute::compositorBinding:
+    case ShortcutRoute::none:
+        break;
+    }
+    return nullptr;
+}
+
 // The long-lived objects of one run, in the order they are needed; destroyed in reverse.
 class TolvanApp {
 public:
     TolvanApp()
         : settings_(preferences_)
         , sharedModelContainer_(HistoryStore::openOrTerminate())
-        , textInjector_(clipboard_, keyboard_, workspace_)
+        , textInjector_(clipboard_, *keyboard_, workspace_)
         , microphone_(microphoneAccess_)
         , hotKeyController_(settings_, *sharedModelContainer_,
                             {std::make_unique<AudioRecorder>(
@@ -68,9 +96,7 @@ public:
                              microphone_, textInjector_, alerts_, preferences_})
         , latestTranscript_(preferences_)
         , bus_(latestTranscript_, clipboard_, hotKeyController_, [this] { showWindow(); }) {
-        if (X11HotKeyService::isUsableInThisSession()) {
-            GlobalHotKey::setPlatformService(&hotKeyService_);
-        }
+        GlobalHotKey::setPlatformService(hotKeyService_.get());
         SpeechTranscriberEngine::setEngine(SpeechEngineChoice::preferredEngine());
         preloadSpeechModel();
         if (settings_.globalHotKeyEnabled()) {
@@ -124,16 +150,17 @@ public:
     }
 
 private:
+    const SessionRoutes routes_ = chooseSessionRoutes(probeSession(QDBusConnection::sessionBus()));
     JsonPreferencesStore preferences_{JsonPreferencesStore::defaultFilePath()};
     AppSettings settings_;
     std::unique_ptr<HistoryStore> sharedModelContainer_;
     QtClipboard clipboard_;
-    X11Keyboard keyboard_;
+    std::unique_ptr<PlatformKeyboard> keyboard_ = keyboardFor(routes_);
     DesktopWorkspace workspace_;
     SystemTextInjector textInjector_;
     PulseMicrophoneAccess microphoneAccess_;
     MicPermission microphone_;
-    X11HotKeyService hotKeyService_;
+    std::unique_ptr<PlatformHotKeyService> hotKeyService_ = hotKeyServiceFor(routes_);
     DesktopAlerts alerts_;
     HotKeyDictationController hotKeyController_;
     LatestTranscriptStore latestTranscript_;
@@ -147,12 +174,12 @@ private:
              std::make_unique<PulseAudioCapture>(),
              std::make_shared<SystemPlayback>(QDBusConnection::sessionBus())),
          microphone_, clipboard_, workspace_, preferences_}};
-    ContentViewState contentView_{settings_, {keyboard_, textInjector_, workspace_}};
+    ContentViewState contentView_{settings_, {*keyboard_, textInjector_, workspace_}};
     HistoryViewState historyView_{sharedModelContainer_->mainContext(), clipboard_,
                                   TranscriptFormats::user()};
     LoginItem loginItem_;
     SettingsViewState settingsView_{
-        settings_, &hotKeyController_, {microphone_, {keyboard_, textInjector_, workspace_}}};
+        settings_, &hotKeyController_, {microphone_, {*keyboard_, textInjector_, workspace_}}};
     QQmlApplicationEngine engine_;
     QQuickWindow* window_ = nullptr;
     std::unique_ptr<TrayIcon> tray_;

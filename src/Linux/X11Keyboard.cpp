@@ -1,7 +1,5 @@
 #include "Linux/X11Keyboard.h"
 
-#include <QString>
-
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -25,11 +23,6 @@ using DisplayConnection = std::unique_ptr<Display, decltype(&XCloseDisplay)>;
 DisplayConnection openDisplay(const QByteArray& name) {
     return DisplayConnection(XOpenDisplay(name.isEmpty() ? nullptr : name.constData()),
                              &XCloseDisplay);
-}
-
-bool isWaylandSession() {
-    return qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland") ||
-           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
 bool hasXTest(Display* display) {
@@ -76,9 +69,6 @@ void keepHeldKeysOut(Display* display) {
 } // namespace
 
 bool X11Keyboard::maySendKeystrokes() {
-    if (isWaylandSession()) {
-        return false;
-    }
     const DisplayConnection display = openDisplay(displayName_);
     return display != nullptr && hasXTest(display.get());
 }

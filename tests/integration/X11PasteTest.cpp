@@ -188,7 +188,6 @@ struct SessionCase {
     const char* name;
     // Which display the keyboard is given.
     enum class Server { session, withoutXTest, unreachable } server;
-    bool waylandSession;
     bool maySendKeystrokes;
 };
 
@@ -197,10 +196,9 @@ void PrintTo(const SessionCase& c, std::ostream* out) {
 }
 
 const SessionCase sessionCases[] = {
-    {"x11WithXTest", SessionCase::Server::session, false, true},
-    {"x11WithoutXTest", SessionCase::Server::withoutXTest, false, false},
-    {"noXServer", SessionCase::Server::unreachable, false, false},
-    {"waylandSession", SessionCase::Server::session, true, false},
+    {"x11WithXTest", SessionCase::Server::session, true},
+    {"x11WithoutXTest", SessionCase::Server::withoutXTest, false},
+    {"noXServer", SessionCase::Server::unreachable, false},
 };
 
 class SessionTest : public testing::TestWithParam<SessionCase> {};
@@ -210,12 +208,8 @@ TEST_P(SessionTest, DecidesWhetherKeystrokesMayBeSent) {
     const QByteArray names[] = {sessionDisplay->name().toLatin1(), noXTest.name().toLatin1(),
                                 QByteArrayLiteral(":4095")};
     X11Keyboard keyboard(names[static_cast<int>(GetParam().server)]);
-    if (GetParam().waylandSession) {
-        qputenv("XDG_SESSION_TYPE", "wayland");
-    }
 
     EXPECT_EQ(keyboard.maySendKeystrokes(), GetParam().maySendKeystrokes);
-    qunsetenv("XDG_SESSION_TYPE");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, SessionTest, testing::ValuesIn(sessionCases),

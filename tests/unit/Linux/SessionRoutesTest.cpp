@@ -1,0 +1,117 @@
+#include "Linux/SessionRoutes.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace tolvan {
+
+namespace {
+
+using enum ClipboardRoute;
+using enum PasteRoute;
+using enum ShortcutRoute;
+
+constexpr DisplayServer x11 = DisplayServer::x11;
+constexpr DisplayServer wayland = DisplayServer::wayland;
+constexpr DisplayServer noServer = DisplayServer::none;
+constexpr DesktopFamily wlroots = DesktopFamily::wlroots;
+constexpr DesktopFamily kde = DesktopFamily::kde;
+constexpr DesktopFamily gnome = DesktopFamily::gnome;
+constexpr DesktopFamily other = DesktopFamily::other;
+
+struct RoutesCase {
+    const char* name;
+    SessionFacts facts;
+    SessionRoutes expected;
+};
+
+void PrintTo(const RoutesCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+SessionFacts facts(const char* platform, bool wayland, bool x11, const char* desktop,
+                   bool remoteDesktop = false, bool globalShortcuts = false,
+                   bool wlrootsAnnounced = false) {
+    SessionFacts f;
+    f.qtPlatform = QString::fromLatin1(platform);
+    f.waylandDisplayConnects = wayland;
+    f.x11DisplayOpens = x11;
+    f.currentDesktop = QString::fromLatin1(desktop);
+    f.remoteDesktopPortal = remoteDesktop;
+    f.globalShortcutsPortal = globalShortcuts;
+    f.wlrootsCompositorAnnounced = wlrootsAnnounced;
+    return f;
+}
+
+const RoutesCase routesCases[] = {
+    // X11: XTEST, key grabs, Qt's clipboard, whatever the desktop.
+    {"x11Plain", facts("xcb", false, true, ""), {x11, other, qt, xtest, x11Grab}},
+    {"x11Kde", facts("xcb", false, true, "KDE", true, true), {x11, kde, qt, xtest, x11Grab}},
+    {"x11Gnome", facts("xcb", false, true, "GNOME"), {x11, gnome, qt, xtest, x11Grab}},
+    // A Wayland session with XWayland: the window on XWayland is still a Wayland session.
+    {"xcbOnXWaylandIsWayland",
+     facts("xcb", true, true, "KDE", true, true),
+     {wayland, kde, dataControl, remoteDesktopPortal, globalShortcutsPortal}},
+    {"qtOnWaylandWithoutSocketCheck",
+     facts("wayland", false, false, "KDE", true, true),
+     {wayland, kde, dataControl, remoteDesktopPortal, globalShortcutsPortal}},
+    // KDE 5.27 without the shortcuts portal, or without any portal: pasting still takes the
+    // portal route, which then says what is missing.
+    {"kdeWithoutShortcutsPortal",
+     facts("wayland", true, true, "KDE", true, false),
+     {wayland, kde, dataControl, remoteDesktopPortal, ShortcutRoute::none}},
+    {"kdeWithoutPortal",
+     facts("wayland", true, true, "KDE"),
+     {wayland, kde, dataControl, remoteDesktopPortal, ShortcutRoute::none}},
+    // GNOME 43–47: keybinding; 48 on: the portal. The clipboard goes through XWayland.
+    {"gnome43",
+     facts("wayland", true, true, "GNOME", true, false),
+     {wayland, gnome, xwaylandKeeper, remoteDesktopPortal, gnomeCustomKeybinding}},
+    {"ubuntuGnome48",
+     facts("wayland", true, true, "ubuntu:GNOME", true, true),
+     {wayland, gnome, xwaylandKeeper, remoteDesktopPortal, globalShortcutsPortal}},
+    {"gnomeWithoutXWayland",
+     facts("wayland", true, false, "GNOME", true, false),
+     {wayland, gnome, qt, remoteDesktopPortal, gnomeCustomKeybinding}},
+    // wlroots: our own protocol clients; Hyprland's portal carries the shortcut.
+    {"sway",
+     facts("wayland", true, false, "sway"),
+     {wayland, wlroots, dataControl, virtualKeyboard, compositorBinding}},
+    {"hyprland",
+     facts("wayland", true, false, "Hyprland", false, true),
+     {wayland, wlroots, dataControl, virtualKeyboard, globalShortcutsPortal}},
+    {"swayWithoutDesktopName",
+     facts("wayland", true, false, "", false, false, true),
+     {wayland, wlroots, dataControl, virtualKeyboard, compositorBinding}},
+    // Another compositor: what its portal offers, nothing else.
+    {"otherWithPortal",
+     facts("wayland", true, true, "Weston", true, true),
+     {wayland, other, qt, remoteDesktopPortal, globalShortcutsPortal}},
+    {"otherWithoutPortal",
+     facts("wayland", true, true, "Weston"),
+     {wayland, other, qt, PasteRoute::none, ShortcutRoute::none}},
+    // No display at all (a test run, a console).
+    {"noDisplay",
+     facts("offscreen", false, false, ""),
+     {noServer, other, qt, PasteRoute::none, ShortcutRoute::none}},
+};
+
+class SessionRoutesTest : public testing::TestWithParam<RoutesCase> {};
+
+TEST_P(SessionRoutesTest, ChoosesTheRoutesFromTheFacts) {
+    const SessionRoutes routes = chooseSessionRoutes(GetParam().facts);
+    const SessionRoutes& expected = GetParam().expected;
+    EXPECT_EQ(routes.server, expected.server);
+    EXPECT_EQ(routes.desktop, expected.desktop);
+    EXPECT_EQ(routes.clipboard, expected.clipboard);
+    EXPECT_EQ(routes.paste, expected.paste);
+    EXPECT_EQ(routes.shortcut, expected.shortcut);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, SessionRoutesTest, testing::ValuesIn(routesCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+} // namespace tolvan
