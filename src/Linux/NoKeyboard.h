@@ -8,7 +8,7 @@ namespace tolvan {
 class NoKeyboard final : public PlatformKeyboard {
 public:
     bool maySendKeystrokes() override { return false; }
-    PasteResult postPasteChord() override { return PasteResult::noEventSource; }
+    QCoro::Task<PasteResult> postPasteChord() override { co_return PasteResult::noEventSource; }
 };
 
 } // namespace tolvan

@@ -73,15 +73,15 @@ bool X11Keyboard::maySendKeystrokes() {
     return display != nullptr && hasXTest(display.get());
 }
 
-PlatformKeyboard::PasteResult X11Keyboard::postPasteChord() {
+QCoro::Task<PlatformKeyboard::PasteResult> X11Keyboard::postPasteChord() {
     const DisplayConnection display = openDisplay(displayName_);
     if (display == nullptr || !hasXTest(display.get())) {
-        return PasteResult::noEventSource;
+        co_return PasteResult::noEventSource;
     }
     const KeyCode control = XKeysymToKeycode(display.get(), XK_Control_L);
     const KeyCode v = XKeysymToKeycode(display.get(), XK_v);
     if (control == 0 || v == 0) {
-        return PasteResult::noKeystroke;
+        co_return PasteResult::noKeystroke;
     }
     keepHeldKeysOut(display.get());
     XTestFakeKeyEvent(display.get(), control, True, CurrentTime);
@@ -89,7 +89,7 @@ PlatformKeyboard::PasteResult X11Keyboard::postPasteChord() {
     XTestFakeKeyEvent(display.get(), v, False, CurrentTime);
     XTestFakeKeyEvent(display.get(), control, False, CurrentTime);
     XSync(display.get(), False);
-    return PasteResult::posted;
+    co_return PasteResult::posted;
 }
 
 } // namespace tolvan

@@ -20,7 +20,7 @@ public:
     // Control+V. Keys still held from the dictation shortcut would send the chord to the
     // shortcut's grab and add their modifiers, so they get a moment to come up and are then
     // lifted by XTEST before the chord.
-    PasteResult postPasteChord() override;
+    QCoro::Task<PasteResult> postPasteChord() override;
 
 private:
     QByteArray displayName_;

@@ -221,7 +221,11 @@ QCoro::Task<void> HotKeyDictationController::stop() {
         co_return;
     }
 
-    deliver(text, audio.duration);
+    QCoro::Task<void> delivering = deliver(text, audio.duration);
+    co_await delivering;
+    if (!self) {
+        co_return;
+    }
     setIsFinalizing(false);
     setLiveTranscript(QString());
     isFinishing_ = false;
@@ -233,16 +237,21 @@ QCoro::Task<QString> HotKeyDictationController::batchTranscribe(RecordedAudio au
     co_return QString::fromStdU16String(result.text);
 }
 
-void HotKeyDictationController::deliver(const QString& raw, double duration) {
+QCoro::Task<void> HotKeyDictationController::deliver(QString raw, double duration) {
     const std::optional<std::u16string> finalized =
         TranscriptFinalizer(settings_.finalizerOptions()).finalize(raw.toStdU16String());
     if (!finalized) {
         fail(QStringLiteral("No speech was detected."));
-        return;
+        co_return;
     }
     const QString text = QString::fromStdU16String(*finalized);
 
-    const Delivery delivery = textInjector_.deliver(text);
+    QPointer<HotKeyDictationController> self(this);
+    QCoro::Task<Delivery> delivering = textInjector_.deliver(text);
+    const Delivery delivery = co_await delivering;
+    if (!self) {
+        co_return;
+    }
     switch (delivery.kind()) {
     case Delivery::Kind::pasted:
         setLastDelivery(QStringLiteral("Pasted into the frontmost app"));

@@ -95,7 +95,7 @@ private:
     QCoro::Task<void> start();
     QCoro::Task<void> stop();
     QCoro::Task<QString> batchTranscribe(RecordedAudio audio);
-    void deliver(const QString& text, double duration);
+    QCoro::Task<void> deliver(QString text, double duration);
 
     void fail(const QString& message);
     void setIsDictating(bool value);

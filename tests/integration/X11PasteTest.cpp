@@ -7,6 +7,7 @@
 #include "TextFieldApp.h"
 #include "XvfbDisplay.h"
 
+#include <QCoro/QCoroTask>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTest>
@@ -37,6 +38,12 @@ using tolvan::SystemTextInjector;
 using tolvan::X11Keyboard;
 
 namespace {
+
+// The paste runs to its end before the test looks at the field.
+Delivery deliverNow(SystemTextInjector& injector, const QString& text) {
+    QCoro::Task<Delivery> delivering = injector.deliver(text);
+    return QCoro::waitFor(delivering);
+}
 
 constexpr int startTimeoutMs = 10000;
 
@@ -99,9 +106,9 @@ TEST_F(X11PasteTest, EachDeliveryLandsOnceInTheFocusedFieldAndStaysOnTheClipboar
     const QString first = QStringLiteral("Ship it. ");
     const QString second = QStringLiteral("Straße – café 👋");
 
-    EXPECT_EQ(injector.deliver(first), Delivery::pasted());
+    EXPECT_EQ(deliverNow(injector, first), Delivery::pasted());
     EXPECT_EQ(settledText(target, first), first);
-    EXPECT_EQ(injector.deliver(second), Delivery::pasted());
+    EXPECT_EQ(deliverNow(injector, second), Delivery::pasted());
     EXPECT_EQ(settledText(target, first + second), first + second);
     EXPECT_EQ(clipboardText(), second);
 }
@@ -161,7 +168,7 @@ TEST_P(HeldKeysTest, StillPastePlainCtrlVIntoTheFocusedField) {
     const QString text = QStringLiteral("Held keys stay out");
 
     run(QStringLiteral("xdotool"), {QStringLiteral("keydown"), GetParam().keys});
-    EXPECT_EQ(injector.deliver(text), Delivery::pasted());
+    EXPECT_EQ(deliverNow(injector, text), Delivery::pasted());
     EXPECT_EQ(settledText(target, text), text);
     run(QStringLiteral("xdotool"), {QStringLiteral("keyup"), GetParam().keys});
 }
@@ -178,7 +185,7 @@ TEST_F(X11PasteTest, WithoutXTestTheTextIsOnlyCopied) {
     SystemTextInjector injector(clipboard, keyboard, workspace);
     const QString text = QStringLiteral("Copied, not typed");
 
-    EXPECT_EQ(injector.deliver(text),
+    EXPECT_EQ(deliverNow(injector, text),
               Delivery::copiedOnly(u"Tolvan can't send keystrokes in this session."));
     EXPECT_EQ(settledText(target, QString()), QString());
     EXPECT_EQ(clipboardText(), text);
@@ -219,7 +226,8 @@ TEST(X11KeyboardTest, WithoutXTestOrServerThereIsNoEventSource) {
     XvfbDisplay noXTest({QStringLiteral("-extension"), QStringLiteral("XTEST")});
     for (const QByteArray& display : {noXTest.name().toLatin1(), QByteArrayLiteral(":4095")}) {
         X11Keyboard keyboard(display);
-        EXPECT_EQ(keyboard.postPasteChord(), PlatformKeyboard::PasteResult::noEventSource)
+        QCoro::Task<PlatformKeyboard::PasteResult> pasting = keyboard.postPasteChord();
+        EXPECT_EQ(QCoro::waitFor(pasting), PlatformKeyboard::PasteResult::noEventSource)
             << display.constData();
     }
 }

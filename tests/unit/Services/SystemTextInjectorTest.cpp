@@ -84,7 +84,8 @@ TEST_P(DeliverTest, PutsTheTextOnTheClipboardFirstThenPastesWhenItCan) {
     keyboard.allowed = GetParam().maySendKeystrokes;
     keyboard.pasteResult = GetParam().pasteResult;
 
-    EXPECT_EQ(injector.deliver(QStringLiteral("Straße – café 👋")), GetParam().expected);
+    QCoro::Task<Delivery> delivering = injector.deliver(QStringLiteral("Straße – café 👋"));
+    EXPECT_EQ(QCoro::waitFor(delivering), GetParam().expected);
     EXPECT_EQ(log, GetParam().expectedCalls);
 }
 
