@@ -14,6 +14,7 @@
 #include "Linux/SpeechEngineChoice.h"
 #include "Linux/SystemPlayback.h"
 #include "Linux/TrayIcon.h"
+#include "Linux/Wayland/RemoteDesktopKeyboard.h"
 #include "Linux/X11HotKeyService.h"
 #include "Linux/X11Keyboard.h"
 #include "Models/HistoryStore.h"
@@ -56,12 +57,14 @@ QCoro::Task<void> preloadSpeechModel() {
 }
 
 // The session's routes are chosen here once; nothing below asks which session it runs in.
-std::unique_ptr<PlatformKeyboard> keyboardFor(const SessionRoutes& routes) {
+std::unique_ptr<PlatformKeyboard> keyboardFor(const SessionRoutes& routes,
+                                              PlatformPreferencesStore& preferences) {
     switch (routes.paste) {
     case PasteRoute::xtest:
         return std::make_unique<X11Keyboard>();
-    case PasteRoute::virtualKeyboard:
     case PasteRoute::remoteDesktopPortal:
+        return std::make_unique<RemoteDesktopKeyboard>(QDBusConnection::sessionBus(), preferences);
+    case PasteRoute::virtualKeyboard:
     case PasteRoute::none:
         break;
     }
@@ -155,7 +158,7 @@ private:
     AppSettings settings_;
     std::unique_ptr<HistoryStore> sharedModelContainer_;
     QtClipboard clipboard_;
-    std::unique_ptr<PlatformKeyboard> keyboard_ = keyboardFor(routes_);
+    std::unique_ptr<PlatformKeyboard> keyboard_ = keyboardFor(routes_, preferences_);
     DesktopWorkspace workspace_;
     SystemTextInjector textInjector_;
     PulseMicrophoneAccess microphoneAccess_;

@@ -7,7 +7,15 @@ namespace tolvan {
 // Synthesized keystrokes into whatever application has the keyboard focus.
 class PlatformKeyboard {
 public:
-    enum class PasteResult { posted, noEventSource, noKeystroke };
+    enum class PasteResult {
+        posted,
+        noEventSource,
+        noKeystroke,
+        // The user did not allow this app to control the keyboard, or closed the desktop's dialog.
+        notApproved,
+        // The desktop offers no portal to control the keyboard through.
+        noPortal,
+    };
 
     virtual ~PlatformKeyboard() = default;
 

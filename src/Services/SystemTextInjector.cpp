@@ -42,6 +42,15 @@ QCoro::Task<Delivery> SystemTextInjector::deliver(QString text) {
         co_return Delivery::copiedOnly(u"Couldn't create an event source.");
     case PlatformKeyboard::PasteResult::noKeystroke:
         co_return Delivery::copiedOnly(u"Couldn't build the paste keystroke.");
+    case PlatformKeyboard::PasteResult::notApproved:
+        co_return Delivery::copiedOnly(
+            u"Remote control wasn't allowed, so Tolvan couldn't paste. Allow it when your "
+            u"desktop asks on the next take.");
+    case PlatformKeyboard::PasteResult::noPortal:
+        co_return Delivery::copiedOnly(
+            u"This desktop offers no remote control portal to paste through. Install "
+            u"xdg-desktop-portal with your desktop's portal (xdg-desktop-portal-kde or "
+            u"xdg-desktop-portal-gnome) and log in again.");
     case PlatformKeyboard::PasteResult::posted:
         break;
     }

@@ -4,6 +4,7 @@
 #include "Linux/X11Keyboard.h"
 #include "Services/PlatformWorkspace.h"
 #include "Services/SystemTextInjector.h"
+#include "DeliverNow.h"
 #include "TextFieldApp.h"
 #include "XvfbDisplay.h"
 
@@ -39,11 +40,7 @@ using tolvan::X11Keyboard;
 
 namespace {
 
-// The paste runs to its end before the test looks at the field.
-Delivery deliverNow(SystemTextInjector& injector, const QString& text) {
-    QCoro::Task<Delivery> delivering = injector.deliver(text);
-    return QCoro::waitFor(delivering);
-}
+using tolvan::testing::deliverNow;
 
 constexpr int startTimeoutMs = 10000;
 

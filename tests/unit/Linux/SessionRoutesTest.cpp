@@ -9,8 +9,14 @@ namespace tolvan {
 namespace {
 
 using enum ClipboardRoute;
-using enum PasteRoute;
-using enum ShortcutRoute;
+// Both have a "none"; the tables name that one in full.
+constexpr PasteRoute xtest = PasteRoute::xtest;
+constexpr PasteRoute virtualKeyboard = PasteRoute::virtualKeyboard;
+constexpr PasteRoute remoteDesktopPortal = PasteRoute::remoteDesktopPortal;
+constexpr ShortcutRoute x11Grab = ShortcutRoute::x11Grab;
+constexpr ShortcutRoute globalShortcutsPortal = ShortcutRoute::globalShortcutsPortal;
+constexpr ShortcutRoute gnomeCustomKeybinding = ShortcutRoute::gnomeCustomKeybinding;
+constexpr ShortcutRoute compositorBinding = ShortcutRoute::compositorBinding;
 
 constexpr DisplayServer x11 = DisplayServer::x11;
 constexpr DisplayServer wayland = DisplayServer::wayland;
