@@ -14,6 +14,7 @@
 #include "Linux/SpeechEngineChoice.h"
 #include "Linux/SystemPlayback.h"
 #include "Linux/TrayIcon.h"
+#include "Linux/Wayland/PortalHotKeyService.h"
 #include "Linux/Wayland/RemoteDesktopKeyboard.h"
 #include "Linux/X11HotKeyService.h"
 #include "Linux/X11Keyboard.h"
@@ -76,6 +77,7 @@ std::unique_ptr<PlatformHotKeyService> hotKeyServiceFor(const SessionRoutes& rou
     case ShortcutRoute::x11Grab:
         return std::make_unique<X11HotKeyService>();
     case ShortcutRoute::globalShortcutsPortal:
+        return std::make_unique<PortalHotKeyService>(QDBusConnection::sessionBus());
     case ShortcutRoute::gnomeCustomKeybinding:
     case ShortcutRoute::compositorBinding:
     case ShortcutRoute::none:
