@@ -4,6 +4,7 @@
 #include "Linux/DesktopAlerts.h"
 #include "Linux/DesktopWorkspace.h"
 #include "Linux/JsonPreferencesStore.h"
+#include "Linux/KeeperClipboard.h"
 #include "Linux/LoginItem.h"
 #include "Linux/NoKeyboard.h"
 #include "Linux/PulseAudioCapture.h"
@@ -16,6 +17,7 @@
 #include "Linux/TrayIcon.h"
 #include "Linux/Wayland/PortalHotKeyService.h"
 #include "Linux/Wayland/RemoteDesktopKeyboard.h"
+#include "Linux/Wayland/WlCopyClipboard.h"
 #include "Linux/X11HotKeyService.h"
 #include "Linux/X11Keyboard.h"
 #include "Models/HistoryStore.h"
@@ -72,6 +74,18 @@ std::unique_ptr<PlatformKeyboard> keyboardFor(const SessionRoutes& routes,
     return std::make_unique<NoKeyboard>();
 }
 
+std::unique_ptr<PlatformClipboard> clipboardFor(const SessionRoutes& routes) {
+    switch (routes.clipboard) {
+    case ClipboardRoute::dataControl:
+        return std::make_unique<WlCopyClipboard>();
+    case ClipboardRoute::xwaylandKeeper:
+        return std::make_unique<KeeperClipboard>();
+    case ClipboardRoute::qt:
+        break;
+    }
+    return std::make_unique<QtClipboard>();
+}
+
 std::unique_ptr<PlatformHotKeyService> hotKeyServiceFor(const SessionRoutes& routes) {
     switch (routes.shortcut) {
     case ShortcutRoute::x11Grab:
@@ -92,7 +106,7 @@ public:
     TolvanApp()
         : settings_(preferences_)
         , sharedModelContainer_(HistoryStore::openOrTerminate())
-        , textInjector_(clipboard_, *keyboard_, workspace_)
+        , textInjector_(*clipboard_, *keyboard_, workspace_)
         , microphone_(microphoneAccess_)
         , hotKeyController_(settings_, *sharedModelContainer_,
                             {std::make_unique<AudioRecorder>(
@@ -100,7 +114,7 @@ public:
                                  std::make_shared<SystemPlayback>(QDBusConnection::sessionBus())),
                              microphone_, textInjector_, alerts_, preferences_})
         , latestTranscript_(preferences_)
-        , bus_(latestTranscript_, clipboard_, hotKeyController_, [this] { showWindow(); }) {
+        , bus_(latestTranscript_, *clipboard_, hotKeyController_, [this] { showWindow(); }) {
         GlobalHotKey::setPlatformService(hotKeyService_.get());
         SpeechTranscriberEngine::setEngine(SpeechEngineChoice::preferredEngine());
         preloadSpeechModel();
@@ -159,7 +173,7 @@ private:
     JsonPreferencesStore preferences_{JsonPreferencesStore::defaultFilePath()};
     AppSettings settings_;
     std::unique_ptr<HistoryStore> sharedModelContainer_;
-    QtClipboard clipboard_;
+    std::unique_ptr<PlatformClipboard> clipboard_ = clipboardFor(routes_);
     std::unique_ptr<PlatformKeyboard> keyboard_ = keyboardFor(routes_, preferences_);
     DesktopWorkspace workspace_;
     SystemTextInjector textInjector_;
@@ -178,9 +192,9 @@ private:
         {std::make_unique<AudioRecorder>(
              std::make_unique<PulseAudioCapture>(),
              std::make_shared<SystemPlayback>(QDBusConnection::sessionBus())),
-         microphone_, clipboard_, workspace_, preferences_}};
+         microphone_, *clipboard_, workspace_, preferences_}};
     ContentViewState contentView_{settings_, {*keyboard_, textInjector_, workspace_}};
-    HistoryViewState historyView_{sharedModelContainer_->mainContext(), clipboard_,
+    HistoryViewState historyView_{sharedModelContainer_->mainContext(), *clipboard_,
                                   TranscriptFormats::user()};
     LoginItem loginItem_;
     SettingsViewState settingsView_{

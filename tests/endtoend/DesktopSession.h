@@ -4,6 +4,7 @@
 #include "PrivateSessionBus.h"
 #include "SoundEventLog.h"
 #include "StatusNotifierWatcher.h"
+#include "TolvanFiles.h"
 #include "TopLevelWindows.h"
 #include "VirtualMicrophone.h"
 #include "XvfbDisplay.h"
@@ -43,15 +44,7 @@ public:
         bool hasTrayHost = false;
     };
 
-    // One row of Tolvan's history.
-    struct HistoryEntry {
-        QString text;
-        QDateTime createdAt;
-        double duration = 0;
-        QString source;
-        bool copiedToClipboard = false;
-        bool favorite = false;
-    };
+    using HistoryEntry = testing::HistoryEntry;
 
     // What the tray shows of Tolvan's item.
     struct TrayItem {

@@ -12,7 +12,11 @@ namespace tolvan::testing {
 // pointing at it for this process and its children while the object lives.
 class PrivateSessionBus {
 public:
-    PrivateSessionBus();
+    // Whether the bus starts the installed services (/usr/share/dbus-1/services) on demand.
+    // Without, only what the test starts itself is on the bus: a desktop without a portal.
+    enum class Activation { installedServices, none };
+
+    explicit PrivateSessionBus(Activation activation = Activation::installedServices);
     // Stops the daemon by its process id.
     ~PrivateSessionBus();
     PrivateSessionBus(const PrivateSessionBus&) = delete;

@@ -4,6 +4,7 @@
 #include "Linux/Wayland/PortalShortcuts.h"
 
 #include <QDBusMessage>
+#include <QDBusObjectPath>
 #include <QLoggingCategory>
 #include <QPointer>
 
@@ -23,10 +24,9 @@ const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 // Binding may open the desktop's shortcut dialog and wait for the user.
 constexpr std::chrono::milliseconds userAnswer = 5min;
 
-QString nextSessionToken() {
-    static unsigned counter = 0;
-    return QStringLiteral("tolvan_shortcuts%1").arg(++counter);
-}
+// KDE names its shortcut component after the session token: one fixed token keeps one
+// component, whose trigger a later session updates, instead of one per session holding the key.
+const QString sessionToken = QStringLiteral("tolvan_dictation");
 
 } // namespace
 
@@ -34,7 +34,7 @@ PortalHotKeyService::PortalHotKeyService(QDBusConnection bus)
     : bus_(std::move(bus)) {
     registerPortalShortcutType();
     bus_.connect(QString(), portalPath, globalShortcuts, QStringLiteral("Activated"), this,
-                 SLOT(onActivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+                 SLOT(onActivated(QDBusMessage)));
 }
 
 PortalHotKeyService::~PortalHotKeyService() {
@@ -74,7 +74,7 @@ QCoro::Task<void> PortalHotKeyService::bind(QString trigger, uint32_t identifier
     // current portals take them in BindShortcuts. Both get them.
     QCoro::Task<PortalResponse> creating =
         requestFromPortal(bus_, globalShortcuts, QStringLiteral("CreateSession"), {},
-                          {{QStringLiteral("session_handle_token"), nextSessionToken()},
+                          {{QStringLiteral("session_handle_token"), sessionToken},
                            {QStringLiteral("shortcuts"), QVariant::fromValue(shortcuts)}},
                           userAnswer);
     QPointer<PortalHotKeyService> self(this);
@@ -125,9 +125,14 @@ void PortalHotKeyService::closeSession() {
     session_.clear();
 }
 
-void PortalHotKeyService::onActivated(const QDBusObjectPath& session, const QString& shortcut,
-                                      qulonglong, const QVariantMap&) {
-    if (session.path() != session_ || shortcut != shortcutId || !identifier_ || !handler_) {
+void PortalHotKeyService::onActivated(const QDBusMessage& activation) {
+    // (o session_handle, s shortcut_id, t timestamp, a{sv} options)
+    const QString session = activation.arguments().value(0).value<QDBusObjectPath>().path();
+    const QString shortcut = activation.arguments().value(1).toString();
+    // KDE 5.27 may name a session of an earlier run of the app that had the same token.
+    const bool ours =
+        session == session_ || (!session_.isEmpty() && session.endsWith(u'/' + sessionToken));
+    if (!ours || shortcut != shortcutId || !identifier_ || !handler_) {
         return;
     }
     handler_(*identifier_);

@@ -4,10 +4,9 @@
 
 #include <QCoro/QCoroTask>
 #include <QDBusConnection>
-#include <QDBusObjectPath>
+#include <QDBusMessage>
 #include <QObject>
 #include <QString>
-#include <QVariantMap>
 
 #include <optional>
 
@@ -32,8 +31,7 @@ public:
     void unregisterHotKey(uint32_t identifier) override;
 
 private slots:
-    void onActivated(const QDBusObjectPath& session, const QString& shortcut, qulonglong timestamp,
-                     const QVariantMap& options);
+    void onActivated(const QDBusMessage& activation);
 
 private:
     QCoro::Task<void> bind(QString trigger, uint32_t identifier);

@@ -3,6 +3,7 @@
 #include "Linux/Wayland/PortalRequest.h"
 #include "Services/PlatformPreferencesStore.h"
 
+#include <QCoro/QCoroDBusPendingCall>
 #include <QCoro/QCoroTimer>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -84,10 +85,9 @@ QCoro::Task<PlatformKeyboard::PasteResult> RemoteDesktopKeyboard::postPasteChord
         QCoro::Task<void> priming = primeKeyboard();
         co_await priming;
     }
-    pressKey(leftControl, true);
-    pressKey(keyV, true);
-    pressKey(keyV, false);
-    pressKey(leftControl, false);
+    QCoro::Task<void> pasting =
+        sendKeys({{leftControl, true}, {keyV, true}, {keyV, false}, {leftControl, false}});
+    co_await pasting;
     co_return PasteResult::posted;
 }
 
@@ -143,21 +143,25 @@ QCoro::Task<PlatformKeyboard::PasteResult> RemoteDesktopKeyboard::openSession() 
 }
 
 QCoro::Task<void> RemoteDesktopKeyboard::primeKeyboard() {
-    pressKey(leftShift, true);
-    pressKey(leftShift, false);
+    QCoro::Task<void> shift = sendKeys({{leftShift, true}, {leftShift, false}});
+    co_await shift;
     QCoro::Task<void> settling = QCoro::sleepFor(primeDelay);
     co_await settling;
 }
 
-void RemoteDesktopKeyboard::pressKey(int evdevCode, bool pressed) {
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.portal.Desktop"),
-                                       QStringLiteral("/org/freedesktop/portal/desktop"),
-                                       remoteDesktop, QStringLiteral("NotifyKeyboardKeycode"));
-    call << QVariant::fromValue(QDBusObjectPath(session_)) << QVariantMap() << evdevCode
-         << static_cast<uint>(pressed ? 1 : 0);
-    // In order on the bus; nothing waits for the answers.
-    bus_.send(call);
+QCoro::Task<void> RemoteDesktopKeyboard::sendKeys(std::vector<KeyEvent> keys) {
+    for (const KeyEvent& key : keys) {
+        QDBusMessage call =
+            QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.portal.Desktop"),
+                                           QStringLiteral("/org/freedesktop/portal/desktop"),
+                                           remoteDesktop, QStringLiteral("NotifyKeyboardKeycode"));
+        call << QVariant::fromValue(QDBusObjectPath(session_)) << QVariantMap() << key.evdevCode
+             << static_cast<uint>(key.pressed ? 1 : 0);
+        // The portal may handle calls on threads of their own: a key sent before the one ahead
+        // was answered can reach the compositor first.
+        QDBusPendingCall sent = bus_.asyncCall(call);
+        co_await sent;
+    }
 }
 
 void RemoteDesktopKeyboard::onSessionClosed() {

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QString>
 
+#include <vector>
+
 namespace tolvan {
 
 class PlatformPreferencesStore;
@@ -32,7 +34,13 @@ private:
     // Opens the portal session, or says why there is none.
     QCoro::Task<PasteResult> openSession();
     QCoro::Task<void> primeKeyboard();
-    void pressKey(int evdevCode, bool pressed);
+    struct KeyEvent {
+        // A Linux input event code: the portal's key codes.
+        int evdevCode;
+        bool pressed;
+    };
+    // One after the other, each once the portal has taken the one before.
+    QCoro::Task<void> sendKeys(std::vector<KeyEvent> keys);
 
     QDBusConnection bus_;
     PlatformPreferencesStore& preferences_;
