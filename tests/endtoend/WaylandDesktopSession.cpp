@@ -2,6 +2,7 @@
 
 #include "SoundFixtures.h"
 
+#include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusVariant>
@@ -145,10 +146,42 @@ bool WaylandDesktopSession::startTolvan() {
     tolvan_.setProcessChannelMode(QProcess::MergedChannels);
     tolvan_.setStandardOutputFile(homePath(QStringLiteral("tolvan.log")), QIODevice::Append);
     tolvan_.start(QStringLiteral(TOLVAN_BINARY), {});
+    // Its window too: one that shows later takes the focus from the field the test opens next.
     return tolvan_.waitForStarted(5000) &&
            QTest::qWaitFor(
                [this] { return property(QStringLiteral("IsHotKeyRegistered")).isValid(); },
-               kStartCapMs);
+               kStartCapMs) &&
+           QTest::qWaitFor([this] { return hasWindow(QStringLiteral("Tolvan")); }, kStartCapMs);
+}
+
+// KWin's window search (what its launcher uses) finds windows by title.
+bool WaylandDesktopSession::hasWindow(const QString& title) const {
+    QDBusMessage match = QDBusMessage::createMethodCall(
+        QStringLiteral("org.kde.KWin"), QStringLiteral("/WindowsRunner"),
+        QStringLiteral("org.kde.krunner1"), QStringLiteral("Match"));
+    match << title;
+    const QDBusMessage reply = call(connection_, match);
+    if (reply.type() != QDBusMessage::ReplyMessage) {
+        return false;
+    }
+    // a(sssida{sv}): id, text, icon, type, relevance, properties.
+    const QDBusArgument matches = reply.arguments().value(0).value<QDBusArgument>();
+    bool found = false;
+    matches.beginArray();
+    while (!matches.atEnd()) {
+        QString id;
+        QString text;
+        QString icon;
+        int type = 0;
+        double relevance = 0;
+        QVariantMap properties;
+        matches.beginStructure();
+        matches >> id >> text >> icon >> type >> relevance >> properties;
+        matches.endStructure();
+        found = found || text == title;
+    }
+    matches.endArray();
+    return found;
 }
 
 QString WaylandDesktopSession::tolvanLog() const {

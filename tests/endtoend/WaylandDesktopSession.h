@@ -47,7 +47,7 @@ public:
     // What a Wayland client pasting now would get; empty when nobody offers any.
     QString clipboardText() const;
 
-    // Starts it and waits until its object answers on the bus.
+    // Starts it and waits until its object answers on the bus and its window shows.
     bool startTolvan();
     QString tolvanLog() const;
     // A property of its app.tolvan.Tolvan object; invalid when it does not answer.
@@ -65,6 +65,7 @@ public:
 private:
     QProcessEnvironment clientEnvironment() const;
     QString homePath(const QString& relative) const;
+    bool hasWindow(const QString& title) const;
 
     QTemporaryDir home_;
     VirtualMicrophone microphone_;
