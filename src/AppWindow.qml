@@ -23,6 +23,12 @@ Window {
     color: Brand.canvas
     title: alerts.badgeLabel === "" ? "Tolvan" : "Tolvan " + alerts.badgeLabel
 
+    Shortcut {
+        sequences: [StandardKey.Quit]
+        context: Qt.ApplicationShortcut
+        onActivated: Qt.quit()
+    }
+
     ContentView {
         id: content
         anchors.fill: parent

@@ -29,8 +29,19 @@ Item {
             appeared = shown
             if (appeared) {
                 contentState.appear()
+            } else {
+                startAfresh()
             }
         }
+    }
+
+    // Once closed, the window opens again as new: on Record, with no detail, page or search
+    // left open.
+    function startAfresh() {
+        recordState.disappear()
+        tabs.currentIndex = 0
+        historyView.startAfresh()
+        settingsView.startAfresh()
     }
 
     onShownChanged: noticeAppearance()
@@ -52,10 +63,14 @@ Item {
             }
 
             HistoryView {
+                id: historyView
+
                 historyState: root.historyState
             }
 
             SettingsView {
+                id: settingsView
+
                 settingsState: root.settingsState
                 loginItem: root.loginItem
             }

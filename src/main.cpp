@@ -1,6 +1,7 @@
 // The tolvan program: the desktop application, and the few commands the same binary answers.
 #include "Linux/ClipboardKeeper.h"
 #include "Linux/CopyLatestCommand.h"
+#include "Linux/QuitCommand.h"
 #include "Linux/ToggleCommand.h"
 #include "Linux/TranscribeCommand.h"
 #include "tolvanApp.h"
@@ -18,6 +19,7 @@ Without a command, starts Tolvan (one instance per desktop session).
 
 Commands:
   copy-latest    Put the latest transcript on the clipboard.
+  quit           Quit the running Tolvan; a take that records is finished and kept first.
   toggle         Start or stop dictation in the running Tolvan; starts Tolvan first when it
                  is not running.
   transcribe FILE
@@ -37,8 +39,9 @@ QString usageProblem(const char* first) {
         return QStringLiteral("transcribe takes one FILE");
     }
     static const QStringList takingNoArguments = {
-        QStringLiteral("copy-latest"), QStringLiteral("toggle"), QStringLiteral("--hidden"),
-        QStringLiteral("-h"),          QStringLiteral("--help"), QStringLiteral("--version")};
+        QStringLiteral("copy-latest"), QStringLiteral("quit"), QStringLiteral("toggle"),
+        QStringLiteral("--hidden"),    QStringLiteral("-h"),   QStringLiteral("--help"),
+        QStringLiteral("--version")};
     if (takingNoArguments.contains(command)) {
         return command + QStringLiteral(" takes no arguments");
     }
@@ -65,6 +68,9 @@ int main(int argc, char** argv) {
     }
     if (argc == 2 && std::strcmp(command, "copy-latest") == 0) {
         return tolvan::CopyLatestCommand::run(argc, argv);
+    }
+    if (argc == 2 && std::strcmp(command, "quit") == 0) {
+        return tolvan::QuitCommand::run(argc, argv);
     }
     if (argc == 2 && std::strcmp(command, "toggle") == 0) {
         return tolvan::ToggleCommand::run(argc, argv);

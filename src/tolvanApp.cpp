@@ -2,6 +2,7 @@
 
 #include "Linux/ApplicationBusService.h"
 #include "Linux/DesktopAlerts.h"
+#include "Linux/DesktopNotifications.h"
 #include "Linux/DesktopWorkspace.h"
 #include "Linux/JsonPreferencesStore.h"
 #include "Linux/KeeperClipboard.h"
@@ -10,18 +11,23 @@
 #include "Linux/PulseAudioCapture.h"
 #include "Linux/PulseMicrophoneAccess.h"
 #include "Linux/QtClipboard.h"
+#include "Linux/QuitSignals.h"
 #include "Linux/RunningInstance.h"
 #include "Linux/SessionProbe.h"
 #include "Linux/SpeechEngineChoice.h"
 #include "Linux/SystemPlayback.h"
 #include "Linux/TrayIcon.h"
+#include "Linux/Wayland/DataControlClipboard.h"
 #include "Linux/Wayland/PortalHotKeyService.h"
 #include "Linux/Wayland/RemoteDesktopKeyboard.h"
-#include "Linux/Wayland/WlCopyClipboard.h"
+#include "Linux/Wayland/WaylandConnection.h"
+#include "Linux/Wayland/WaylandVirtualKeyboard.h"
 #include "Linux/X11HotKeyService.h"
 #include "Linux/X11Keyboard.h"
 #include "Models/HistoryStore.h"
 #include "Services/AppSettings.h"
+#include "Services/AudioRecorder.h"
+#include "Services/DictationTake.h"
 #include "Services/GlobalHotKey.h"
 #include "Services/HotKeyDictationController.h"
 #include "Services/LatestTranscriptStore.h"
@@ -36,9 +42,11 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QEventLoop>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QTextStream>
+#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
 // The screens and the design system are linked in as QML modules.
@@ -48,6 +56,9 @@ Q_IMPORT_QML_PLUGIN(Tolvan_ViewsPlugin)
 namespace tolvan {
 
 namespace {
+
+// How long quitting waits for a take to be finished and kept.
+constexpr std::chrono::seconds kQuitGrace{5};
 
 // Loads the speech model while the user has not pressed anything yet, so the first take's live
 // text starts at once. A failure is reported again by the first take that needs the model.
@@ -59,31 +70,53 @@ QCoro::Task<void> preloadSpeechModel() {
     }
 }
 
-// The session's routes are chosen here once; nothing below asks which session it runs in.
-std::unique_ptr<PlatformKeyboard> keyboardFor(const SessionRoutes& routes,
-                                              PlatformPreferencesStore& preferences) {
-    switch (routes.paste) {
-    case PasteRoute::xtest:
-        return std::make_unique<X11Keyboard>();
-    case PasteRoute::remoteDesktopPortal:
-        return std::make_unique<RemoteDesktopKeyboard>(QDBusConnection::sessionBus(), preferences);
-    case PasteRoute::virtualKeyboard:
-    case PasteRoute::none:
-        break;
+// A connection of our own when the Wayland compositor offers data-control or a virtual keyboard
+// (wlroots desktops, KWin); null otherwise.
+std::unique_ptr<WaylandConnection> connectToWaylandProtocols() {
+    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        return nullptr;
     }
-    return std::make_unique<NoKeyboard>();
+    auto connection = std::make_unique<WaylandConnection>();
+    const WaylandConnection::Offers offers = connection->offers();
+    return offers.dataControl || offers.virtualKeyboard ? std::move(connection) : nullptr;
 }
 
-std::unique_ptr<PlatformClipboard> clipboardFor(const SessionRoutes& routes) {
+SessionRoutes sessionRoutes(const WaylandConnection* wayland) {
+    const WaylandConnection::Offers offers =
+        wayland != nullptr ? wayland->offers() : WaylandConnection::Offers{};
+    return chooseSessionRoutes(
+        probeSession(QDBusConnection::sessionBus(), offers.dataControl, offers.virtualKeyboard));
+}
+
+// The session's routes are chosen here once; nothing below asks which session it runs in.
+// A route exists only where its protocol was offered, so the connection is there.
+std::unique_ptr<PlatformClipboard> clipboardFor(const SessionRoutes& routes,
+                                                WaylandConnection* wayland) {
     switch (routes.clipboard) {
     case ClipboardRoute::dataControl:
-        return std::make_unique<WlCopyClipboard>();
+        return std::make_unique<DataControlClipboard>(*wayland);
     case ClipboardRoute::xwaylandKeeper:
         return std::make_unique<KeeperClipboard>();
     case ClipboardRoute::qt:
         break;
     }
     return std::make_unique<QtClipboard>();
+}
+
+std::unique_ptr<PlatformKeyboard> keyboardFor(const SessionRoutes& routes,
+                                              WaylandConnection* wayland,
+                                              PlatformPreferencesStore& preferences) {
+    switch (routes.paste) {
+    case PasteRoute::xtest:
+        return std::make_unique<X11Keyboard>();
+    case PasteRoute::virtualKeyboard:
+        return std::make_unique<WaylandVirtualKeyboard>(*wayland);
+    case PasteRoute::remoteDesktopPortal:
+        return std::make_unique<RemoteDesktopKeyboard>(QDBusConnection::sessionBus(), preferences);
+    case PasteRoute::none:
+        break;
+    }
+    return std::make_unique<NoKeyboard>();
 }
 
 std::unique_ptr<PlatformHotKeyService> hotKeyServiceFor(const SessionRoutes& routes) {
@@ -108,13 +141,14 @@ public:
         , sharedModelContainer_(HistoryStore::openOrTerminate())
         , textInjector_(*clipboard_, *keyboard_, workspace_)
         , microphone_(microphoneAccess_)
-        , hotKeyController_(settings_, *sharedModelContainer_,
-                            {std::make_unique<AudioRecorder>(
-                                 std::make_unique<PulseAudioCapture>(),
-                                 std::make_shared<SystemPlayback>(QDBusConnection::sessionBus())),
-                             microphone_, textInjector_, alerts_, preferences_})
+        , recorder_(std::make_unique<PulseAudioCapture>(),
+                    std::make_shared<SystemPlayback>(QDBusConnection::sessionBus()))
         , latestTranscript_(preferences_)
-        , bus_(latestTranscript_, *clipboard_, hotKeyController_, [this] { showWindow(); }) {
+        , take_(settings_, sharedModelContainer_->mainContext(),
+                {recorder_, microphone_, latestTranscript_, alerts_})
+        , hotKeyController_(settings_, take_, {textInjector_, alerts_})
+        , bus_(latestTranscript_, *clipboard_, hotKeyController_,
+               {[this] { showWindow(); }, [this] { quit(); }}) {
         GlobalHotKey::setPlatformService(hotKeyService_.get());
         SpeechTranscriberEngine::setEngine(SpeechEngineChoice::preferredEngine());
         preloadSpeechModel();
@@ -122,12 +156,16 @@ public:
             hotKeyController_.registerHotKey();
         }
         bus_.exportOnSessionBus();
+        QObject::connect(&quitSignals_, &QuitSignals::received, [this] { quit(); });
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [this] { finishBeforeQuit(); });
+        // The desktop session ends: what records is kept before the session manager ends us.
+        QObject::connect(qApp, &QGuiApplication::commitDataRequest, [this] { finishBeforeQuit(); });
     }
 
     ~TolvanApp() { GlobalHotKey::setPlatformService(nullptr); }
 
-    // The one window, whose content is the main window; closing it keeps the app in the tray
-    // when there is one and quits otherwise.
+    // The one window, whose content is the main window. Closing it never quits: the shortcut
+    // keeps working; Quit (tray, Ctrl+Q, tolvan quit) does.
     bool openWindow(StartWindow startWindow) {
         const bool hidden = startWindow == StartWindow::hiddenInTray && TrayIcon::isAvailable();
         engine_.setInitialProperties({
@@ -141,22 +179,62 @@ public:
             {QStringLiteral("loginItem"), QVariant::fromValue(&loginItem_)},
             {QStringLiteral("visible"), !hidden},
         });
+        // Ctrl+Q quits as the other Quits do.
+        QObject::disconnect(&engine_, &QQmlEngine::quit, nullptr, nullptr);
+        QObject::connect(&engine_, &QQmlEngine::quit, [this] { quit(); });
         engine_.load(QUrl(QStringLiteral("qrc:/Tolvan/AppWindow.qml")));
         if (engine_.rootObjects().isEmpty()) {
             return false;
         }
         window_ = qobject_cast<QQuickWindow*>(engine_.rootObjects().constFirst());
         // Only closing hides the window.
-        QObject::connect(window_, &QQuickWindow::visibleChanged, window_, [](bool visible) {
-            if (!visible && !TrayIcon::isAvailable()) {
-                QCoreApplication::quit();
+        QObject::connect(window_, &QQuickWindow::visibleChanged, window_, [this](bool visible) {
+            if (!visible) {
+                tellOnceThatTolvanKeepsRunning();
             }
         });
-        tray_ = std::make_unique<TrayIcon>(alerts_,
-                                           TrayIcon::Actions{[this] { showWindow(); },
-                                                             [this] { hotKeyController_.toggle(); },
-                                                             [] { QCoreApplication::quit(); }});
+        tray_ = std::make_unique<TrayIcon>(
+            alerts_,
+            TrayIcon::Actions{[this] { showWindow(); },
+                              [this] { hotKeyController_.requestToggle(); }, [this] { quit(); }});
         return window_ != nullptr;
+    }
+
+    // Every Quit and every quit signal: the event loop ends once the caller has had its answer.
+    void quit() {
+        isQuitting_ = true;
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    }
+
+    // Whatever ends the run, nothing is lost: a pending deletion is made final, and a take that
+    // records is finished and kept (not pasted), or, past kQuitGrace, what it had heard so far.
+    void finishBeforeQuit() {
+        historyView_.disappear();
+        take_.finishForQuit();
+        if (take_.isBusy()) {
+            QEventLoop waiting;
+            QObject::connect(&take_, &DictationTake::settled, &waiting, &QEventLoop::quit);
+            QTimer::singleShot(kQuitGrace, &waiting, &QEventLoop::quit);
+            waiting.exec();
+        }
+        take_.keepWhatWasHeard();
+    }
+
+    // Without a tray nothing shows that Tolvan still runs once its window is closed.
+    void tellOnceThatTolvanKeepsRunning() {
+        if (isQuitting_ || hasToldKeepsRunning_ || TrayIcon::isAvailable()) {
+            return;
+        }
+        hasToldKeepsRunning_ = true;
+        const QString shortcut = hotKeyController_.isHotKeyRegistered()
+                                     ? settings_.dictationShortcut().label
+                                     : QString();
+        DesktopNotifications::show(
+            QDBusConnection::sessionBus(), QStringLiteral("Tolvan keeps running"),
+            (shortcut.isEmpty() ? QString()
+                                : QStringLiteral("It keeps listening for %1. ").arg(shortcut)) +
+                QStringLiteral("Start Tolvan again to open its window; quit it with Ctrl+Q in "
+                               "the window or with tolvan quit."));
     }
 
     void showWindow() {
@@ -169,30 +247,31 @@ public:
     }
 
 private:
-    const SessionRoutes routes_ = chooseSessionRoutes(probeSession(QDBusConnection::sessionBus()));
+    std::unique_ptr<WaylandConnection> wayland_ = connectToWaylandProtocols();
+    const SessionRoutes routes_ = sessionRoutes(wayland_.get());
     JsonPreferencesStore preferences_{JsonPreferencesStore::defaultFilePath()};
     AppSettings settings_;
     std::unique_ptr<HistoryStore> sharedModelContainer_;
-    std::unique_ptr<PlatformClipboard> clipboard_ = clipboardFor(routes_);
-    std::unique_ptr<PlatformKeyboard> keyboard_ = keyboardFor(routes_, preferences_);
+    std::unique_ptr<PlatformClipboard> clipboard_ = clipboardFor(routes_, wayland_.get());
+    std::unique_ptr<PlatformKeyboard> keyboard_ =
+        keyboardFor(routes_, wayland_.get(), preferences_);
     DesktopWorkspace workspace_;
     SystemTextInjector textInjector_;
     PulseMicrophoneAccess microphoneAccess_;
     MicPermission microphone_;
     std::unique_ptr<PlatformHotKeyService> hotKeyService_ = hotKeyServiceFor(routes_);
     DesktopAlerts alerts_;
-    HotKeyDictationController hotKeyController_;
+    // One microphone take at a time, whichever control runs it.
+    AudioRecorder recorder_;
     LatestTranscriptStore latestTranscript_;
+    DictationTake take_;
+    HotKeyDictationController hotKeyController_;
     ApplicationBusService bus_;
-    // The screens' state, with a recorder of the Record screen's own.
-    RecordViewState recordView_{
-        settings_,
-        sharedModelContainer_->mainContext(),
-        &hotKeyController_,
-        {std::make_unique<AudioRecorder>(
-             std::make_unique<PulseAudioCapture>(),
-             std::make_shared<SystemPlayback>(QDBusConnection::sessionBus())),
-         microphone_, *clipboard_, workspace_, preferences_}};
+    // The screens' state.
+    RecordViewState recordView_{settings_,
+                                sharedModelContainer_->mainContext(),
+                                &hotKeyController_,
+                                {take_, *clipboard_, workspace_, latestTranscript_}};
     ContentViewState contentView_{settings_, {*keyboard_, textInjector_, workspace_}};
     HistoryViewState historyView_{sharedModelContainer_->mainContext(), *clipboard_,
                                   TranscriptFormats::user()};
@@ -202,6 +281,9 @@ private:
     QQmlApplicationEngine engine_;
     QQuickWindow* window_ = nullptr;
     std::unique_ptr<TrayIcon> tray_;
+    QuitSignals quitSignals_;
+    bool isQuitting_ = false;
+    bool hasToldKeepsRunning_ = false;
 };
 
 } // namespace

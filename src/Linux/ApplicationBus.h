@@ -9,5 +9,7 @@ namespace tolvan::ApplicationBus {
 inline const QString serviceName = QStringLiteral("app.tolvan.Tolvan");
 inline const QString objectPath = QStringLiteral("/app/tolvan/Tolvan");
 inline const QString interfaceName = QStringLiteral("app.tolvan.Tolvan");
+// ToggleDictation's error when the request was dropped; its message says why.
+inline const QString toggleDroppedError = QStringLiteral("app.tolvan.Tolvan.Error.ToggleDropped");
 
 } // namespace tolvan::ApplicationBus

@@ -12,12 +12,12 @@ namespace tolvan {
 ApplicationBusService::ApplicationBusService(const LatestTranscriptStore& latestTranscript,
                                              PlatformClipboard& clipboard,
                                              HotKeyDictationController& controller,
-                                             std::function<void()> showWindow, QObject* parent)
+                                             WindowActions actions, QObject* parent)
     : QObject(parent)
     , latestTranscript_(latestTranscript)
     , clipboard_(clipboard)
     , controller_(controller)
-    , showWindow_(std::move(showWindow)) {
+    , actions_(std::move(actions)) {
     new FreedesktopApplicationAdaptor(this);
 }
 
@@ -29,20 +29,46 @@ bool ApplicationBusService::exportOnSessionBus() {
                                                        QDBusConnection::ExportAdaptors);
 }
 
-bool ApplicationBusService::isDictating() const { return controller_.isDictating(); }
-bool ApplicationBusService::isFinalizing() const { return controller_.isFinalizing(); }
-bool ApplicationBusService::isHotKeyRegistered() const { return controller_.isHotKeyRegistered(); }
-qlonglong ApplicationBusService::deliveryCount() const { return controller_.deliveryCount(); }
-QString ApplicationBusService::lastDelivery() const { return controller_.lastDeliveryText(); }
-QString ApplicationBusService::errorMessage() const { return controller_.errorMessageText(); }
-QString ApplicationBusService::liveTranscript() const { return controller_.liveTranscript(); }
+bool ApplicationBusService::isDictating() const {
+    return controller_.isDictating();
+}
+bool ApplicationBusService::isFinalizing() const {
+    return controller_.isFinalizing();
+}
+bool ApplicationBusService::isHotKeyRegistered() const {
+    return controller_.isHotKeyRegistered();
+}
+qlonglong ApplicationBusService::deliveryCount() const {
+    return controller_.deliveryCount();
+}
+QString ApplicationBusService::lastDelivery() const {
+    return controller_.lastDeliveryText();
+}
+QString ApplicationBusService::errorMessage() const {
+    return controller_.errorMessageText();
+}
+QString ApplicationBusService::liveTranscript() const {
+    return controller_.liveTranscript();
+}
 
 QString ApplicationBusService::CopyLatestTranscript() {
     return CopyLatestTolvanTranscriptIntent::perform(latestTranscript_, clipboard_);
 }
 
-void ApplicationBusService::ToggleDictation() { controller_.toggle(); }
+void ApplicationBusService::ToggleDictation() {
+    const std::optional<QString> dropped = controller_.requestToggle();
+    // A desktop action reaches here through another object, and has no caller to tell.
+    if (dropped && calledFromDBus()) {
+        sendErrorReply(ApplicationBus::toggleDroppedError, *dropped);
+    }
+}
 
-void ApplicationBusService::Show() { showWindow_(); }
+void ApplicationBusService::Show() {
+    actions_.show();
+}
+
+void ApplicationBusService::Quit() {
+    actions_.quit();
+}
 
 } // namespace tolvan

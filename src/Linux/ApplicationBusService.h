@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDBusContext>
 #include <QObject>
 #include <QString>
 
@@ -13,7 +14,7 @@ class PlatformClipboard;
 
 // The running instance's D-Bus object: what other processes (the command line, desktop actions,
 // a desktop's own shortcut settings) may ask of it, and the state of its dictation.
-class ApplicationBusService : public QObject {
+class ApplicationBusService : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "app.tolvan.Tolvan")
     Q_PROPERTY(bool IsDictating READ isDictating)
@@ -25,9 +26,14 @@ class ApplicationBusService : public QObject {
     Q_PROPERTY(QString LiveTranscript READ liveTranscript)
 
 public:
+    struct WindowActions {
+        std::function<void()> show;
+        std::function<void()> quit;
+    };
+
     ApplicationBusService(const LatestTranscriptStore& latestTranscript,
                           PlatformClipboard& clipboard, HotKeyDictationController& controller,
-                          std::function<void()> showWindow, QObject* parent = nullptr);
+                          WindowActions actions, QObject* parent = nullptr);
 
     // Exports this object under the name the caller already owns; false without a session bus.
     bool exportOnSessionBus();
@@ -43,16 +49,19 @@ public:
 public Q_SLOTS:
     // Returns the sentence the caller should show.
     Q_SCRIPTABLE QString CopyLatestTranscript();
-    // Starts or stops a take, as the dictation shortcut does.
+    // Starts or stops a take, as the dictation shortcut does, whether or not the shortcut is
+    // switched on. A dropped request fails with the reason as the error's message.
     Q_SCRIPTABLE void ToggleDictation();
     // Brings the window to the front.
     Q_SCRIPTABLE void Show();
+    // Quits Tolvan once the reply is sent, as its Quit menu does.
+    Q_SCRIPTABLE void Quit();
 
 private:
     const LatestTranscriptStore& latestTranscript_;
     PlatformClipboard& clipboard_;
     HotKeyDictationController& controller_;
-    std::function<void()> showWindow_;
+    WindowActions actions_;
 };
 
 } // namespace tolvan

@@ -24,6 +24,8 @@ void FreedesktopApplicationAdaptor::ActivateAction(const QString& name, const QV
         service_.CopyLatestTranscript();
     } else if (name == QStringLiteral("toggle-dictation")) {
         service_.ToggleDictation();
+    } else if (name == QStringLiteral("quit")) {
+        service_.Quit();
     } else {
         // The error replaces the empty reply Qt would send.
         call.setDelayedReply(true);

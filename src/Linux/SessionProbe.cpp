@@ -74,8 +74,11 @@ bool portalOffers(const QDBusConnection& bus, const QString& interface) {
 
 } // namespace
 
-SessionFacts probeSession(const QDBusConnection& bus) {
+SessionFacts probeSession(const QDBusConnection& bus, bool dataControlOffered,
+                          bool virtualKeyboardOffered) {
     SessionFacts facts;
+    facts.dataControlOffered = dataControlOffered;
+    facts.virtualKeyboardOffered = virtualKeyboardOffered;
     facts.qtPlatform = QGuiApplication::platformName();
     facts.waylandDisplayConnects = waylandDisplayConnects();
     facts.x11DisplayOpens = x11DisplayOpens();
@@ -91,7 +94,9 @@ SessionFacts probeSession(const QDBusConnection& bus) {
     qCInfo(lcSession) << "platform" << facts.qtPlatform << "wayland" << facts.waylandDisplayConnects
                       << "x11" << facts.x11DisplayOpens << "desktop" << facts.currentDesktop
                       << "remote desktop portal" << facts.remoteDesktopPortal
-                      << "global shortcuts portal" << facts.globalShortcutsPortal;
+                      << "global shortcuts portal" << facts.globalShortcutsPortal << "data-control"
+                      << facts.dataControlOffered << "virtual keyboard"
+                      << facts.virtualKeyboardOffered;
     return facts;
 }
 

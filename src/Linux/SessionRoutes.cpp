@@ -37,29 +37,27 @@ DesktopFamily desktopFamily(const SessionFacts& facts) {
     return facts.wlrootsCompositorAnnounced ? DesktopFamily::wlroots : DesktopFamily::other;
 }
 
-ClipboardRoute waylandClipboard(const SessionFacts& facts, DesktopFamily desktop) {
-    switch (desktop) {
-    case DesktopFamily::wlroots:
-    case DesktopFamily::kde:
+ClipboardRoute waylandClipboard(const SessionFacts& facts) {
+    // wlroots compositors and KWin offer data-control; mutter does not.
+    if (facts.dataControlOffered) {
         return ClipboardRoute::dataControl;
-    case DesktopFamily::gnome:
-        return facts.x11DisplayOpens ? ClipboardRoute::xwaylandKeeper : ClipboardRoute::qt;
-    case DesktopFamily::other:
-        break;
     }
-    return ClipboardRoute::qt;
+    return facts.x11DisplayOpens ? ClipboardRoute::xwaylandKeeper : ClipboardRoute::qt;
 }
 
 PasteRoute waylandPaste(const SessionFacts& facts, DesktopFamily desktop) {
     switch (desktop) {
-    case DesktopFamily::wlroots:
-        return PasteRoute::virtualKeyboard;
     // The portal is the route even when it is missing: the take then says what to install.
+    // KWin's virtual keyboard is for input methods, not for other apps.
     case DesktopFamily::kde:
     case DesktopFamily::gnome:
         return PasteRoute::remoteDesktopPortal;
+    case DesktopFamily::wlroots:
     case DesktopFamily::other:
         break;
+    }
+    if (facts.virtualKeyboardOffered) {
+        return PasteRoute::virtualKeyboard;
     }
     return facts.remoteDesktopPortal ? PasteRoute::remoteDesktopPortal : PasteRoute::none;
 }
@@ -94,7 +92,7 @@ SessionRoutes chooseSessionRoutes(const SessionFacts& facts) {
         routes.shortcut = ShortcutRoute::x11Grab;
         break;
     case DisplayServer::wayland:
-        routes.clipboard = waylandClipboard(facts, routes.desktop);
+        routes.clipboard = waylandClipboard(facts);
         routes.paste = waylandPaste(facts, routes.desktop);
         routes.shortcut = waylandShortcut(facts, routes.desktop);
         break;

@@ -16,6 +16,9 @@ struct SessionFacts {
     QString currentDesktop;
     // A wlroots compositor announces itself (SWAYSOCK, HYPRLAND_INSTANCE_SIGNATURE).
     bool wlrootsCompositorAnnounced = false;
+    // The compositor offers the wlr data-control and the virtual-keyboard protocols.
+    bool dataControlOffered = false;
+    bool virtualKeyboardOffered = false;
     // The desktop portal offers these interfaces on the session bus.
     bool remoteDesktopPortal = false;
     bool globalShortcutsPortal = false;

@@ -52,7 +52,11 @@ int run(int argc, char** argv) {
         ApplicationBus::serviceName, ApplicationBus::objectPath, ApplicationBus::interfaceName,
         QStringLiteral("ToggleDictation")));
     if (reply.type() != QDBusMessage::ReplyMessage) {
-        return fail(QStringLiteral("Tolvan did not take the request: ") + reply.errorMessage());
+        // A dropped toggle says why in words of its own.
+        return fail(reply.errorName() == ApplicationBus::toggleDroppedError
+                        ? reply.errorMessage()
+                        : QStringLiteral("Tolvan did not take the request: ") +
+                              reply.errorMessage());
     }
 
     QTextStream out(stdout);

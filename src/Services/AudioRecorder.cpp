@@ -10,9 +10,6 @@ constexpr double kSampleRate = 16000.0;
 // However fast blocks arrive, the meters get at most one level per interval.
 constexpr std::chrono::milliseconds kLevelInterval{60};
 
-// Written on the main thread only.
-bool capturing = false;
-
 } // namespace
 
 AudioRecorder::AudioRecorder(std::unique_ptr<PlatformAudioEngine> engine,
@@ -23,10 +20,6 @@ AudioRecorder::AudioRecorder(std::unique_ptr<PlatformAudioEngine> engine,
     levelTimer_.setTimerType(Qt::PreciseTimer);
     levelTimer_.setInterval(kLevelInterval);
     connect(&levelTimer_, &QTimer::timeout, this, &AudioRecorder::pollLevel);
-}
-
-bool AudioRecorder::isCapturing() {
-    return capturing;
 }
 
 QCoro::Task<void> AudioRecorder::start(bool pausingPlayback, AudioTapSink::ChunkCallback onChunk) {
@@ -62,7 +55,6 @@ QCoro::Task<void> AudioRecorder::start(bool pausingPlayback, AudioTapSink::Chunk
     sink_ = std::move(sink);
     startedAt_ = std::chrono::steady_clock::now();
     setIsRecording(true);
-    capturing = true;
     startLevelUpdates();
 }
 
@@ -82,7 +74,6 @@ QCoro::Task<RecordedAudio> AudioRecorder::stop() {
         playback_->resumePausedPlayback();
     }
     setIsRecording(false);
-    capturing = false;
     setLevel(0.0f);
     levelTimer_.stop();
     std::vector<float> samples = sink_ ? sink_->drain() : std::vector<float>{};

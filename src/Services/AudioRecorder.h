@@ -30,8 +30,6 @@ public:
     bool isRecording() const { return isRecording_; }
     // 0…1, for the meters.
     float level() const { return level_; }
-    // True while any recorder in this process captures.
-    static bool isCapturing();
 
     // Returns at once when a take is already recording. Throws AudioRecorderError or
     // AudioEngineError; the recorder then stays idle and media it paused plays again.

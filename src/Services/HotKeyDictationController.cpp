@@ -1,18 +1,13 @@
 #include "Services/HotKeyDictationController.h"
 
-#include "Core/TranscriptFinalizer.h"
-#include "Models/HistoryStore.h"
 #include "Models/TranscriptEntry.h"
 #include "Services/AppSettings.h"
-#include "Services/AudioRecorderError.h"
+#include "Services/DictationTake.h"
 #include "Services/GlobalHotKey.h"
-#include "Services/MicPermission.h"
 #include "Services/PlatformAlerts.h"
-#include "Services/SpeechTranscriberEngine.h"
 #include "Services/SystemTextInjector.h"
-#include "Services/WholeTakeTranscription.h"
 
-#include <QDateTime>
+#include <utility>
 
 // Awaited tasks are always named first: GCC 12 destroys temporaries of a co_await expression
 // wrongly once the coroutine resumes. The steps check that the controller is still there after
@@ -22,21 +17,15 @@ namespace tolvan {
 
 namespace {
 
-// A take this short was a double press, not speech.
-constexpr double kShortestTake = 0.25;
-
-const QString kDictatingBadge = QStringLiteral("●");
+const QString kWindowRecording = QStringLiteral("Tolvan is already recording in its window.");
 
 } // namespace
 
-HotKeyDictationController::HotKeyDictationController(AppSettings& settings, HistoryStore& container,
+HotKeyDictationController::HotKeyDictationController(AppSettings& settings, DictationTake& take,
                                                      Services services, QObject* parent)
     : QObject(parent)
     , settings_(settings)
-    , container_(container)
-    , latestStore_(services.defaults)
-    , recorder_(std::move(services.recorder))
-    , microphone_(services.microphone)
+    , take_(take)
     , textInjector_(services.textInjector)
     , alerts_(services.alerts) {}
 
@@ -78,9 +67,26 @@ void HotKeyDictationController::unregisterHotKey() {
 }
 
 void HotKeyDictationController::toggle() {
-    // A dropped press is not queued for later.
-    if (!settings_.globalHotKeyEnabled() || isStarting_ || isFinishing_) {
-        return;
+    if (settings_.globalHotKeyEnabled()) {
+        requestToggle();
+    }
+}
+
+std::optional<QString> HotKeyDictationController::requestToggle() {
+    // A dropped request is not queued for later.
+    if (isFinishing_) {
+        return QStringLiteral("Tolvan is still finishing the last take.");
+    }
+    if (isStarting_) {
+        if (stopWhenStarted_) {
+            return QStringLiteral("Tolvan is still starting the take.");
+        }
+        stopWhenStarted_ = true;
+        return std::nullopt;
+    }
+    if (!isDictating_ && take_.owner() == TakeOrigin::window) {
+        fail(kWindowRecording);
+        return kWindowRecording;
     }
     // QCoro tasks start at once; one that is let go runs to its end and then frees itself.
     if (!isDictating_) {
@@ -88,79 +94,43 @@ void HotKeyDictationController::toggle() {
     } else {
         stop();
     }
+    return std::nullopt;
 }
 
 QCoro::Task<void> HotKeyDictationController::start() {
-    if (AudioRecorder::isCapturing()) {
-        fail(QStringLiteral("Tolvan is already recording in its window."));
-        co_return;
-    }
     isStarting_ = true;
+    stopWhenStarted_ = false;
     QPointer<HotKeyDictationController> self(this);
     setErrorMessage(std::nullopt);
     setLiveTranscript(QString());
 
-    QCoro::Task<bool> asking = microphone_.request();
-    const bool granted = co_await asking;
-    if (!self) {
-        co_return;
-    }
-    if (!granted) {
-        isStarting_ = false;
-        fail(AudioRecorderError(AudioRecorderError::Case::microphoneDenied).description());
-        co_return;
-    }
-
-    const QStringList words = settings_.vocabularyInUse();
-    auto onUpdate = [self](const QString& text) {
-        if (self) {
-            self->setLiveTranscript(text);
-        }
-    };
-    std::unique_ptr<LiveTranscriptionSession> session;
-    QCoro::Task<std::unique_ptr<LiveTranscriptionSession>> creating =
-        LiveTranscriptionSession::create(words, std::move(onUpdate));
-    try {
-        session = co_await creating;
-    } catch (...) {
-        // The take goes on without live text; its text comes from the whole recording.
-    }
-    if (!self) {
-        co_return;
-    }
-    session_ = std::move(session);
-
-    AudioTapSink::ChunkCallback onChunk;
-    if (session_) {
-        onChunk = [continuation = session_->chunkContinuation()](const std::vector<float>& chunk) {
-            continuation.yield(chunk);
-        };
-    }
-    std::optional<QString> startFailure;
-    QCoro::Task<void> starting =
-        recorder_->start(settings_.pausePlaybackWhileRecording(), std::move(onChunk));
-    try {
-        co_await starting;
-    } catch (const AudioRecorderError& error) {
-        startFailure = error.description();
-    } catch (const AudioEngineError& error) {
-        startFailure = error.description();
-    }
+    QCoro::Task<TakeStart> starting =
+        take_.start(TakeOrigin::shortcut, [self](const QString& text) {
+            if (self) {
+                self->setLiveTranscript(text);
+            }
+        });
+    const TakeStart started = co_await starting;
     if (!self) {
         co_return;
     }
     isStarting_ = false;
-    if (startFailure) {
-        if (session_) {
-            session_->cancel();
-            session_.reset();
-        }
-        fail(*startFailure);
+    const bool stopsAtOnce = std::exchange(stopWhenStarted_, false);
+    switch (started.kind) {
+    case TakeStart::Kind::started:
+        break;
+    case TakeStart::Kind::busy:
+        fail(kWindowRecording);
+        co_return;
+    case TakeStart::Kind::microphoneDenied:
+    case TakeStart::Kind::recorderRefused:
+        fail(started.reason);
         co_return;
     }
-
     setIsDictating(true);
-    alerts_.setBadgeLabel(kDictatingBadge);
+    if (stopsAtOnce) {
+        stop();
+    }
 }
 
 QCoro::Task<void> HotKeyDictationController::stop() {
@@ -169,59 +139,17 @@ QCoro::Task<void> HotKeyDictationController::stop() {
     }
     isFinishing_ = true;
     QPointer<HotKeyDictationController> self(this);
-
-    QCoro::Task<RecordedAudio> stopping = recorder_->stop();
-    const RecordedAudio audio = co_await stopping;
+    QCoro::Task<TakeOutcome> finishing = take_.finish([self](bool) {
+        if (self) {
+            self->setIsDictating(false);
+            self->setIsFinalizing(true);
+        }
+    });
+    TakeOutcome outcome = co_await finishing;
     if (!self) {
         co_return;
     }
-    setIsDictating(false);
-    setIsFinalizing(true);
-    alerts_.setBadgeLabel(QString());
-
-    if (audio.duration <= kShortestTake) {
-        if (session_) {
-            session_->cancel();
-            session_.reset();
-        }
-        setIsFinalizing(false);
-        setLiveTranscript(QString());
-        isFinishing_ = false;
-        co_return;
-    }
-
-    // Taken out first, so the take's session is gone from the controller whatever happens next.
-    const std::unique_ptr<LiveTranscriptionSession> session = std::move(session_);
-    QString text;
-    bool needsWholeTake = !session;
-    if (session) {
-        QCoro::Task<QString> finishing = session->finish();
-        try {
-            text = co_await finishing;
-        } catch (...) {
-            needsWholeTake = true;
-        }
-        if (needsWholeTake) {
-            session->cancel();
-        }
-        if (!self) {
-            co_return;
-        }
-    }
-    if (needsWholeTake) {
-        QCoro::Task<QString> transcribing = batchTranscribe(audio);
-        try {
-            text = co_await transcribing;
-        } catch (...) {
-            // Delivered as no speech.
-            text.clear();
-        }
-    }
-    if (!self) {
-        co_return;
-    }
-
-    QCoro::Task<void> delivering = deliver(text, audio.duration);
+    QCoro::Task<void> delivering = deliver(std::move(outcome));
     co_await delivering;
     if (!self) {
         co_return;
@@ -231,23 +159,24 @@ QCoro::Task<void> HotKeyDictationController::stop() {
     isFinishing_ = false;
 }
 
-QCoro::Task<QString> HotKeyDictationController::batchTranscribe(RecordedAudio audio) {
-    QCoro::Task<TranscriptionResult> transcribing = transcribeWholeTake(audio, settings_);
-    const TranscriptionResult result = co_await transcribing;
-    co_return QString::fromStdU16String(result.text);
-}
-
-QCoro::Task<void> HotKeyDictationController::deliver(QString raw, double duration) {
-    const std::optional<std::u16string> finalized =
-        TranscriptFinalizer(settings_.finalizerOptions()).finalize(raw.toStdU16String());
-    if (!finalized) {
-        fail(QStringLiteral("No speech was detected."));
+QCoro::Task<void> HotKeyDictationController::deliver(TakeOutcome outcome) {
+    switch (outcome.kind) {
+    case TakeOutcome::Kind::tooShort:
         co_return;
+    case TakeOutcome::Kind::noSpeech:
+        fail(outcome.reason);
+        co_return;
+    case TakeOutcome::Kind::recognitionFailed:
+        // Not the user's silence: the reason is shown, and the Record screen offers the take
+        // again.
+        fail(outcome.reason);
+        take_.keepFailedTake(std::move(*outcome.audio), outcome.reason);
+        co_return;
+    case TakeOutcome::Kind::finalized:
+        break;
     }
-    const QString text = QString::fromStdU16String(*finalized);
-
     QPointer<HotKeyDictationController> self(this);
-    QCoro::Task<Delivery> delivering = textInjector_.deliver(text);
+    QCoro::Task<Delivery> delivering = textInjector_.deliver(outcome.text);
     const Delivery delivery = co_await delivering;
     if (!self) {
         co_return;
@@ -262,14 +191,8 @@ QCoro::Task<void> HotKeyDictationController::deliver(QString raw, double duratio
         setErrorMessage(QString::fromStdU16String(delivery.reason()));
         break;
     }
-
-    const QString source = SpeechTranscriberEngine::currentEngine()->id();
-    TranscriptEntry* entry = container_.mainContext().insert(std::make_unique<TranscriptEntry>(
-        text, QDateTime::currentDateTime(), duration, source, true, false));
-    // A failed save leaves the entry in the history and its changes pending for the next save.
-    container_.mainContext().save();
-    latestStore_.save(text);
-    setLastEntry(entry);
+    // The text is always on the clipboard.
+    setLastEntry(take_.keep(outcome, true));
     setDeliveryCount(deliveryCount_ + 1);
 }
 

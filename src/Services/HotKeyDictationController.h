@@ -1,10 +1,7 @@
 #pragma once
 
-#include "Core/TakeRecords.h"
 #include "Models/TranscriptEntry.h"
-#include "Services/AudioRecorder.h"
-#include "Services/LatestTranscriptStore.h"
-#include "Services/LiveTranscriptionSession.h"
+#include "Services/TakeOutcome.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -18,17 +15,15 @@
 namespace tolvan {
 
 class AppSettings;
+class DictationTake;
 class GlobalHotKey;
-class HistoryStore;
-class MicPermission;
 class PlatformAlerts;
-class PlatformPreferencesStore;
 class SystemTextInjector;
 
 // Runs a take that the global shortcut starts and ends while any application is in front: the
-// first press records with live text, the second turns the take into clean text, pastes it into
-// the frontmost application (or leaves it on the clipboard), keeps it in the history and as the
-// latest transcript. One per run; lives and changes state on the main thread only.
+// first press records with live text, the second has the take turned into clean text, pastes it
+// into the frontmost application (or leaves it on the clipboard) and keeps it. The take itself is
+// the app's one DictationTake. One per run; lives and changes state on the main thread only.
 class HotKeyDictationController : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isDictating READ isDictating NOTIFY isDictatingChanged)
@@ -40,20 +35,15 @@ class HotKeyDictationController : public QObject {
     Q_PROPERTY(QString lastDelivery READ lastDeliveryText NOTIFY lastDeliveryChanged)
     Q_PROPERTY(QString errorMessage READ errorMessageText NOTIFY errorMessageChanged)
     Q_PROPERTY(bool isHotKeyRegistered READ isHotKeyRegistered NOTIFY isHotKeyRegisteredChanged)
-    Q_PROPERTY(tolvan::AudioRecorder* recorder READ recorder CONSTANT)
 
 public:
-    // What the controller reaches the system through; the controller owns the recorder.
+    // What the controller delivers through.
     struct Services {
-        std::unique_ptr<AudioRecorder> recorder;
-        MicPermission& microphone;
         SystemTextInjector& textInjector;
         PlatformAlerts& alerts;
-        // Holds the latest transcript.
-        PlatformPreferencesStore& defaults;
     };
 
-    HotKeyDictationController(AppSettings& settings, HistoryStore& container, Services services,
+    HotKeyDictationController(AppSettings& settings, DictationTake& take, Services services,
                               QObject* parent = nullptr);
     // Leaves a registered shortcut to its own destruction.
     ~HotKeyDictationController() override;
@@ -69,7 +59,6 @@ public:
     QString lastDeliveryText() const { return lastDelivery_.value_or(QString()); }
     QString errorMessageText() const { return errorMessage_.value_or(QString()); }
     bool isHotKeyRegistered() const { return isHotKeyRegistered_; }
-    AudioRecorder* recorder() const { return recorder_.get(); }
 
     // Registers the stored shortcut; does nothing while one is registered. A refusal, or a
     // session without global shortcuts, shows in errorMessage and leaves the shortcut
@@ -77,9 +66,14 @@ public:
     Q_INVOKABLE void registerHotKey();
     // Releases the shortcut; errorMessage is left as it is.
     Q_INVOKABLE void unregisterHotKey();
-    // The shortcut's press: starts a take or stops the running one, and returns at once. A press
-    // while a take is starting or stopping is dropped.
+    // The shortcut's press: starts a take or stops the running one, and returns at once. Ignored
+    // while the shortcut is switched off.
     Q_INVOKABLE void toggle();
+    // An explicit request to start or stop (the tray, the command line, the bus), taken whether
+    // or not the shortcut is switched on. A stop while the take is starting stops it as soon as
+    // it has started. Gives why the request was dropped (the take is still starting or
+    // finishing, or the window records), or nothing when it was taken.
+    std::optional<QString> requestToggle();
 
 signals:
     void isDictatingChanged();
@@ -94,8 +88,7 @@ signals:
 private:
     QCoro::Task<void> start();
     QCoro::Task<void> stop();
-    QCoro::Task<QString> batchTranscribe(RecordedAudio audio);
-    QCoro::Task<void> deliver(QString text, double duration);
+    QCoro::Task<void> deliver(TakeOutcome outcome);
 
     void fail(const QString& message);
     void setIsDictating(bool value);
@@ -117,15 +110,13 @@ private:
     bool isHotKeyRegistered_ = false;
 
     AppSettings& settings_;
-    HistoryStore& container_;
-    LatestTranscriptStore latestStore_;
-    std::unique_ptr<AudioRecorder> recorder_;
-    MicPermission& microphone_;
+    DictationTake& take_;
     SystemTextInjector& textInjector_;
     PlatformAlerts& alerts_;
     std::unique_ptr<GlobalHotKey> hotKey_;
-    std::unique_ptr<LiveTranscriptionSession> session_;
     bool isStarting_ = false;
+    // A stop came while the take was starting: it stops as soon as it has started.
+    bool stopWhenStarted_ = false;
     bool isFinishing_ = false;
 };
 

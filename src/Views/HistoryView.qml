@@ -10,6 +10,12 @@ Item {
 
     required property var historyState
 
+    // A reopened window shows the list, unfiltered by words.
+    function startAfresh() {
+        stack.pop(null, StackView.Immediate)
+        historyState.searchText = ""
+    }
+
     StackView {
         id: stack
 

@@ -1,39 +1,35 @@
 #pragma once
 
-#include "Core/TakeRecords.h"
 #include "DesignSystem/RecordPhase.h"
 #include "Models/TranscriptEntry.h"
-#include "Services/AudioRecorder.h"
-#include "Services/LatestTranscriptStore.h"
-#include "Services/LiveTranscriptionSession.h"
 #include "Services/SystemSettings.h"
+#include "Services/TakeOutcome.h"
+#include "Views/LatestCardEditor.h"
+#include "Views/PressGesture.h"
 #include "Views/RecordDisplay.h"
 
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QStringList>
 
 #include <chrono>
-#include <functional>
-#include <memory>
 #include <optional>
 
 namespace tolvan {
 
 class AppSettings;
+class DictationTake;
 class HotKeyDictationController;
-class MicPermission;
+class LatestTranscriptStore;
 class ModelContext;
 class PlatformClipboard;
-class PlatformPreferencesStore;
 class PlatformWorkspace;
 
-// The Record screen's state and operations: takes recorded in the window by holding, tapping or
-// toggling the record button, with live text, the whole-take fallback, the history record and an
-// editable latest transcript; and the mirror of hot-key takes while they run and when they
-// deliver. Lives as long as the screen, on the main thread.
+// The Record screen's state: takes run in the window by holding, tapping or toggling the record
+// button (the app's one DictationTake records and transcribes them), what the controls, cards
+// and error banner show, and the mirror of hot-key takes while they run and when they deliver.
+// Lives as long as the screen, on the main thread.
 class RecordViewState : public QObject {
     Q_OBJECT
     Q_PROPERTY(tolvan::RecordPhaseEnum::RecordPhase phase READ phase NOTIFY phaseChanged)
@@ -67,19 +63,15 @@ class RecordViewState : public QObject {
     Q_PROPERTY(QString transientStatus READ transientStatusText NOTIFY transientStatusChanged)
 
 public:
-    using Clock = std::function<std::chrono::steady_clock::time_point()>;
-
-    // What the screen reaches the system through; the screen owns its recorder.
+    // What the screen's takes run through and its cards reach.
     struct Services {
-        std::unique_ptr<AudioRecorder> recorder;
-        MicPermission& microphone;
+        DictationTake& take;
         PlatformClipboard& clipboard;
         // Where the microphone is enabled.
         PlatformWorkspace& workspace;
-        // Holds the latest transcript.
-        PlatformPreferencesStore& defaults;
+        LatestTranscriptStore& latestTranscript;
         // Times the presses of the record button.
-        Clock now = std::chrono::steady_clock::now;
+        PressGesture::Clock now = std::chrono::steady_clock::now;
     };
 
     // Without a hot-key controller there is nothing to mirror.
@@ -94,16 +86,16 @@ public:
     QString liveText() const { return display_.liveText; }
     bool showsLiveCard() const { return display_.showsLiveCard; }
     bool isProcessing() const { return isProcessing_; }
-    bool hasLastTranscript() const { return lastTranscript_.has_value(); }
-    std::optional<QString> lastTranscript() const { return lastTranscript_; }
-    QString lastTranscriptText() const { return lastTranscript_.value_or(QString()); }
+    bool hasLastTranscript() const { return latestCard_.lastTranscript().has_value(); }
+    std::optional<QString> lastTranscript() const { return latestCard_.lastTranscript(); }
+    QString lastTranscriptText() const { return lastTranscript().value_or(QString()); }
     // Nothing once that entry was deleted from the history.
-    TranscriptEntry* lastEntry() const { return lastEntry_; }
-    bool editorFocused() const { return editorFocused_; }
+    TranscriptEntry* lastEntry() const { return latestCard_.lastEntry(); }
+    bool editorFocused() const { return latestCard_.editorFocused(); }
     bool hasErrorMessage() const { return errorMessage_.has_value(); }
     std::optional<QString> errorMessage() const { return errorMessage_; }
     QString errorMessageText() const { return errorMessage_.value_or(QString()); }
-    bool canRetry() const { return retryAudio_.has_value(); }
+    bool canRetry() const;
     bool retryEnabled() const { return retryEnabled_; }
     bool micDenied() const { return micDenied_; }
     bool showPermissionPrimer() const { return showPermissionPrimer_; }
@@ -111,9 +103,9 @@ public:
     QString transientStatusText() const { return transientStatus_.value_or(QString()); }
 
     // The editor's text on every keystroke.
-    void setLastTranscriptText(const QString& text);
+    void setLastTranscriptText(const QString& text) { latestCard_.setLastTranscriptText(text); }
     // Gaining focus takes the editor's text as the baseline; losing it commits a changed edit.
-    void setEditorFocused(bool focused);
+    void setEditorFocused(bool focused) { latestCard_.setEditorFocused(focused); }
 
     // The record button's press: pressDown on every report of the pressed state (only the first
     // of a press acts), pressUp once when it is released or cancelled. A press starts a take at
@@ -126,14 +118,17 @@ public:
     // Each time the screen appears: loads the speech model, prepares the next take's live
     // session, and the first time asks for the microphone primer when it was never seen.
     Q_INVOKABLE void appear();
+    // The window closed: a take running in it finishes as a press of the button would, so its
+    // words land in the history and the latest transcript.
+    Q_INVOKABLE void disappear();
     // The microphone primer's button: remembers it was seen and starts a take in tap mode.
     Q_INVOKABLE void continueFromPermissionPrimer();
-    // The banner's "Retry transcription".
+    // The banner's "Retry transcription": the last failed take, the window's or the shortcut's.
     Q_INVOKABLE void retryTranscription();
     // The banner's "Open Settings": where the desktop lets the user enable the microphone.
     Q_INVOKABLE void openMicrophoneSettings();
     // What the editor's losing focus does: stores a changed, non-blank edit.
-    Q_INVOKABLE void commitEditIfChanged();
+    Q_INVOKABLE void commitEditIfChanged() { latestCard_.commitEditIfChanged(); }
 
     // An in-window take; both return at once when there is nothing to do.
     QCoro::Task<void> startRecording();
@@ -157,64 +152,43 @@ signals:
     void transientStatusChanged();
 
 private:
-    // Prepares the next take's live session unless one is ready or being prepared.
-    QCoro::Task<void> armStandby();
-    QCoro::Task<void> finishTranscription(RecordedAudio take);
-    QCoro::Task<void> transcribeBatch(RecordedAudio take);
-    void processAndSave(const TranscriptionResult& result, const RecordedAudio& take);
+    QCoro::Task<void> finishTake();
     QCoro::Task<void> retry(RecordedAudio take);
+    void show(TakeOutcome outcome);
     QCoro::Task<void> appearTask();
-    // Nothing when the session can't be created.
-    QCoro::Task<std::unique_ptr<LiveTranscriptionSession>> makeSession();
     void mirrorDelivery();
+    bool isRecording() const;
 
     void refreshDisplay();
     void setIsProcessing(bool value);
-    void setLastTranscript(const std::optional<QString>& value);
-    void setLastEntry(TranscriptEntry* value);
     void setErrorMessage(const std::optional<QString>& value);
-    void setRetryAudio(std::optional<RecordedAudio> value);
     void setMicDenied(bool value);
     void setShowPermissionPrimer(bool value);
     void setTransientStatus(const std::optional<QString>& value);
     void setLiveTranscript(const QString& value);
 
     AppSettings& settings_;
-    ModelContext& modelContext_;
     QPointer<HotKeyDictationController> hotKeyController_;
-    std::unique_ptr<AudioRecorder> recorder_;
-    MicPermission& microphone_;
+    DictationTake& take_;
     PlatformClipboard& clipboard_;
     SystemSettings systemSettings_;
-    LatestTranscriptStore latestStore_;
-    Clock now_;
+    LatestCardEditor latestCard_;
+    PressGesture press_;
 
     bool isProcessing_ = false;
-    std::optional<QString> lastTranscript_;
-    QPointer<TranscriptEntry> lastEntry_;
-    std::optional<QString> editingBaseline_;
-    bool editorFocused_ = false;
     std::optional<QString> errorMessage_;
-    std::unique_ptr<LiveTranscriptionSession> liveSession_;
-    std::unique_ptr<LiveTranscriptionSession> standbySession_;
     QString liveTranscript_;
-    std::optional<RecordedAudio> retryAudio_;
-    bool pressStarted_ = false;
-    std::optional<std::chrono::steady_clock::time_point> pressStartDate_;
-    bool didStopOnPress_ = false;
-    bool toggleActive_ = false;
     std::optional<QString> transientStatus_;
     bool didAutoStart_ = false;
     bool showPermissionPrimer_ = false;
     bool micDenied_ = false;
 
-    // A start is awaiting the microphone, the session or the recorder; a second one is ignored.
+    // A start is waiting for the microphone, the session or the recorder; a second one is ignored.
     bool isStarting_ = false;
     // A hold was released before the recorder started: the take stops as soon as it has.
     bool stopWhenStarted_ = false;
     // The recorder is stopping; the controls keep showing the take until it is in hand.
     bool isStopping_ = false;
-    bool isArmingStandby_ = false;
 
     RecordDisplay display_;
     bool retryEnabled_ = true;

@@ -39,6 +39,11 @@ Item {
         }
     }
 
+    // A reopened window shows the top page.
+    function startAfresh() {
+        pages.pop(null, StackView.Immediate)
+    }
+
     function openEditor(editorState) {
         pages.push(editorPage, { editorState: editorState })
     }

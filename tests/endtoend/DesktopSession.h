@@ -1,6 +1,8 @@
 #pragma once
 
+#include "HeadlessSway.h"
 #include "MediaPlayer.h"
+#include "NotificationServer.h"
 #include "PrivateSessionBus.h"
 #include "SoundEventLog.h"
 #include "StatusNotifierWatcher.h"
@@ -25,6 +27,11 @@
 #include <optional>
 #include <vector>
 
+namespace tolvan {
+class VirtualKeyboardDevice;
+class WaylandConnection;
+} // namespace tolvan
+
 namespace tolvan::testing {
 
 // Waits until the condition holds, running this process's event loop meanwhile; false once the
@@ -35,13 +42,20 @@ bool eventually(const std::function<bool()>& condition, int capMs = 30000);
 // microphone plays what the test says, and a home directory of its own. The test starts the
 // built tolvan in it and uses it the way a person would: with the keyboard, the window, other
 // apps and the files Tolvan leaves behind. Everything it started stops when it goes.
+// On sway the apps run natively on Wayland, the keyboard is a virtual one of the test's own and
+// Tolvan's shortcut is sway's binding of Ctrl+Alt+D to `tolvan toggle`.
 class DesktopSession {
 public:
+    enum class Desktop { x11, sway };
+
     struct Options {
+        Desktop desktop = Desktop::x11;
         // Extra X server arguments: {"-extension", "XTEST"} for a session without XTEST.
         QStringList displayArguments = {};
         // A tray host on the session bus before Tolvan starts.
         bool hasTrayHost = false;
+        // A notification server on the session bus before Tolvan starts.
+        bool hasNotificationServer = false;
     };
 
     using HistoryEntry = testing::HistoryEntry;
@@ -56,8 +70,9 @@ public:
     struct ProgramRun {
         bool finished = false;
         int exitCode = -1;
-        // What it printed on its standard output.
+        // What it printed on its standard output, and on its standard error.
         QString output;
+        QString errors;
     };
 
     explicit DesktopSession(Options options);
@@ -83,6 +98,10 @@ public:
     bool openTextField();
     // What the field holds now.
     QString textFieldText() const;
+    // A GTK 3 dialog with a text field that has the keyboard focus (sway only).
+    bool openGtkField();
+    // Confirms the dialog with Return and gives what its field held.
+    QString confirmGtkField();
 
     // Tolvan itself.
     // Starts it, also again after it has quit, and waits until its object answers on the bus
@@ -91,6 +110,10 @@ public:
     // Starts it a second time and waits for that start to end.
     ProgramRun startTolvanAgain();
     bool isTolvanRunning() const;
+    // Runs a tolvan command (such as {"quit"}) to its end.
+    ProgramRun runTolvan(const QStringList& arguments) const;
+    // Sends Tolvan SIGTERM, as the end of a desktop session does, and waits until it has ended.
+    bool terminateTolvan();
     // How it ended: its exit code, -1 when it crashed; nothing while it runs.
     std::optional<int> tolvanExitCode() const;
     qint64 tolvanPid() const { return tolvan_.processId(); }
@@ -108,13 +131,16 @@ public:
     // The items the tray host was asked to show.
     QStringList trayItems() const;
     std::optional<TrayItem> trayItem() const;
+    // The notifications the desktop was asked to show so far.
+    std::vector<NotificationServer::Notification> notifications() const;
     // The event sounds (such as "dialog-warning") Tolvan has played so far.
     QStringList soundsPlayedByTolvan() const { return sounds_.eventsOf(tolvanPid()); }
 
     // The person.
-    // Alt+Space, Tolvan's shortcut until another is recorded.
+    // Alt+Space, Tolvan's shortcut until another is recorded; on sway its binding, Ctrl+Alt+D.
     bool pressShortcut();
-    // Presses one combination of keys, named as xdotool names them: "ctrl+alt+d", "Delete".
+    // Presses one combination of keys, named as xdotool names them: "ctrl+alt+d", "Delete"; on
+    // sway only modifiers and keys named by their keysyms.
     bool pressKeys(const QString& combination);
     // Types the text into whatever has the keyboard focus.
     bool typeText(const QString& text);
@@ -132,10 +158,13 @@ public:
     std::vector<HistoryEntry> history() const;
     // The preferences file; empty when there is none.
     QJsonObject preferences() const;
+    // Writes the preferences file, as settings changed in an earlier run leave it.
+    bool writePreferences(const QJsonObject& preferences);
     // The preferences file's latestTranscriptText; nothing when it has none.
     std::optional<QString> latestTranscriptText() const;
 
 private:
+    void startSway();
     ProgramRun run(const QString& program, const QStringList& arguments) const;
     QProcessEnvironment desktopEnvironment() const;
     QString homePath(const QString& relative) const;
@@ -147,9 +176,15 @@ private:
     PrivateSessionBus bus_;
     QDBusConnection connection_;
     std::unique_ptr<StatusNotifierWatcher> trayHost_;
+    std::unique_ptr<NotificationServer> notificationServer_;
     SoundEventLog sounds_;
     TopLevelWindows windows_;
     std::unique_ptr<MediaPlayer> music_;
+    Desktop desktop_;
+    std::unique_ptr<HeadlessSway> sway_;
+    std::unique_ptr<WaylandConnection> wayland_;
+    std::unique_ptr<VirtualKeyboardDevice> keyboard_;
+    QProcess gtkField_;
     QProcess shortcutHolder_;
     QProcess textField_;
     QProcess tolvan_;

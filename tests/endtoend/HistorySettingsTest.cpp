@@ -100,9 +100,9 @@ protected:
         })) << log();
     }
 
-    // Without a tray, closing the window quits the app.
     void restartTolvan() {
-        ASSERT_TRUE(desktop.closeWindow());
+        const DesktopSession::ProgramRun quit = desktop.runTolvan({QStringLiteral("quit")});
+        ASSERT_EQ(quit.exitCode, 0) << quit.errors.toStdString();
         ASSERT_TRUE(eventually([&] { return !desktop.isTolvanRunning(); })) << log();
         ASSERT_EQ(desktop.tolvanExitCode(), 0) << log();
         ASSERT_NO_FATAL_FAILURE(startTolvan());
@@ -328,6 +328,42 @@ TEST_F(HistorySettingsTest, TranscriptsAreFoundFavouredDeletedAndEditedInTheHist
     EXPECT_TRUE(stored(kEditedText) && stored(kEditedText)->favorite);
     ASSERT_TRUE(clickOn(kButton, QStringLiteral("Back")));
     EXPECT_TRUE(eventually([&] { return listShowsExactly({kEditedText, newest}); })) << listed();
+}
+
+TEST_F(HistorySettingsTest, ADeletionStillUndoableIsFinalWhenTheSessionEnds) {
+    const QString text = take(QStringLiteral("take"), kSentences[0]);
+    ASSERT_FALSE(text.isEmpty()) << log();
+    ASSERT_TRUE(clickOn(kTab, QStringLiteral("History")));
+    ASSERT_TRUE(click(cardOf(text), 3));
+    ASSERT_TRUE(clickOn(kMenuItem, QStringLiteral("Delete")));
+    ASSERT_TRUE(await(kButton, QStringLiteral("Undo")));
+    ASSERT_TRUE(stored(text));
+
+    ASSERT_TRUE(desktop.terminateTolvan());
+
+    EXPECT_EQ(desktop.tolvanExitCode(), 0) << log();
+    EXPECT_TRUE(desktop.history().empty());
+    ASSERT_NO_FATAL_FAILURE(startTolvan());
+    EXPECT_TRUE(desktop.history().empty());
+}
+
+TEST_F(HistorySettingsTest, AReopenedWindowStartsAfreshOnRecord) {
+    const QString text = take(QStringLiteral("take"), kSentences[1]);
+    ASSERT_FALSE(text.isEmpty()) << log();
+    ASSERT_TRUE(clickOn(kTab, QStringLiteral("History")));
+    ASSERT_TRUE(clickOn(kTextField, QStringLiteral("Search transcripts")));
+    ASSERT_TRUE(desktop.typeText(QStringLiteral("nothing like it")));
+    ASSERT_TRUE(eventually([&] { return listShowsExactly({}); })) << listed();
+
+    ASSERT_TRUE(desktop.closeWindow());
+    ASSERT_TRUE(eventually([&] { return desktop.windowTitle().isEmpty(); }));
+    ASSERT_TRUE(desktop.startTolvanAgain().finished);
+    ASSERT_TRUE(eventually([&] { return !desktop.windowTitle().isEmpty(); })) << log();
+
+    // The record button shows only on Record.
+    EXPECT_TRUE(eventually([&] { return shown(kButton, QStringLiteral("Record")).has_value(); }));
+    ASSERT_TRUE(clickOn(kTab, QStringLiteral("History")));
+    EXPECT_TRUE(eventually([&] { return listShowsExactly({text}); })) << listed();
 }
 
 TEST_F(HistorySettingsTest, SwitchedOffSettingsStaySoAfterARestart) {

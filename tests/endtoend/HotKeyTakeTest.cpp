@@ -285,15 +285,4 @@ TEST(TrayTest, IconShowsTheTakeAndKeepsTheAppWhenTheWindowCloses) {
         eventually([&] { return toolTipOf(desktop) == QStringLiteral("Tolvan ● Recording"); }));
 }
 
-TEST(TrayTest, WithoutTrayClosingTheWindowQuits) {
-    DesktopSession desktop;
-    ASSERT_TRUE(desktop.isReady()) << desktop.error().toStdString();
-    ASSERT_TRUE(desktop.startTolvan()) << logOf(desktop);
-
-    ASSERT_TRUE(desktop.closeWindow());
-
-    ASSERT_TRUE(eventually([&] { return !desktop.isTolvanRunning(); })) << logOf(desktop);
-    EXPECT_EQ(desktop.tolvanExitCode(), 0);
-}
-
 } // namespace

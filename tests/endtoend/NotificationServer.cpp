@@ -20,24 +20,17 @@ NotificationServer::~NotificationServer() {
     bus_.unregisterObject(kPath);
 }
 
-uint NotificationServer::Notify(const QString&, uint, const QString&, const QString& summary,
-                                const QString&, const QStringList&, const QVariantMap&, int) {
-    summaries_.append(summary);
-    return static_cast<uint>(summaries_.size());
+uint NotificationServer::Notify(const QString& appName, uint, const QString&,
+                                const QString& summary, const QString& body, const QStringList&,
+                                const QVariantMap&, int) {
+    received_.push_back({appName, summary, body});
+    return static_cast<uint>(received_.size());
 }
-
-void NotificationServer::CloseNotification(uint) {}
 
 QStringList NotificationServer::GetCapabilities() {
     return {QStringLiteral("body")};
 }
 
-QString NotificationServer::GetServerInformation(QString& vendor, QString& version,
-                                                 QString& specVersion) {
-    vendor = QStringLiteral("tolvan tests");
-    version = QStringLiteral("1");
-    specVersion = QStringLiteral("1.2");
-    return QStringLiteral("notifications");
-}
+void NotificationServer::CloseNotification(uint) {}
 
 } // namespace tolvan::testing

@@ -69,7 +69,8 @@ private:
 
     QTemporaryDir home_;
     VirtualMicrophone microphone_;
-    PrivateSessionBus bus_{PrivateSessionBus::Activation::none};
+    PrivateSessionBus bus_{PrivateSessionBus::Access::thisUser,
+                           PrivateSessionBus::Activation::none};
     QDBusConnection connection_;
     std::unique_ptr<NotificationServer> notifications_;
     std::unique_ptr<WaylandCompositor> compositor_;

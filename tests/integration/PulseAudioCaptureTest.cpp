@@ -171,7 +171,6 @@ TEST(PulseAudioCapture, StopRightAfterStartAndStopWhenIdle) {
     EXPECT_GT(quick.duration, 0.0);
     EXPECT_LE(static_cast<double>(quick.samples.size()) / kRate, quick.duration + 0.05);
     EXPECT_FALSE(recorder->isRecording());
-    EXPECT_FALSE(AudioRecorder::isCapturing());
 }
 
 // The engine outlives its server: the next take connects to the new one.
@@ -200,7 +199,6 @@ TEST_P(PulseAudioCaptureMissingInput, RefusesToStart) {
 
     EXPECT_EQ(startRecording(*recorder), QStringLiteral("No microphone input was found."));
     EXPECT_FALSE(recorder->isRecording());
-    EXPECT_FALSE(AudioRecorder::isCapturing());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PulseAudioCaptureMissingInput,

@@ -2,7 +2,7 @@
 // without keys still held, and on a server without XTEST. Runs its own private Xvfb displays.
 #include "Linux/QtClipboard.h"
 #include "Linux/X11Keyboard.h"
-#include "Services/PlatformWorkspace.h"
+#include "NoWorkspace.h"
 #include "Services/SystemTextInjector.h"
 #include "DeliverNow.h"
 #include "TextFieldApp.h"
@@ -44,20 +44,13 @@ using tolvan::testing::deliverNow;
 
 constexpr int startTimeoutMs = 10000;
 
+using tolvan::testing::NoWorkspace;
 using tolvan::testing::TextFieldApp;
 using tolvan::testing::XvfbDisplay;
 
 // Set up by main before the application object: Qt's own connection, and so the clipboard, is
 // on this display.
 XvfbDisplay* sessionDisplay = nullptr;
-
-class NoWorkspace final : public tolvan::PlatformWorkspace {
-public:
-    void openSoundSettings() override {}
-    void revealFile(const QString&) override {}
-    void startNewInstance() override {}
-    void quit() override {}
-};
 
 QProcessEnvironment environmentFor(const QByteArray& display) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

@@ -77,8 +77,9 @@ for library in $(objdump -p "$tolvan" | awk '$1 == "NEEDED" {print $2}'); do
     check "depends on $package for $library" yes "$(yes_no depends_on "$package")"
 done
 # Loaded at run time, so no library scan finds them.
-for package in qt6-qpa-plugins libqt6sql6-sqlite pocketsphinx-en-us sound-theme-freedesktop \
-    fonts-quicksand fonts-material-design-icons-iconfont qml6-module-qtquick-templates; do
+for package in qt6-qpa-plugins qt6-wayland libqt6sql6-sqlite pocketsphinx-en-us \
+    sound-theme-freedesktop fonts-quicksand fonts-material-design-icons-iconfont \
+    qml6-module-qtquick-templates; do
     check "depends on $package" yes "$(yes_no depends_on "$package")"
 done
 # Every QML module the window imports, except QtQml itself, which is part of libqt6qml6.
@@ -221,7 +222,10 @@ check "ActivateAction toggle-dictation stops" yes "$(yes_no wait_long idle)"
 answer=$(application_call ActivateAction no-such-action '[]' '{}' 2>&1 || true)
 check "ActivateAction of an unknown action fails" yes \
     "$([[ "$answer" == *'Tolvan has no action "no-such-action".'* ]] && echo yes || echo no)"
-stop_app
+
+# Quit: the command returns once the instance is gone.
+check "quit action" "Tolvan has quit." "$(run_action quit)"
+check "quit action: instance gone" yes "$(yes_no app_gone)"
 
 # With a tray, a hidden start stays in the tray until a launcher activates it.
 "$tray_owner" >"$session_dir/tray.log" 2>&1 &

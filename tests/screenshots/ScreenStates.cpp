@@ -1,7 +1,6 @@
 #include "ScreenStates.h"
 
 #include "Models/ModelContext.h"
-#include "Services/AudioRecorder.h"
 #include "Services/GlobalHotKey.h"
 #include "Views/TranscriptFormats.h"
 
@@ -12,13 +11,10 @@ namespace tolvan {
 ScreenStates::ScreenStates()
     : store_(HistoryStore::openOrTerminate(directory_.filePath(QStringLiteral("history.sqlite")))) {
     GlobalHotKey::setPlatformService(&hotKeys_);
+    take_ = std::make_unique<DictationTake>(
+        settings_, store_->mainContext(), DictationTake::Services{recorder_, microphone_, latest_, alerts_});
     hotKeyController_ = std::make_unique<HotKeyDictationController>(
-        settings_, *store_,
-        HotKeyDictationController::Services{
-            std::make_unique<AudioRecorder>(
-                std::make_unique<testing::FakeAudioEngine>(audio_),
-                std::make_shared<testing::FakePlayback>(timeline_, false)),
-            microphone_, textInjector_, alerts_, preferences_});
+        settings_, *take_, HotKeyDictationController::Services{textInjector_, alerts_});
     hotKeyController_->registerHotKey();
     // Answered once, as after the first take: the Privacy section shows it.
     QCoro::waitFor(microphone_.request());

@@ -5,8 +5,11 @@
 
 #include "Models/HistoryStore.h"
 #include "Services/AppSettings.h"
+#include "Services/AudioRecorder.h"
+#include "Services/DictationTake.h"
 #include "Services/HotKeyDictationController.h"
 #include "Services/InMemoryPreferencesStore.h"
+#include "Services/LatestTranscriptStore.h"
 #include "Services/MicPermission.h"
 #include "Services/SystemTextInjector.h"
 #include "Views/HistoryViewState.h"
@@ -52,6 +55,10 @@ private:
     testing::FakeHotKeyService hotKeys_;
     testing::Timeline timeline_;
     testing::FakeAudioSystem audio_{timeline_};
+    AudioRecorder recorder_{std::make_unique<testing::FakeAudioEngine>(audio_),
+                            std::make_shared<testing::FakePlayback>(timeline_, false)};
+    LatestTranscriptStore latest_{preferences_};
+    std::unique_ptr<DictationTake> take_;
     std::unique_ptr<HotKeyDictationController> hotKeyController_;
     std::unique_ptr<HistoryViewState> history_;
     std::unique_ptr<SettingsViewState> settingsView_;

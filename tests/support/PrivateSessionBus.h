@@ -12,11 +12,15 @@ namespace tolvan::testing {
 // pointing at it for this process and its children while the object lives.
 class PrivateSessionBus {
 public:
+    // Who may connect: like a desktop's bus, only this user; or anyone, for programs that a
+    // compositor refusing root runs as another user.
+    enum class Access { thisUser, anyUser };
     // Whether the bus starts the installed services (/usr/share/dbus-1/services) on demand.
     // Without, only what the test starts itself is on the bus: a desktop without a portal.
     enum class Activation { installedServices, none };
 
-    explicit PrivateSessionBus(Activation activation = Activation::installedServices);
+    explicit PrivateSessionBus(Access access = Access::thisUser,
+                               Activation activation = Activation::installedServices);
     // Stops the daemon by its process id.
     ~PrivateSessionBus();
     PrivateSessionBus(const PrivateSessionBus&) = delete;

@@ -36,9 +36,12 @@ void PrintTo(const RoutesCase& c, std::ostream* out) {
     *out << c.name;
 }
 
+// What the compositor offers of our own protocols.
+enum class Offers { nothing, wlrootsProtocols, dataControlOnly };
+
 SessionFacts facts(const char* platform, bool wayland, bool x11, const char* desktop,
-                   bool remoteDesktop = false, bool globalShortcuts = false,
-                   bool wlrootsAnnounced = false) {
+                   Offers offers = Offers::nothing, bool remoteDesktop = false,
+                   bool globalShortcuts = false, bool wlrootsAnnounced = false) {
     SessionFacts f;
     f.qtPlatform = QString::fromLatin1(platform);
     f.waylandDisplayConnects = wayland;
@@ -47,55 +50,69 @@ SessionFacts facts(const char* platform, bool wayland, bool x11, const char* des
     f.remoteDesktopPortal = remoteDesktop;
     f.globalShortcutsPortal = globalShortcuts;
     f.wlrootsCompositorAnnounced = wlrootsAnnounced;
+    f.dataControlOffered = offers != Offers::nothing;
+    f.virtualKeyboardOffered = offers == Offers::wlrootsProtocols;
     return f;
 }
+
+constexpr Offers none = Offers::nothing;
+constexpr Offers wlr = Offers::wlrootsProtocols;
+// KWin offers data-control (and a virtual keyboard for input methods, which we leave alone).
+constexpr Offers kwin = Offers::wlrootsProtocols;
+constexpr Offers dataControlOnly = Offers::dataControlOnly;
 
 const RoutesCase routesCases[] = {
     // X11: XTEST, key grabs, Qt's clipboard, whatever the desktop.
     {"x11Plain", facts("xcb", false, true, ""), {x11, other, qt, xtest, x11Grab}},
-    {"x11Kde", facts("xcb", false, true, "KDE", true, true), {x11, kde, qt, xtest, x11Grab}},
+    {"x11Kde", facts("xcb", false, true, "KDE", none, true, true), {x11, kde, qt, xtest, x11Grab}},
     {"x11Gnome", facts("xcb", false, true, "GNOME"), {x11, gnome, qt, xtest, x11Grab}},
     // A Wayland session with XWayland: the window on XWayland is still a Wayland session.
     {"xcbOnXWaylandIsWayland",
-     facts("xcb", true, true, "KDE", true, true),
+     facts("xcb", true, true, "KDE", kwin, true, true),
      {wayland, kde, dataControl, remoteDesktopPortal, globalShortcutsPortal}},
     {"qtOnWaylandWithoutSocketCheck",
-     facts("wayland", false, false, "KDE", true, true),
+     facts("wayland", false, false, "KDE", kwin, true, true),
      {wayland, kde, dataControl, remoteDesktopPortal, globalShortcutsPortal}},
-    // KDE 5.27 without the shortcuts portal, or without any portal: pasting still takes the
-    // portal route, which then says what is missing.
+    // KDE without the shortcuts portal, or without any portal: pasting still takes the portal
+    // route, which then says what is missing.
     {"kdeWithoutShortcutsPortal",
-     facts("wayland", true, true, "KDE", true, false),
+     facts("wayland", true, true, "KDE", kwin, true, false),
      {wayland, kde, dataControl, remoteDesktopPortal, ShortcutRoute::none}},
     {"kdeWithoutPortal",
-     facts("wayland", true, true, "KDE"),
+     facts("wayland", true, true, "KDE", kwin),
      {wayland, kde, dataControl, remoteDesktopPortal, ShortcutRoute::none}},
     // GNOME 43–47: keybinding; 48 on: the portal. The clipboard goes through XWayland.
     {"gnome43",
-     facts("wayland", true, true, "GNOME", true, false),
+     facts("wayland", true, true, "GNOME", none, true, false),
      {wayland, gnome, xwaylandKeeper, remoteDesktopPortal, gnomeCustomKeybinding}},
     {"ubuntuGnome48",
-     facts("wayland", true, true, "ubuntu:GNOME", true, true),
+     facts("wayland", true, true, "ubuntu:GNOME", none, true, true),
      {wayland, gnome, xwaylandKeeper, remoteDesktopPortal, globalShortcutsPortal}},
     {"gnomeWithoutXWayland",
-     facts("wayland", true, false, "GNOME", true, false),
+     facts("wayland", true, false, "GNOME", none, true, false),
      {wayland, gnome, qt, remoteDesktopPortal, gnomeCustomKeybinding}},
     // wlroots: our own protocol clients; Hyprland's portal carries the shortcut.
     {"sway",
-     facts("wayland", true, false, "sway"),
+     facts("wayland", true, false, "sway", wlr),
      {wayland, wlroots, dataControl, virtualKeyboard, compositorBinding}},
     {"hyprland",
-     facts("wayland", true, false, "Hyprland", false, true),
+     facts("wayland", true, false, "Hyprland", wlr, false, true),
      {wayland, wlroots, dataControl, virtualKeyboard, globalShortcutsPortal}},
     {"swayWithoutDesktopName",
-     facts("wayland", true, false, "", false, false, true),
+     facts("wayland", true, false, "", wlr, false, false, true),
      {wayland, wlroots, dataControl, virtualKeyboard, compositorBinding}},
-    // Another compositor: what its portal offers, nothing else.
+    {"wlrootsWithoutVirtualKeyboard",
+     facts("wayland", true, false, "sway", dataControlOnly),
+     {wayland, wlroots, dataControl, PasteRoute::none, compositorBinding}},
+    // Another compositor: what it and its portal offer, nothing else.
+    {"otherWithOurProtocols",
+     facts("wayland", true, false, "labwc-like", wlr),
+     {wayland, other, dataControl, virtualKeyboard, ShortcutRoute::none}},
     {"otherWithPortal",
-     facts("wayland", true, true, "Weston", true, true),
-     {wayland, other, qt, remoteDesktopPortal, globalShortcutsPortal}},
-    {"otherWithoutPortal",
-     facts("wayland", true, true, "Weston"),
+     facts("wayland", true, true, "Weston", none, true, true),
+     {wayland, other, xwaylandKeeper, remoteDesktopPortal, globalShortcutsPortal}},
+    {"otherWithoutAnything",
+     facts("wayland", true, false, "Weston"),
      {wayland, other, qt, PasteRoute::none, ShortcutRoute::none}},
     // No display at all (a test run, a console).
     {"noDisplay",

@@ -56,7 +56,6 @@ TEST_F(AudioRecorderTest, StartTapsTheInputAndStartsTheEngineOffTheMainThread) {
     EXPECT_EQ(startRecording(recorder), std::nullopt);
 
     EXPECT_TRUE(recorder.isRecording());
-    EXPECT_TRUE(AudioRecorder::isCapturing());
     EXPECT_EQ(recordingChanged.count(), 1);
     EXPECT_EQ(timeline.take(), kEngineStart);
     EXPECT_EQ(audio.tapFrames, 2048u);
@@ -94,7 +93,6 @@ TEST_F(AudioRecorderTest, StopReturnsTheConvertedTakeWithItsDurationByTheClock) 
 
     EXPECT_EQ(timeline.take(), kEngineStop);
     EXPECT_FALSE(recorder.isRecording());
-    EXPECT_FALSE(AudioRecorder::isCapturing());
     EXPECT_EQ(recorder.level(), 0.0f);
     EXPECT_EQ(recordingChanged.count(), 1);
     EXPECT_FALSE(audio.deliver(constantBlock(audio.input, 0.1f))) << "the tap is still installed";
@@ -169,7 +167,6 @@ TEST(AudioRecorderLifetime, StartFinishingAfterTheRecorderIsGoneTouchesNothing) 
     QTest::qWait(100);
 
     EXPECT_TRUE(starting.isReady());
-    EXPECT_FALSE(AudioRecorder::isCapturing());
     EXPECT_EQ(timeline.take(), kEngineStart);
 }
 
@@ -214,7 +211,6 @@ TEST_P(AudioRecorderStartFailure, LeavesTheRecorderIdleAndCanBeRetried) {
 
     EXPECT_EQ(timeline.take(), c.engineCalls);
     EXPECT_FALSE(recorder.isRecording());
-    EXPECT_FALSE(AudioRecorder::isCapturing());
     EXPECT_EQ(recordingChanged.count(), 0);
     EXPECT_EQ(stopRecording(recorder).duration, 0.0);
     EXPECT_TRUE(timeline.take().empty());
@@ -224,7 +220,7 @@ TEST_P(AudioRecorderStartFailure, LeavesTheRecorderIdleAndCanBeRetried) {
     audio.startError.reset();
     EXPECT_EQ(startRecording(recorder), std::nullopt);
     EXPECT_EQ(timeline.take(), kEngineStart);
-    EXPECT_TRUE(AudioRecorder::isCapturing());
+    EXPECT_TRUE(recorder.isRecording());
     stopRecording(recorder);
 }
 

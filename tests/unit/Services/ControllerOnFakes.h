@@ -4,8 +4,11 @@
 
 #include "Models/HistoryStore.h"
 #include "Services/AppSettings.h"
+#include "Services/AudioRecorder.h"
+#include "Services/DictationTake.h"
 #include "Services/HotKeyDictationController.h"
 #include "Services/InMemoryPreferencesStore.h"
+#include "Services/LatestTranscriptStore.h"
 #include "Services/MicPermission.h"
 #include "Services/SystemTextInjector.h"
 
@@ -32,12 +35,11 @@ struct ControllerOnFakes {
     FakeHotKeyService hotKeys;
     Timeline timeline;
     FakeAudioSystem audio{timeline};
-    HotKeyDictationController controller{
-        settings, *history,
-        HotKeyDictationController::Services{
-            std::make_unique<AudioRecorder>(std::make_unique<FakeAudioEngine>(audio),
-                                            std::make_shared<FakePlayback>(timeline, false)),
-            permission, injector, alerts, defaults}};
+    AudioRecorder recorder{std::make_unique<FakeAudioEngine>(audio),
+                           std::make_shared<FakePlayback>(timeline, false)};
+    LatestTranscriptStore latest{defaults};
+    DictationTake take{settings, history->mainContext(), {recorder, permission, latest, alerts}};
+    HotKeyDictationController controller{settings, take, {injector, alerts}};
 };
 
 } // namespace tolvan::testing

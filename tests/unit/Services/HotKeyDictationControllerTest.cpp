@@ -4,8 +4,11 @@
 #include "Models/HistoryStore.h"
 #include "Models/TranscriptEntry.h"
 #include "Services/AppSettings.h"
+#include "Services/AudioRecorder.h"
+#include "Services/DictationTake.h"
 #include "Services/GlobalHotKey.h"
 #include "Services/InMemoryPreferencesStore.h"
+#include "Services/LatestTranscriptStore.h"
 #include "Services/MicPermission.h"
 #include "Services/SpeechTranscriberEngine.h"
 #include "Services/SystemTextInjector.h"
@@ -13,8 +16,8 @@
 #include "FakeAudioEngine.h"
 #include "FakeDesktop.h"
 #include "FakeSpeechEngine.h"
-#include "RecorderSteps.h"
 
+#include <QCoroTask>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QTest>
@@ -93,7 +96,7 @@ protected:
     }
 
     void TearDown() override {
-        // A failed test must not leave a take running: the capture flag is process-wide.
+        // A failed test must not leave a take running.
         engine->releaseFeeds();
         settings.setGlobalHotKeyEnabled(true);
         if (controller.isDictating()) {
@@ -140,9 +143,9 @@ protected:
 
     bool isIdle() const { return !controller.isDictating() && !controller.isFinalizing(); }
 
-    // What the controller did after the recorder stopped and the badge went.
+    // What the controller did after the recorder stopped and the take went on to finalizing.
     CallLog afterStop() const {
-        const auto cleared = std::find(log.begin(), log.end(), "no badge");
+        const auto cleared = std::find(log.begin(), log.end(), "isFinalizing true");
         return cleared == log.end() ? CallLog{} : CallLog(cleared + 1, log.end());
     }
 
@@ -204,16 +207,15 @@ protected:
     MicPermission permission{microphone};
     FakeAlerts alerts{log};
     FakeHotKeyService hotKeys;
-    HotKeyDictationController controller{
-        settings, *history,
-        HotKeyDictationController::Services{
-            std::make_unique<AudioRecorder>(std::make_unique<FakeAudioEngine>(audio),
-                                            std::make_shared<LoggedPlayback>(log)),
-            permission, injector, alerts, defaults}};
+    AudioRecorder recorder{std::make_unique<FakeAudioEngine>(audio),
+                           std::make_shared<LoggedPlayback>(log)};
+    LatestTranscriptStore latest{defaults};
+    DictationTake take{settings, history->mainContext(), {recorder, permission, latest, alerts}};
+    HotKeyDictationController controller{settings, take, {injector, alerts}};
 };
 
-const CallLog kStarted{"may record", "pause media", "isDictating true", "badge ●"};
-const CallLog kStopped{"resume media", "isDictating false", "isFinalizing true", "no badge"};
+const CallLog kStarted{"may record", "pause media", "badge ●", "isDictating true"};
+const CallLog kStopped{"resume media", "no badge", "isDictating false", "isFinalizing true"};
 
 struct DeliveryCase {
     const char* name;
@@ -386,25 +388,29 @@ TEST_F(HotKeyDictationControllerTest, WithoutALiveSessionTheWholeTakeIsTranscrib
     EXPECT_EQ(controller.deliveryCount(), 2);
 }
 
-// What the live session's end leads to: its text, the whole take's text, or no speech at all.
-TEST_F(HotKeyDictationControllerTest, LiveTextFallsBackToTheWholeTakeOnlyWhenTheSessionFails) {
+// What the live session's end leads to: its text, the whole take's text, the engine's reason
+// with the take kept for another try, or no speech at all.
+TEST_F(HotKeyDictationControllerTest, ShowsWhatBecameOfTheTake) {
     const struct {
         const char* name;
         bool liveFails;
         bool wholeTakeFails;
         std::vector<SpeechResult> finalResults;
-        size_t streams;
         std::optional<QString> delivered;
+        std::string failure;
+        bool keptForRetry;
     } cases[] = {
         {"live fails, whole take serves",
          true,
          false,
          {finalGoodMorning},
-         2,
-         QStringLiteral("Good morning. ")},
-        {"both fail", true, true, {finalGoodMorning}, 2, std::nullopt},
+         QStringLiteral("Good morning. "),
+         {},
+         false},
+        {"both fail", true, true, {finalGoodMorning}, std::nullopt, "errorMessage decoder broke",
+         true},
         // Empty text is what the session heard, not a failure.
-        {"live hears nothing", false, false, {}, 1, std::nullopt},
+        {"live hears nothing", false, false, {}, std::nullopt, noSpeech, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -413,7 +419,6 @@ TEST_F(HotKeyDictationControllerTest, LiveTextFallsBackToTheWholeTakeOnlyWhenThe
         if (c.liveFails) {
             engine->feedFailure = "decoder broke";
         }
-        const size_t streamsBefore = streamsOpened();
         const qint64 countBefore = controller.deliveryCount();
         startTake();
         speak(loudBlocks(2));
@@ -427,15 +432,20 @@ TEST_F(HotKeyDictationControllerTest, LiveTextFallsBackToTheWholeTakeOnlyWhenThe
         finishTake();
         engine->feedFailure.reset();
 
-        EXPECT_EQ(streamsOpened() - streamsBefore, c.streams);
         if (c.delivered) {
             ASSERT_NE(controller.lastEntry(), nullptr);
             EXPECT_EQ(controller.lastEntry()->text(), *c.delivered);
             EXPECT_EQ(controller.deliveryCount(), countBefore + 1);
             EXPECT_FALSE(logHas("alert"));
         } else {
-            EXPECT_EQ(afterStop(), (CallLog{noSpeech, "alert", "isFinalizing false"}));
+            EXPECT_EQ(afterStop(), (CallLog{c.failure, "alert", "isFinalizing false"}));
             EXPECT_EQ(controller.deliveryCount(), countBefore);
+        }
+        EXPECT_EQ(take.hasFailedTake(), c.keptForRetry);
+        // Another try gives the words the failed one could not.
+        if (std::optional<RecordedAudio> kept = take.takeFailedTake()) {
+            const TakeOutcome again = QCoro::waitFor(take.transcribeAgain(std::move(*kept)));
+            EXPECT_EQ(again.text, QStringLiteral("Good morning. "));
         }
     }
     EXPECT_EQ(historyEntries().size(), 1u);
@@ -472,21 +482,17 @@ TEST_F(HotKeyDictationControllerTest, ATakeOfAQuarterSecondOrLessLeavesNoTrace) 
 }
 
 TEST_F(HotKeyDictationControllerTest, APressWhileTheWindowRecordsOnlyAlerts) {
-    Timeline windowTimeline;
-    FakeAudioSystem windowAudio{windowTimeline};
-    AudioRecorder window{std::make_unique<FakeAudioEngine>(windowAudio),
-                         std::make_shared<FakePlayback>(windowTimeline, false)};
-    ASSERT_EQ(testing::startRecording(window), std::nullopt);
-    windowTimeline.take();
+    ASSERT_EQ(QCoro::waitFor(take.start(TakeOrigin::window, {})).kind, TakeStart::Kind::started);
+    log.clear();
+    timeline.take();
 
     controller.toggle();
     QTest::qWait(50);
 
     EXPECT_EQ(log, (CallLog{"errorMessage Tolvan is already recording in its window.", "alert"}));
-    EXPECT_TRUE(timeline.take().empty()) << "the controller's recorder was touched";
-    EXPECT_TRUE(windowTimeline.take().empty()) << "the window's take was disturbed";
-    EXPECT_TRUE(window.isRecording());
-    testing::stopRecording(window);
+    EXPECT_TRUE(timeline.take().empty()) << "the window's take was disturbed";
+    EXPECT_EQ(take.recordingOrigin(), TakeOrigin::window);
+    QCoro::waitFor(take.finish());
 }
 
 TEST_F(HotKeyDictationControllerTest, ARefusedMicrophoneEndsTheStartWithItsMessage) {
@@ -529,7 +535,7 @@ TEST_F(HotKeyDictationControllerTest, ARecorderThatFailsToStartLeavesTheControll
         EXPECT_EQ(log, (CallLog{"may record", "pause media", "resume media",
                                 "errorMessage " + c.message, "alert"}));
         EXPECT_FALSE(controller.isDictating());
-        EXPECT_FALSE(AudioRecorder::isCapturing());
+        EXPECT_EQ(take.owner(), std::nullopt);
 
         // The next press starts afresh, with a session of its own.
         audio.input = {48000.0, 1};
@@ -543,21 +549,57 @@ TEST_F(HotKeyDictationControllerTest, ARecorderThatFailsToStartLeavesTheControll
     }
 }
 
-TEST_F(HotKeyDictationControllerTest, PressesWhileStartingAreDropped) {
+// Two quick presses: the second, while the take is still starting, stops it once it has started,
+// and a third is dropped with its reason.
+TEST_F(HotKeyDictationControllerTest, AStopWhileStartingStopsTheTakeOnceItHasStarted) {
     microphone.isHolding = true;
     controller.toggle();
     ASSERT_TRUE(eventually([this] { return logHas("may record"); }));
 
-    controller.toggle();
-    controller.toggle();
+    EXPECT_EQ(controller.requestToggle(), std::nullopt);
+    EXPECT_EQ(controller.requestToggle(), QStringLiteral("Tolvan is still starting the take."));
     microphone.isHolding = false;
-    ASSERT_TRUE(eventually([this] { return controller.isDictating(); }));
+    ASSERT_TRUE(eventually([this] { return logHas("isFinalizing false"); }));
     QTest::qWait(100);
 
-    EXPECT_EQ(log, kStarted) << "a dropped press came back";
-    EXPECT_TRUE(controller.isDictating());
-    EXPECT_EQ(streamsOpened(), 1u);
-    finishTake();
+    EXPECT_EQ(log, kStarted + kStopped + CallLog{"isFinalizing false"});
+    EXPECT_FALSE(recorder.isRecording()) << "the microphone is still recording";
+    EXPECT_EQ(take.owner(), std::nullopt);
+    EXPECT_TRUE(isIdle());
+}
+
+// The tray, the command line and the bus ask explicitly: the switch governs only the key grab.
+TEST_F(HotKeyDictationControllerTest, ExplicitRequestsWorkWithTheShortcutSwitchedOff) {
+    settings.setGlobalHotKeyEnabled(false);
+    engine->finalResults = {finalGoodMorning};
+
+    EXPECT_EQ(controller.requestToggle(), std::nullopt);
+    ASSERT_TRUE(eventually([this] { return controller.isDictating(); }));
+    speak(loudBlocks(2));
+    QTest::qWait(kSpokenMs);
+    EXPECT_EQ(controller.requestToggle(), std::nullopt);
+    ASSERT_TRUE(eventually([this] { return isIdle(); }));
+
+    EXPECT_EQ(controller.deliveryCount(), 1);
+}
+
+TEST_F(HotKeyDictationControllerTest, ADroppedRequestSaysWhy) {
+    engine->finalResults = {finalGoodMorning};
+    engine->holdFeeds();
+    startTake();
+    speak(loudBlocks(2));
+    QTest::qWait(kSpokenMs);
+    controller.toggle();
+    ASSERT_TRUE(eventually([this] { return controller.isFinalizing(); }));
+    EXPECT_EQ(controller.requestToggle(),
+              QStringLiteral("Tolvan is still finishing the last take."));
+    engine->releaseFeeds();
+    ASSERT_TRUE(eventually([this] { return isIdle(); }));
+
+    ASSERT_EQ(QCoro::waitFor(take.start(TakeOrigin::window, {})).kind, TakeStart::Kind::started);
+    EXPECT_EQ(controller.requestToggle(),
+              QStringLiteral("Tolvan is already recording in its window."));
+    QCoro::waitFor(take.finish());
 }
 
 TEST_F(HotKeyDictationControllerTest, PressesWhileStoppingAreDropped) {

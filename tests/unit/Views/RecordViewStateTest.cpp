@@ -4,8 +4,11 @@
 #include "Models/HistoryStore.h"
 #include "Models/TranscriptEntry.h"
 #include "Services/AppSettings.h"
+#include "Services/AudioRecorder.h"
+#include "Services/DictationTake.h"
 #include "Services/HotKeyDictationController.h"
 #include "Services/InMemoryPreferencesStore.h"
+#include "Services/LatestTranscriptStore.h"
 #include "Services/MicPermission.h"
 #include "Services/SpeechTranscriberEngine.h"
 #include "Services/SystemTextInjector.h"
@@ -84,7 +87,7 @@ protected:
     }
 
     void TearDown() override {
-        // A failed test must not leave a take running: the capture flag is process-wide.
+        // A failed test must not leave a take running.
         engine->releaseFeeds();
         engine->feedFailure.reset();
         microphone.isHolding = false;
@@ -95,19 +98,12 @@ protected:
             screen.toggleRecording();
         }
         eventually([this] { return isIdle(); });
-        EXPECT_FALSE(AudioRecorder::isCapturing());
+        EXPECT_EQ(take.owner(), std::nullopt);
         SpeechTranscriberEngine::setEngine(nullptr);
     }
 
-    RecordViewState::Services servicesFor(FakeAudioSystem& system) {
-        return {
-            std::make_unique<AudioRecorder>(std::make_unique<FakeAudioEngine>(system),
-                                            std::make_shared<FakePlayback>(system.timeline, false)),
-            permission,
-            clipboard,
-            workspace,
-            defaults,
-            [this] { return clock; }};
+    RecordViewState::Services services() {
+        return {take, clipboard, workspace, latest, [this] { return clock; }};
     }
 
     static bool eventually(const std::function<bool()>& condition) {
@@ -179,18 +175,15 @@ protected:
     MicPermission permission{microphone};
     FakeAlerts alerts{log};
 
-    Timeline hotKeyTimeline;
-    FakeAudioSystem hotKeyAudio{hotKeyTimeline};
-    HotKeyDictationController controller{
-        settings, *history,
-        HotKeyDictationController::Services{
-            std::make_unique<AudioRecorder>(std::make_unique<FakeAudioEngine>(hotKeyAudio),
-                                            std::make_shared<FakePlayback>(hotKeyTimeline, false)),
-            permission, injector, alerts, defaults}};
-
+    // One recorder and one take for the screen and the shortcut, as in the app.
     Timeline timeline;
     FakeAudioSystem audio{timeline};
-    RecordViewState screen{settings, history->mainContext(), &controller, servicesFor(audio)};
+    AudioRecorder recorder{std::make_unique<FakeAudioEngine>(audio),
+                           std::make_shared<FakePlayback>(timeline, false)};
+    LatestTranscriptStore latest{defaults};
+    DictationTake take{settings, history->mainContext(), {recorder, permission, latest, alerts}};
+    HotKeyDictationController controller{settings, take, {injector, alerts}};
+    RecordViewState screen{settings, history->mainContext(), &controller, services()};
 };
 
 struct OutcomeCase {
@@ -353,7 +346,7 @@ TEST_F(RecordViewStateTest, AHoldReleasedBeforeTheRecorderStartedStopsTheTakeOnc
     EXPECT_EQ(phases, (Phases{RecordPhase::Recording, RecordPhase::Idle}));
     EXPECT_TRUE(historyEntries().empty());
     EXPECT_FALSE(screen.hasErrorMessage());
-    EXPECT_FALSE(AudioRecorder::isCapturing());
+    EXPECT_EQ(take.owner(), std::nullopt);
 }
 
 // Without a live session, or when it fails, the text comes from the whole recording, trimmed when
@@ -548,7 +541,7 @@ TEST_F(RecordViewStateTest, ARefusedStartShowsWhyAndTheNextStartClearsIt) {
         EXPECT_EQ(screen.micDenied(), c.micDenied);
         EXPECT_FALSE(screen.canRetry());
         // Only the hot-key take records.
-        EXPECT_EQ(AudioRecorder::isCapturing(), controller.isDictating());
+        EXPECT_EQ(take.recordingOrigin().has_value(), controller.isDictating());
         EXPECT_EQ(isRecording(), controller.isDictating());
         if (c.micDenied) {
             screen.openMicrophoneSettings();
@@ -682,11 +675,11 @@ TEST_F(RecordViewStateTest, AHotKeyTakeShowsOnTheScreenAndItsDeliveryBecomesTheL
 
     controller.toggle();
     ASSERT_TRUE(eventually([this] { return isRecording(); }));
-    speak(hotKeyAudio, 4);
+    speak(audio, 4);
     ASSERT_TRUE(eventually([this] { return screen.liveText() == guessHello.text; }));
     EXPECT_TRUE(screen.showsLiveCard());
     ASSERT_TRUE(eventually([this] {
-        const float level = controller.recorder()->level();
+        const float level = recorder.level();
         return level > 0.0f && screen.displayLevel() == level;
     }));
     settings.setDictationShortcut({2, DictationShortcut::controlModifier, QStringLiteral("⌃D")});
@@ -704,9 +697,7 @@ TEST_F(RecordViewStateTest, AHotKeyTakeShowsOnTheScreenAndItsDeliveryBecomesTheL
     EXPECT_FALSE(screen.showsLiveCard());
 
     // A screen that appears later shows no earlier delivery.
-    Timeline laterTimeline;
-    FakeAudioSystem laterAudio{laterTimeline};
-    RecordViewState later{settings, history->mainContext(), &controller, servicesFor(laterAudio)};
+    RecordViewState later{settings, history->mainContext(), &controller, services()};
     EXPECT_FALSE(later.hasLastTranscript());
     EXPECT_EQ(later.statusText(), holdOrTap);
 
@@ -714,13 +705,38 @@ TEST_F(RecordViewStateTest, AHotKeyTakeShowsOnTheScreenAndItsDeliveryBecomesTheL
     engine->finalResults = {{QStringLiteral(" See you."), true}};
     controller.toggle();
     ASSERT_TRUE(eventually([this] { return controller.isDictating(); }));
-    speak(hotKeyAudio, 2);
+    speak(audio, 2);
     QTest::qWait(kSpokenMs);
     controller.toggle();
     ASSERT_TRUE(eventually([this] { return controller.deliveryCount() == 2 && isIdle(); }));
     EXPECT_EQ(screen.lastTranscript(), QStringLiteral("See you. "));
     EXPECT_EQ(later.lastTranscript(), QStringLiteral("See you. "));
     EXPECT_EQ(later.statusText(), QStringLiteral("Pasted into the frontmost app"));
+}
+
+TEST_F(RecordViewStateTest, AHotKeyTakeWhoseRecognitionFailsIsOfferedAgainWithItsReason) {
+    engine->finalResults = {finalGoodMorning};
+    engine->feedFailure = "decoder broke";
+    controller.toggle();
+    ASSERT_TRUE(eventually([this] { return controller.isDictating(); }));
+    speak(audio, 2);
+    ASSERT_TRUE(engine->waitForFeeds(1, false));
+    QTest::qWait(kSpokenMs);
+    controller.toggle();
+    ASSERT_TRUE(eventually([this] { return !controller.isFinalizing() && isIdle(); }));
+
+    EXPECT_EQ(controller.errorMessage(), QStringLiteral("decoder broke"));
+    EXPECT_EQ(screen.errorMessage(), QStringLiteral("decoder broke"));
+    EXPECT_TRUE(screen.canRetry());
+    EXPECT_TRUE(historyEntries().empty());
+
+    engine->feedFailure.reset();
+    screen.retryTranscription();
+    ASSERT_TRUE(eventually([this] { return screen.hasLastTranscript() && isIdle(); }));
+    EXPECT_EQ(screen.lastTranscript(), goodMorning);
+    EXPECT_FALSE(screen.canRetry());
+    ASSERT_EQ(historyEntries().size(), 1);
+    EXPECT_EQ(latestTranscript(), goodMorning);
 }
 
 struct PrimerCase {

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Core/TakeRecords.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace tolvan {
+
+// Which control a take answers to.
+enum class TakeOrigin { shortcut, window };
+
+// How the start of a take went.
+struct TakeStart {
+    enum class Kind {
+        started,
+        // The other control's take holds the microphone.
+        busy,
+        microphoneDenied,
+        recorderRefused,
+    };
+    Kind kind = Kind::started;
+    // The text to show; empty when started or busy (each control words busy its own way).
+    QString reason;
+};
+
+// How a take, or another try at a kept one, ended.
+struct TakeOutcome {
+    enum class Kind {
+        // The clean text, the engine that heard it and the recorded length.
+        finalized,
+        // 0.25 s or less: a double press or a slip of the finger, nothing to show.
+        tooShort,
+        // Recognition worked and heard no words.
+        noSpeech,
+        // Recognition failed; the reason says why.
+        recognitionFailed,
+    };
+    Kind kind = Kind::tooShort;
+    QString text;
+    QString engine;
+    double duration = 0.0;
+    QString reason;
+    // The recorded take, untrimmed, when it may be tried again (no speech, failed recognition).
+    std::optional<RecordedAudio> audio;
+};
+
+} // namespace tolvan

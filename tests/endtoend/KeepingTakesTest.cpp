@@ -1,0 +1,185 @@
+// No take is lost to a closed window, a quit or a toggle at the wrong moment: the built app on a
+// private desktop without a tray, its window closed and reopened, quit in every way a person or
+// the desktop quits it, and its dictation toggled from the command line.
+#include "DesktopSession.h"
+#include "ScreenReader.h"
+#include "SpeechTestSupport.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPoint>
+#include <QRect>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+
+void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+using tolvan::testing::Accessible;
+using tolvan::testing::DesktopSession;
+using tolvan::testing::eventually;
+using tolvan::testing::ScreenReader;
+using tolvan::testing::wordErrorRate;
+
+const QString kSentence =
+    QStringLiteral("Please send the quarterly report to the finance team before Friday.");
+// Recognition is good, not perfect, for this voice.
+constexpr double kMostWordErrors = 0.25;
+
+// Tolvan on PocketSphinx, which this voice's words are bounded for, with its accessibility on
+// so that the test can find its way round the window as a screen reader does.
+class KeepingTakesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(desktop.isReady()) << desktop.error().toStdString();
+        speech = desktop.recordSentence(QStringLiteral("sentence"), kSentence);
+        ASSERT_FALSE(speech.isEmpty());
+        qputenv("TOLVAN_ENGINE", "pocketsphinx");
+        qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    }
+
+    void TearDown() override {
+        qunsetenv("TOLVAN_ENGINE");
+        qunsetenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
+    }
+
+    std::string log() const { return "tolvan said:\n" + desktop.tolvanLog().toStdString(); }
+
+    bool isDictating() const { return desktop.property(QStringLiteral("IsDictating")).toBool(); }
+
+    // The microphone primer's button starts a take in the window, in tap mode.
+    void startATakeInTheWindow() {
+        ASSERT_TRUE(reader.isReady()) << "no accessibility bus";
+        std::optional<Accessible> enable;
+        ASSERT_TRUE(eventually([&] {
+            enable = reader.find([&](const Accessible& object) {
+                return reader.name(object) == QStringLiteral("Enable microphone") &&
+                       reader.role(object) == QStringLiteral("push button");
+            });
+            return enable.has_value();
+        })) << log();
+        const std::optional<QRect> box = reader.extents(*enable);
+        ASSERT_TRUE(box && !box->isEmpty());
+        ASSERT_TRUE(desktop.useMouse(box->center(), QStringLiteral("click")));
+        ASSERT_TRUE(eventually([&] {
+            return reader.named(QStringLiteral("Tap to finish")).has_value();
+        })) << log();
+    }
+
+    // The one entry in the history holds the sentence, and is the latest transcript.
+    void expectTheSentenceKept() {
+        ASSERT_TRUE(eventually([&] { return desktop.history().size() == 1; })) << log();
+        const QString text = desktop.history().front().text;
+        EXPECT_LE(wordErrorRate(kSentence, text), kMostWordErrors) << text.toStdString();
+        // Written just after the history.
+        EXPECT_TRUE(eventually([&] { return desktop.latestTranscriptText() == text; }))
+            << QJsonDocument(desktop.preferences()).toJson().toStdString();
+    }
+
+    DesktopSession desktop{{.hasNotificationServer = true}};
+    ScreenReader reader;
+    QString speech;
+};
+
+TEST_F(KeepingTakesTest, ClosingTheWindowKeepsTheShortcutAndSaysSoOnce) {
+    ASSERT_TRUE(desktop.startTolvan()) << log();
+    ASSERT_TRUE(desktop.openTextField());
+
+    ASSERT_TRUE(desktop.closeWindow());
+    ASSERT_TRUE(eventually([&] { return desktop.windowTitle().isEmpty(); }));
+    ASSERT_TRUE(eventually([&] { return desktop.notifications().size() == 1; })) << log();
+    const auto told = desktop.notifications().front();
+    EXPECT_EQ(told.appName, QStringLiteral("Tolvan"));
+    EXPECT_EQ(told.summary, QStringLiteral("Tolvan keeps running"));
+    EXPECT_TRUE(told.body.contains(QStringLiteral("⌥Space"))) << told.body.toStdString();
+    EXPECT_TRUE(told.body.contains(QStringLiteral("tolvan quit"))) << told.body.toStdString();
+
+    // The shortcut still works, and the take made now is pasted.
+    ASSERT_TRUE(desktop.pressShortcut());
+    ASSERT_TRUE(eventually([&] { return isDictating(); })) << log();
+    ASSERT_TRUE(desktop.speak(speech));
+    ASSERT_TRUE(desktop.pressShortcut());
+    ASSERT_TRUE(eventually([&] { return !desktop.textFieldText().isEmpty(); })) << log();
+    EXPECT_LE(wordErrorRate(kSentence, desktop.textFieldText()), kMostWordErrors);
+    expectTheSentenceKept();
+
+    // Opened and closed again: said only once.
+    const DesktopSession::ProgramRun again = desktop.startTolvanAgain();
+    ASSERT_TRUE(again.finished);
+    ASSERT_TRUE(eventually([&] { return !desktop.windowTitle().isEmpty(); })) << log();
+    ASSERT_TRUE(desktop.closeWindow());
+    ASSERT_TRUE(eventually([&] { return desktop.windowTitle().isEmpty(); }));
+    EXPECT_EQ(desktop.notifications().size(), 1u);
+
+    const DesktopSession::ProgramRun quit = desktop.runTolvan({QStringLiteral("quit")});
+    EXPECT_TRUE(quit.finished);
+    EXPECT_EQ(quit.exitCode, 0);
+    EXPECT_EQ(quit.output.trimmed(), QStringLiteral("Tolvan has quit."));
+    ASSERT_TRUE(eventually([&] { return !desktop.isTolvanRunning(); }));
+    EXPECT_EQ(desktop.tolvanExitCode(), 0);
+}
+
+TEST_F(KeepingTakesTest, ClosingTheWindowDuringATapTakeKeepsItsWords) {
+    ASSERT_TRUE(desktop.startTolvan()) << log();
+    ASSERT_NO_FATAL_FAILURE(startATakeInTheWindow());
+    ASSERT_TRUE(desktop.speak(speech));
+
+    ASSERT_TRUE(desktop.closeWindow());
+
+    expectTheSentenceKept();
+    EXPECT_TRUE(desktop.isTolvanRunning());
+}
+
+TEST_F(KeepingTakesTest, TheEndOfTheSessionDuringAHotKeyTakeKeepsItWithoutPasting) {
+    ASSERT_TRUE(desktop.startTolvan()) << log();
+    ASSERT_TRUE(desktop.openTextField());
+    ASSERT_TRUE(desktop.pressShortcut());
+    ASSERT_TRUE(eventually([&] { return isDictating(); })) << log();
+    ASSERT_TRUE(desktop.speak(speech));
+
+    ASSERT_TRUE(desktop.terminateTolvan());
+
+    EXPECT_EQ(desktop.tolvanExitCode(), 0) << log();
+    expectTheSentenceKept();
+    EXPECT_FALSE(desktop.history().front().copiedToClipboard);
+    EXPECT_EQ(desktop.textFieldText(), QString());
+}
+
+TEST_F(KeepingTakesTest, ToggleStartsATakeWithTheShortcutSwitchedOff) {
+    ASSERT_TRUE(desktop.writePreferences({{QStringLiteral("globalHotKeyEnabled"), false}}));
+    ASSERT_TRUE(desktop.startTolvan()) << log();
+    EXPECT_FALSE(desktop.property(QStringLiteral("IsHotKeyRegistered")).toBool());
+
+    const DesktopSession::ProgramRun start = desktop.runTolvan({QStringLiteral("toggle")});
+    EXPECT_EQ(start.exitCode, 0) << start.errors.toStdString();
+    EXPECT_EQ(start.output.trimmed(), QStringLiteral("Starting dictation."));
+    ASSERT_TRUE(eventually([&] { return isDictating(); })) << log();
+    ASSERT_TRUE(desktop.speak(speech));
+    const DesktopSession::ProgramRun stop = desktop.runTolvan({QStringLiteral("toggle")});
+    EXPECT_EQ(stop.exitCode, 0) << stop.errors.toStdString();
+    EXPECT_EQ(stop.output.trimmed(), QStringLiteral("Stopping dictation."));
+
+    expectTheSentenceKept();
+}
+
+TEST_F(KeepingTakesTest, ADroppedToggleSaysWhyAndExitsWithOne) {
+    ASSERT_TRUE(desktop.startTolvan()) << log();
+    ASSERT_NO_FATAL_FAILURE(startATakeInTheWindow());
+
+    const DesktopSession::ProgramRun toggle = desktop.runTolvan({QStringLiteral("toggle")});
+
+    EXPECT_TRUE(toggle.finished);
+    EXPECT_EQ(toggle.exitCode, 1);
+    EXPECT_EQ(toggle.errors.trimmed(),
+              QStringLiteral("tolvan: Tolvan is already recording in its window."));
+    EXPECT_FALSE(isDictating());
+    EXPECT_TRUE(reader.named(QStringLiteral("Tap to finish"))) << "the window's take was stopped";
+}
+
+} // namespace
