@@ -119,6 +119,25 @@ std::unique_ptr<PlatformKeyboard> keyboardFor(const SessionRoutes& routes,
     return std::make_unique<NoKeyboard>();
 }
 
+// Where the desktop binds the shortcut itself, what the user adds there.
+QString shortcutInstead(const SessionRoutes& routes) {
+    switch (routes.shortcut) {
+    case ShortcutRoute::gnomeCustomKeybinding:
+        return QStringLiteral("GNOME gives apps no shortcuts before version 48: add a custom "
+                              "shortcut that runs \"tolvan toggle\" in Settings → Keyboard → "
+                              "Keyboard Shortcuts.");
+    case ShortcutRoute::compositorBinding:
+        return QStringLiteral("This desktop gives apps no shortcuts: bind a key to \"tolvan "
+                              "toggle\" in its configuration, for example "
+                              "\"bindsym Ctrl+Alt+d exec tolvan toggle\" for sway.");
+    case ShortcutRoute::x11Grab:
+    case ShortcutRoute::globalShortcutsPortal:
+    case ShortcutRoute::none:
+        break;
+    }
+    return {};
+}
+
 std::unique_ptr<PlatformHotKeyService> hotKeyServiceFor(const SessionRoutes& routes) {
     switch (routes.shortcut) {
     case ShortcutRoute::x11Grab:
@@ -150,6 +169,7 @@ public:
         , bus_(latestTranscript_, *clipboard_, hotKeyController_,
                {[this] { showWindow(); }, [this] { quit(); }}) {
         GlobalHotKey::setPlatformService(hotKeyService_.get());
+        GlobalHotKey::setUnavailableReason(shortcutInstead(routes_));
         SpeechTranscriberEngine::setEngine(SpeechEngineChoice::preferredEngine());
         preloadSpeechModel();
         if (settings_.globalHotKeyEnabled()) {

@@ -37,7 +37,7 @@ void HotKeyDictationController::registerHotKey() {
     }
     if (!GlobalHotKey::isAvailable()) {
         // Nobody holds the shortcut; the session has no key grabs to offer (Wayland without X).
-        setErrorMessage(QStringLiteral("Global shortcuts aren't available in this session."));
+        setErrorMessage(GlobalHotKey::unavailableReason());
         return;
     }
     const DictationShortcut shortcut = settings_.dictationShortcut();
