@@ -69,8 +69,7 @@ private:
 
     QTemporaryDir home_;
     VirtualMicrophone microphone_;
-    PrivateSessionBus bus_{PrivateSessionBus::Access::thisUser,
-                           PrivateSessionBus::Activation::none};
+    PrivateSessionBus bus_{PrivateSessionBus::Options{.startsInstalledServices = false}};
     QDBusConnection connection_;
     std::unique_ptr<NotificationServer> notifications_;
     std::unique_ptr<WaylandCompositor> compositor_;
