@@ -55,10 +55,11 @@ bool TimedKeyboard::maySendKeystrokes() {
     return inner_->maySendKeystrokes();
 }
 
-PlatformKeyboard::PasteResult TimedKeyboard::postPasteChord() {
-    const PasteResult result = inner_->postPasteChord();
+QCoro::Task<PlatformKeyboard::PasteResult> TimedKeyboard::postPasteChord() {
+    QCoro::Task<PasteResult> pasting = inner_->postPasteChord();
+    const PasteResult result = co_await pasting;
     timeline_.markFirst(TakeEvent::pasteChordEnd);
-    return result;
+    co_return result;
 }
 
 void TimedPreferencesStore::setObject(const QString& key, const PreferenceValue& value) {

@@ -79,7 +79,7 @@ public:
         , timeline_(timeline) {}
 
     bool maySendKeystrokes() override;
-    PasteResult postPasteChord() override;
+    QCoro::Task<PasteResult> postPasteChord() override;
 
 private:
     std::unique_ptr<PlatformKeyboard> inner_;

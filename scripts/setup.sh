@@ -34,6 +34,8 @@ packages=(
     # headless compositors with and without the wlroots protocols, the clipboard as other
     # programs read it, a GTK 3 field
     sway weston wl-clipboard zenity
+    # KDE Plasma's compositor and its desktop portals (RemoteDesktop, GlobalShortcuts)
+    kwin-wayland xdg-desktop-portal xdg-desktop-portal-kde
     pulseaudio pulseaudio-utils sox libsox-fmt-pulse flite pocketsphinx pocketsphinx-testdata
     mpv mpv-mpris playerctl
     # the Debian package's test: building it, validating what it installs, launching entries

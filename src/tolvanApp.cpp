@@ -5,16 +5,21 @@
 #include "Linux/DesktopNotifications.h"
 #include "Linux/DesktopWorkspace.h"
 #include "Linux/JsonPreferencesStore.h"
+#include "Linux/KeeperClipboard.h"
 #include "Linux/LoginItem.h"
+#include "Linux/NoKeyboard.h"
 #include "Linux/PulseAudioCapture.h"
 #include "Linux/PulseMicrophoneAccess.h"
 #include "Linux/QtClipboard.h"
 #include "Linux/QuitSignals.h"
 #include "Linux/RunningInstance.h"
+#include "Linux/SessionProbe.h"
 #include "Linux/SpeechEngineChoice.h"
 #include "Linux/SystemPlayback.h"
 #include "Linux/TrayIcon.h"
 #include "Linux/Wayland/DataControlClipboard.h"
+#include "Linux/Wayland/PortalHotKeyService.h"
+#include "Linux/Wayland/RemoteDesktopKeyboard.h"
 #include "Linux/Wayland/WaylandConnection.h"
 #include "Linux/Wayland/WaylandVirtualKeyboard.h"
 #include "Linux/X11HotKeyService.h"
@@ -68,8 +73,8 @@ QCoro::Task<void> preloadSpeechModel() {
 }
 
 // A connection of our own when the Wayland compositor offers data-control or a virtual keyboard
-// (wlroots desktops); null otherwise.
-std::unique_ptr<WaylandConnection> connectToWlrootsProtocols() {
+// (wlroots desktops, KWin); null otherwise.
+std::unique_ptr<WaylandConnection> connectToWaylandProtocols() {
     if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         return nullptr;
     }
@@ -78,18 +83,75 @@ std::unique_ptr<WaylandConnection> connectToWlrootsProtocols() {
     return offers.dataControl || offers.virtualKeyboard ? std::move(connection) : nullptr;
 }
 
-std::unique_ptr<PlatformClipboard> sessionClipboard(WaylandConnection* wayland) {
-    if (wayland != nullptr && wayland->offers().dataControl) {
+SessionRoutes sessionRoutes(const WaylandConnection* wayland) {
+    const WaylandConnection::Offers offers =
+        wayland != nullptr ? wayland->offers() : WaylandConnection::Offers{};
+    return chooseSessionRoutes(
+        probeSession(QDBusConnection::sessionBus(), offers.dataControl, offers.virtualKeyboard));
+}
+
+// The session's routes are chosen here once; nothing below asks which session it runs in.
+// A route exists only where its protocol was offered, so the connection is there.
+std::unique_ptr<PlatformClipboard> clipboardFor(const SessionRoutes& routes,
+                                                WaylandConnection* wayland) {
+    switch (routes.clipboard) {
+    case ClipboardRoute::dataControl:
         return std::make_unique<DataControlClipboard>(*wayland);
+    case ClipboardRoute::xwaylandKeeper:
+        return std::make_unique<KeeperClipboard>();
+    case ClipboardRoute::qt:
+        break;
     }
     return std::make_unique<QtClipboard>();
 }
 
-std::unique_ptr<PlatformKeyboard> sessionKeyboard(WaylandConnection* wayland) {
-    if (wayland != nullptr && wayland->offers().virtualKeyboard) {
+std::unique_ptr<PlatformKeyboard> keyboardFor(const SessionRoutes& routes,
+                                              WaylandConnection* wayland,
+                                              PlatformPreferencesStore& preferences) {
+    switch (routes.paste) {
+    case PasteRoute::xtest:
+        return std::make_unique<X11Keyboard>();
+    case PasteRoute::virtualKeyboard:
         return std::make_unique<WaylandVirtualKeyboard>(*wayland);
+    case PasteRoute::remoteDesktopPortal:
+        return std::make_unique<RemoteDesktopKeyboard>(QDBusConnection::sessionBus(), preferences);
+    case PasteRoute::none:
+        break;
     }
-    return std::make_unique<X11Keyboard>();
+    return std::make_unique<NoKeyboard>();
+}
+
+// Where the desktop binds the shortcut itself, what the user adds there.
+QString shortcutInstead(const SessionRoutes& routes) {
+    switch (routes.shortcut) {
+    case ShortcutRoute::gnomeCustomKeybinding:
+        return QStringLiteral("GNOME gives apps no shortcuts before version 48: add a custom "
+                              "shortcut that runs \"tolvan toggle\" in Settings → Keyboard → "
+                              "Keyboard Shortcuts.");
+    case ShortcutRoute::compositorBinding:
+        return QStringLiteral("This desktop gives apps no shortcuts: bind a key to \"tolvan "
+                              "toggle\" in its configuration, for example "
+                              "\"bindsym Ctrl+Alt+d exec tolvan toggle\" for sway.");
+    case ShortcutRoute::x11Grab:
+    case ShortcutRoute::globalShortcutsPortal:
+    case ShortcutRoute::none:
+        break;
+    }
+    return {};
+}
+
+std::unique_ptr<PlatformHotKeyService> hotKeyServiceFor(const SessionRoutes& routes) {
+    switch (routes.shortcut) {
+    case ShortcutRoute::x11Grab:
+        return std::make_unique<X11HotKeyService>();
+    case ShortcutRoute::globalShortcutsPortal:
+        return std::make_unique<PortalHotKeyService>(QDBusConnection::sessionBus());
+    case ShortcutRoute::gnomeCustomKeybinding:
+    case ShortcutRoute::compositorBinding:
+    case ShortcutRoute::none:
+        break;
+    }
+    return nullptr;
 }
 
 // The long-lived objects of one run, in the order they are needed; destroyed in reverse.
@@ -108,9 +170,8 @@ public:
         , hotKeyController_(settings_, take_, {textInjector_, alerts_})
         , bus_(latestTranscript_, *clipboard_, hotKeyController_,
                {[this] { showWindow(); }, [this] { quit(); }}) {
-        if (X11HotKeyService::isUsableInThisSession()) {
-            GlobalHotKey::setPlatformService(&hotKeyService_);
-        }
+        GlobalHotKey::setPlatformService(hotKeyService_.get());
+        GlobalHotKey::setUnavailableReason(shortcutInstead(routes_));
         SpeechTranscriberEngine::setEngine(SpeechEngineChoice::preferredEngine());
         preloadSpeechModel();
         if (settings_.globalHotKeyEnabled()) {
@@ -212,17 +273,19 @@ public:
     }
 
 private:
+    std::unique_ptr<WaylandConnection> wayland_ = connectToWaylandProtocols();
+    const SessionRoutes routes_ = sessionRoutes(wayland_.get());
     JsonPreferencesStore preferences_{JsonPreferencesStore::defaultFilePath()};
     AppSettings settings_;
     std::unique_ptr<HistoryStore> sharedModelContainer_;
-    std::unique_ptr<WaylandConnection> wayland_ = connectToWlrootsProtocols();
-    std::unique_ptr<PlatformClipboard> clipboard_ = sessionClipboard(wayland_.get());
-    std::unique_ptr<PlatformKeyboard> keyboard_ = sessionKeyboard(wayland_.get());
+    std::unique_ptr<PlatformClipboard> clipboard_ = clipboardFor(routes_, wayland_.get());
+    std::unique_ptr<PlatformKeyboard> keyboard_ =
+        keyboardFor(routes_, wayland_.get(), preferences_);
     DesktopWorkspace workspace_;
     SystemTextInjector textInjector_;
     PulseMicrophoneAccess microphoneAccess_;
     MicPermission microphone_;
-    X11HotKeyService hotKeyService_;
+    std::unique_ptr<PlatformHotKeyService> hotKeyService_ = hotKeyServiceFor(routes_);
     DesktopAlerts alerts_;
     // One microphone take at a time, whichever control runs it.
     AudioRecorder recorder_;

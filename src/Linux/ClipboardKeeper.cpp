@@ -149,6 +149,9 @@ int serve(int argc, char** argv) {
         return serveThroughDataControl(argc, argv, text);
     }
 
+    // An X11 selection owner: on Wayland through XWayland, whose clipboard the compositor
+    // passes on to Wayland clients.
+    qputenv("QT_QPA_PLATFORM", "xcb");
     QGuiApplication application(argc, argv);
     QtClipboard().setText(text);
     QClipboard* clipboard = QGuiApplication::clipboard();

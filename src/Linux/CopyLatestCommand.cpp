@@ -1,30 +1,15 @@
 #include "Linux/CopyLatestCommand.h"
 
-#include "Linux/ClipboardKeeper.h"
 #include "Linux/JsonPreferencesStore.h"
+#include "Linux/KeeperClipboard.h"
 #include "Linux/RunningInstance.h"
 #include "Services/LatestTranscriptStore.h"
-#include "Services/PlatformClipboard.h"
 #include "Services/TolvanAppIntents.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
 
 namespace tolvan::CopyLatestCommand {
-
-namespace {
-
-// Hands the text to a background keeper, since this process exits right away.
-class KeeperClipboard final : public PlatformClipboard {
-public:
-    void setText(const QString& text) override { failed_ = !ClipboardKeeper::handOver(text); }
-    bool failed() const { return failed_; }
-
-private:
-    bool failed_ = false;
-};
-
-} // namespace
 
 int run(int argc, char** argv) {
     QCoreApplication application(argc, argv);

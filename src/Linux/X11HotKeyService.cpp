@@ -3,25 +3,9 @@
 #include "Linux/X11KeyGrab.h"
 #include "Linux/X11KeyMapping.h"
 
-#include <QString>
-
-#include <X11/Xlib.h>
-
 namespace tolvan {
 
 X11HotKeyService::X11HotKeyService() = default;
-
-bool X11HotKeyService::isUsableInThisSession() {
-    if (qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland")) {
-        return false;
-    }
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) {
-        return false;
-    }
-    XCloseDisplay(display);
-    return true;
-}
 
 X11HotKeyService::~X11HotKeyService() = default;
 

@@ -10,13 +10,11 @@ namespace tolvan {
 class X11KeyGrab;
 
 // Global hot keys on X11: every registration is a key grab on the root window of the display
-// named by DISPLAY. Without an X display every registration is refused.
+// named by DISPLAY. Without an X display every registration is refused. For X11 sessions only:
+// under Wayland, grabs on XWayland only see keys typed into X applications.
 class X11HotKeyService final : public PlatformHotKeyService {
 public:
     X11HotKeyService();
-    // An X display opens and is the session's own: under Wayland, grabs on its X server only
-    // see keys typed into X applications.
-    static bool isUsableInThisSession();
     ~X11HotKeyService() override;
 
     void installHandler(PressHandler handler) override;

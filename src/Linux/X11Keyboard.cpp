@@ -1,7 +1,5 @@
 #include "Linux/X11Keyboard.h"
 
-#include <QString>
-
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -25,11 +23,6 @@ using DisplayConnection = std::unique_ptr<Display, decltype(&XCloseDisplay)>;
 DisplayConnection openDisplay(const QByteArray& name) {
     return DisplayConnection(XOpenDisplay(name.isEmpty() ? nullptr : name.constData()),
                              &XCloseDisplay);
-}
-
-bool isWaylandSession() {
-    return qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland") ||
-           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
 bool hasXTest(Display* display) {
@@ -76,22 +69,19 @@ void keepHeldKeysOut(Display* display) {
 } // namespace
 
 bool X11Keyboard::maySendKeystrokes() {
-    if (isWaylandSession()) {
-        return false;
-    }
     const DisplayConnection display = openDisplay(displayName_);
     return display != nullptr && hasXTest(display.get());
 }
 
-PlatformKeyboard::PasteResult X11Keyboard::postPasteChord() {
+QCoro::Task<PlatformKeyboard::PasteResult> X11Keyboard::postPasteChord() {
     const DisplayConnection display = openDisplay(displayName_);
     if (display == nullptr || !hasXTest(display.get())) {
-        return PasteResult::noEventSource;
+        co_return PasteResult::noEventSource;
     }
     const KeyCode control = XKeysymToKeycode(display.get(), XK_Control_L);
     const KeyCode v = XKeysymToKeycode(display.get(), XK_v);
     if (control == 0 || v == 0) {
-        return PasteResult::noKeystroke;
+        co_return PasteResult::noKeystroke;
     }
     keepHeldKeysOut(display.get());
     XTestFakeKeyEvent(display.get(), control, True, CurrentTime);
@@ -99,7 +89,7 @@ PlatformKeyboard::PasteResult X11Keyboard::postPasteChord() {
     XTestFakeKeyEvent(display.get(), v, False, CurrentTime);
     XTestFakeKeyEvent(display.get(), control, False, CurrentTime);
     XSync(display.get(), False);
-    return PasteResult::posted;
+    co_return PasteResult::posted;
 }
 
 } // namespace tolvan

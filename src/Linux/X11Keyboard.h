@@ -8,8 +8,8 @@
 
 namespace tolvan {
 
-// Keystrokes through the X server's XTEST extension, on a connection of our own per call.
-// A Wayland session gets none yet: there XTEST would only reach X11 clients.
+// Keystrokes through the X server's XTEST extension, on a connection of our own per call. For
+// X11 sessions only: under Wayland, XTEST reaches XWayland's windows and no native ones.
 class X11Keyboard final : public PlatformKeyboard {
 public:
     // An empty name means the session's display ($DISPLAY).
@@ -20,7 +20,7 @@ public:
     // Control+V. Keys still held from the dictation shortcut would send the chord to the
     // shortcut's grab and add their modifiers, so they get a moment to come up and are then
     // lifted by XTEST before the chord.
-    PasteResult postPasteChord() override;
+    QCoro::Task<PasteResult> postPasteChord() override;
 
 private:
     QByteArray displayName_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,6 +22,10 @@ public:
     static void setPlatformService(PlatformHotKeyService* service);
     // False when no service is set: this session offers no way to grab keys at all.
     static bool isAvailable();
+    // What the user can do instead in a session without a service, as the app set it at
+    // start-up (a binding in the desktop's own settings); a general sentence when it set none.
+    static void setUnavailableReason(const QString& reason);
+    static QString unavailableReason();
 
     // Registers the stored key code with the Carbon modifier mask; nothing when refused.
     static std::unique_ptr<GlobalHotKey> create(uint32_t keyCode, uint32_t modifiers,

@@ -37,7 +37,7 @@ void HotKeyDictationController::registerHotKey() {
     }
     if (!GlobalHotKey::isAvailable()) {
         // Nobody holds the shortcut; the session has no key grabs to offer (Wayland without X).
-        setErrorMessage(QStringLiteral("Global shortcuts aren't available in this session."));
+        setErrorMessage(GlobalHotKey::unavailableReason());
         return;
     }
     const DictationShortcut shortcut = settings_.dictationShortcut();
@@ -149,29 +149,38 @@ QCoro::Task<void> HotKeyDictationController::stop() {
     if (!self) {
         co_return;
     }
-    deliver(std::move(outcome));
+    QCoro::Task<void> delivering = deliver(std::move(outcome));
+    co_await delivering;
+    if (!self) {
+        co_return;
+    }
     setIsFinalizing(false);
     setLiveTranscript(QString());
     isFinishing_ = false;
 }
 
-void HotKeyDictationController::deliver(TakeOutcome outcome) {
+QCoro::Task<void> HotKeyDictationController::deliver(TakeOutcome outcome) {
     switch (outcome.kind) {
     case TakeOutcome::Kind::tooShort:
-        return;
+        co_return;
     case TakeOutcome::Kind::noSpeech:
         fail(outcome.reason);
-        return;
+        co_return;
     case TakeOutcome::Kind::recognitionFailed:
         // Not the user's silence: the reason is shown, and the Record screen offers the take
         // again.
         fail(outcome.reason);
         take_.keepFailedTake(std::move(*outcome.audio), outcome.reason);
-        return;
+        co_return;
     case TakeOutcome::Kind::finalized:
         break;
     }
-    const Delivery delivery = textInjector_.deliver(outcome.text);
+    QPointer<HotKeyDictationController> self(this);
+    QCoro::Task<Delivery> delivering = textInjector_.deliver(outcome.text);
+    const Delivery delivery = co_await delivering;
+    if (!self) {
+        co_return;
+    }
     switch (delivery.kind()) {
     case Delivery::Kind::pasted:
         setLastDelivery(QStringLiteral("Pasted into the frontmost app"));

@@ -88,7 +88,7 @@ signals:
 private:
     QCoro::Task<void> start();
     QCoro::Task<void> stop();
-    void deliver(TakeOutcome outcome);
+    QCoro::Task<void> deliver(TakeOutcome outcome);
 
     void fail(const QString& message);
     void setIsDictating(bool value);

@@ -31,20 +31,30 @@ QCoro::Task<> sleepUnlessCancelled(std::chrono::milliseconds interval,
 
 } // namespace
 
-Delivery SystemTextInjector::deliver(const QString& text) {
+QCoro::Task<Delivery> SystemTextInjector::deliver(QString text) {
     clipboard_.setText(text);
     if (!keyboard_.maySendKeystrokes()) {
-        return Delivery::copiedOnly(u"Tolvan can't send keystrokes in this session.");
+        co_return Delivery::copiedOnly(u"Tolvan can't send keystrokes in this session.");
     }
-    switch (keyboard_.postPasteChord()) {
+    QCoro::Task<PlatformKeyboard::PasteResult> pasting = keyboard_.postPasteChord();
+    switch (co_await pasting) {
     case PlatformKeyboard::PasteResult::noEventSource:
-        return Delivery::copiedOnly(u"Couldn't create an event source.");
+        co_return Delivery::copiedOnly(u"Couldn't create an event source.");
     case PlatformKeyboard::PasteResult::noKeystroke:
-        return Delivery::copiedOnly(u"Couldn't build the paste keystroke.");
+        co_return Delivery::copiedOnly(u"Couldn't build the paste keystroke.");
+    case PlatformKeyboard::PasteResult::notApproved:
+        co_return Delivery::copiedOnly(
+            u"Remote control wasn't allowed, so Tolvan couldn't paste. Allow it when your "
+            u"desktop asks on the next take.");
+    case PlatformKeyboard::PasteResult::noPortal:
+        co_return Delivery::copiedOnly(
+            u"This desktop offers no remote control portal to paste through. Install "
+            u"xdg-desktop-portal with your desktop's portal (xdg-desktop-portal-kde or "
+            u"xdg-desktop-portal-gnome) and log in again.");
     case PlatformKeyboard::PasteResult::posted:
         break;
     }
-    return Delivery::pasted();
+    co_return Delivery::pasted();
 }
 
 QCoro::Task<bool> SystemTextInjector::waitForAccessibility(std::chrono::milliseconds timeout,

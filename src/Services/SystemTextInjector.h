@@ -24,8 +24,8 @@ public:
         , keyboard_(keyboard)
         , workspace_(workspace) {}
 
-    // The text is on the clipboard whatever the result says.
-    Delivery deliver(const QString& text);
+    // The text is on the clipboard whatever the result says, before the first wait.
+    QCoro::Task<Delivery> deliver(QString text);
 
     // Checks at once and then every 0.6 s until keystrokes are allowed or the timeout has
     // passed; true when they are allowed at the end. A stop request ends the wait early with

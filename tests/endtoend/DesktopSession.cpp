@@ -14,8 +14,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QMap>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTest>
 
 #include <xkbcommon/xkbcommon.h>
@@ -473,27 +471,7 @@ QString DesktopSession::clipboardText() const {
 }
 
 std::vector<DesktopSession::HistoryEntry> DesktopSession::history() const {
-    std::vector<HistoryEntry> entries;
-    const QString connectionName = QStringLiteral("tolvan-history-reader");
-    {
-        QSqlDatabase database =
-            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
-        database.setDatabaseName(homePath(QStringLiteral("data/tolvan/history.sqlite")));
-        database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (database.open()) {
-            QSqlQuery query(database);
-            query.exec(QStringLiteral("SELECT text, createdAt, duration, source, "
-                                      "copiedToClipboard, favorite FROM TranscriptEntry"));
-            while (query.next()) {
-                entries.push_back({query.value(0).toString(),
-                                   QDateTime::fromMSecsSinceEpoch(query.value(1).toLongLong()),
-                                   query.value(2).toDouble(), query.value(3).toString(),
-                                   query.value(4).toBool(), query.value(5).toBool()});
-            }
-        }
-    }
-    QSqlDatabase::removeDatabase(connectionName);
-    return entries;
+    return readHistory(homePath(QStringLiteral("data")));
 }
 
 bool DesktopSession::setHistorySchemaVersion(int version) const {
@@ -511,9 +489,7 @@ bool DesktopSession::setHistorySchemaVersion(int version) const {
 }
 
 QJsonObject DesktopSession::preferences() const {
-    QFile file(homePath(QStringLiteral("config/tolvan/preferences.json")));
-    return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object()
-                                          : QJsonObject();
+    return readPreferences(homePath(QStringLiteral("config")));
 }
 
 bool DesktopSession::writePreferences(const QJsonObject& preferences) {

@@ -7,6 +7,7 @@
 #include "PropertyAnnouncements.h"
 #include "SoundEventLog.h"
 #include "StatusNotifierWatcher.h"
+#include "TolvanFiles.h"
 #include "TopLevelWindows.h"
 #include "VirtualMicrophone.h"
 #include "XvfbDisplay.h"
@@ -58,15 +59,7 @@ public:
         bool hasNotificationServer = false;
     };
 
-    // One row of Tolvan's history.
-    struct HistoryEntry {
-        QString text;
-        QDateTime createdAt;
-        double duration = 0;
-        QString source;
-        bool copiedToClipboard = false;
-        bool favorite = false;
-    };
+    using HistoryEntry = testing::HistoryEntry;
 
     // What the tray shows of Tolvan's item.
     struct TrayItem {

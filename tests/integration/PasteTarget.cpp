@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QSaveFile>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 
@@ -32,5 +33,10 @@ int main(int argc, char** argv) {
         }
     });
     focusCheck.start(20);
+    // A paste that goes astray shows as the field losing the focus.
+    QObject::connect(&application, &QGuiApplication::focusWindowChanged, [](QWindow* window) {
+        std::puts(window != nullptr ? "focus in" : "focus out");
+        std::fflush(stdout);
+    });
     return QApplication::exec();
 }

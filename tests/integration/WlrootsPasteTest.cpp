@@ -1,5 +1,6 @@
 // Our own Wayland clipboard and keyboard on a real headless sway: the paste into native Qt and
 // GTK fields, the clipboard as other programs read it, and a session without the protocols.
+#include "DeliverNow.h"
 #include "HeadlessSway.h"
 #include "HeadlessWeston.h"
 #include "Linux/Wayland/DataControlClipboard.h"
@@ -12,6 +13,7 @@
 #include "Services/SystemTextInjector.h"
 #include "TextFieldApp.h"
 
+#include <QCoro/QCoroTask>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -49,6 +51,7 @@ using tolvan::Delivery;
 using tolvan::SystemTextInjector;
 using tolvan::VirtualKeyboardDevice;
 using tolvan::WaylandConnection;
+using tolvan::testing::deliverNow;
 using tolvan::WaylandVirtualKeyboard;
 namespace SeatKeymap = tolvan::SeatKeymap;
 using tolvan::testing::HeadlessSway;
@@ -112,9 +115,9 @@ TEST_F(WlrootsPasteTest, EachDeliveryLandsOnceInANativeQtField) {
     ASSERT_TRUE(target.isReady()) << sway.log().toStdString();
     const QString first = QStringLiteral("Ship it. ");
 
-    EXPECT_EQ(injector.deliver(first), Delivery::pasted());
+    EXPECT_EQ(deliverNow(injector, first), Delivery::pasted());
     EXPECT_TRUE(QTest::qWaitFor([&] { return target.text() == first; }, kTimeoutMs));
-    EXPECT_EQ(injector.deliver(kOddText), Delivery::pasted());
+    EXPECT_EQ(deliverNow(injector, kOddText), Delivery::pasted());
     EXPECT_TRUE(QTest::qWaitFor([&] { return target.text() == first + kOddText; }, kTimeoutMs));
     // A second paste of the same delivery would show by now.
     QTest::qWait(300);
@@ -152,7 +155,7 @@ TEST_F(WlrootsPasteTest, StillPastesWhileTheShortcutsKeysAreHeld) {
     user->hold(shortcut);
     connection.flush();
 
-    EXPECT_EQ(injector.deliver(kOddText), Delivery::pasted());
+    EXPECT_EQ(deliverNow(injector, kOddText), Delivery::pasted());
     EXPECT_TRUE(QTest::qWaitFor([&] { return target.text() == kOddText; }, kTimeoutMs));
     user->release(shortcut);
     connection.flush();
@@ -172,7 +175,7 @@ TEST_F(WlrootsPasteTest, ThePasteLandsInAGtkField) {
     const std::unique_ptr<VirtualKeyboardDevice> test = primedKeyboard(connection);
     ASSERT_NE(test, nullptr);
 
-    EXPECT_EQ(injector.deliver(kOddText), Delivery::pasted());
+    EXPECT_EQ(deliverNow(injector, kOddText), Delivery::pasted());
     letKeyboardsPrime();
     test->pressChord(*test->keycodesOf({XKB_KEY_Return}));
     connection.flush();
@@ -319,7 +322,8 @@ TEST(LostCompositor, KeyboardAndClipboardBecomeUnavailable) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return lost.count() == 1; }, kTimeoutMs));
     EXPECT_FALSE(connection.isConnected());
     EXPECT_FALSE(keyboard.maySendKeystrokes());
-    EXPECT_EQ(keyboard.postPasteChord(), tolvan::PlatformKeyboard::PasteResult::noEventSource);
+    QCoro::Task<tolvan::PlatformKeyboard::PasteResult> pasting = keyboard.postPasteChord();
+    EXPECT_EQ(QCoro::waitFor(pasting), tolvan::PlatformKeyboard::PasteResult::noEventSource);
     EXPECT_FALSE(clipboard.isAvailable());
     clipboard.setText(QStringLiteral("nowhere to go"));
 }
@@ -362,7 +366,7 @@ TEST_P(WithoutWlrootsProtocols, NothingIsOfferedAndTheTextIsOnlyCopied) {
     EXPECT_EQ(connection.isConnected(), GetParam().compositorRuns);
     EXPECT_FALSE(clipboard.isAvailable());
     EXPECT_FALSE(keyboard.maySendKeystrokes());
-    EXPECT_EQ(injector.deliver(QStringLiteral("kept")),
+    EXPECT_EQ(deliverNow(injector, QStringLiteral("kept")),
               Delivery::copiedOnly(u"Tolvan can't send keystrokes in this session."));
     if (!GetParam().compositorRuns) {
         qunsetenv("WAYLAND_DISPLAY");

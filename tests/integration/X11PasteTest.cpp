@@ -4,9 +4,11 @@
 #include "Linux/X11Keyboard.h"
 #include "NoWorkspace.h"
 #include "Services/SystemTextInjector.h"
+#include "DeliverNow.h"
 #include "TextFieldApp.h"
 #include "XvfbDisplay.h"
 
+#include <QCoro/QCoroTask>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTest>
@@ -37,6 +39,8 @@ using tolvan::SystemTextInjector;
 using tolvan::X11Keyboard;
 
 namespace {
+
+using tolvan::testing::deliverNow;
 
 constexpr int startTimeoutMs = 10000;
 
@@ -92,9 +96,9 @@ TEST_F(X11PasteTest, EachDeliveryLandsOnceInTheFocusedFieldAndStaysOnTheClipboar
     const QString first = QStringLiteral("Ship it. ");
     const QString second = QStringLiteral("Straße – café 👋");
 
-    EXPECT_EQ(injector.deliver(first), Delivery::pasted());
+    EXPECT_EQ(deliverNow(injector, first), Delivery::pasted());
     EXPECT_EQ(settledText(target, first), first);
-    EXPECT_EQ(injector.deliver(second), Delivery::pasted());
+    EXPECT_EQ(deliverNow(injector, second), Delivery::pasted());
     EXPECT_EQ(settledText(target, first + second), first + second);
     EXPECT_EQ(clipboardText(), second);
 }
@@ -154,7 +158,7 @@ TEST_P(HeldKeysTest, StillPastePlainCtrlVIntoTheFocusedField) {
     const QString text = QStringLiteral("Held keys stay out");
 
     run(QStringLiteral("xdotool"), {QStringLiteral("keydown"), GetParam().keys});
-    EXPECT_EQ(injector.deliver(text), Delivery::pasted());
+    EXPECT_EQ(deliverNow(injector, text), Delivery::pasted());
     EXPECT_EQ(settledText(target, text), text);
     run(QStringLiteral("xdotool"), {QStringLiteral("keyup"), GetParam().keys});
 }
@@ -171,7 +175,7 @@ TEST_F(X11PasteTest, WithoutXTestTheTextIsOnlyCopied) {
     SystemTextInjector injector(clipboard, keyboard, workspace);
     const QString text = QStringLiteral("Copied, not typed");
 
-    EXPECT_EQ(injector.deliver(text),
+    EXPECT_EQ(deliverNow(injector, text),
               Delivery::copiedOnly(u"Tolvan can't send keystrokes in this session."));
     EXPECT_EQ(settledText(target, QString()), QString());
     EXPECT_EQ(clipboardText(), text);
@@ -181,7 +185,6 @@ struct SessionCase {
     const char* name;
     // Which display the keyboard is given.
     enum class Server { session, withoutXTest, unreachable } server;
-    bool waylandSession;
     bool maySendKeystrokes;
 };
 
@@ -190,10 +193,9 @@ void PrintTo(const SessionCase& c, std::ostream* out) {
 }
 
 const SessionCase sessionCases[] = {
-    {"x11WithXTest", SessionCase::Server::session, false, true},
-    {"x11WithoutXTest", SessionCase::Server::withoutXTest, false, false},
-    {"noXServer", SessionCase::Server::unreachable, false, false},
-    {"waylandSession", SessionCase::Server::session, true, false},
+    {"x11WithXTest", SessionCase::Server::session, true},
+    {"x11WithoutXTest", SessionCase::Server::withoutXTest, false},
+    {"noXServer", SessionCase::Server::unreachable, false},
 };
 
 class SessionTest : public testing::TestWithParam<SessionCase> {};
@@ -203,12 +205,8 @@ TEST_P(SessionTest, DecidesWhetherKeystrokesMayBeSent) {
     const QByteArray names[] = {sessionDisplay->name().toLatin1(), noXTest.name().toLatin1(),
                                 QByteArrayLiteral(":4095")};
     X11Keyboard keyboard(names[static_cast<int>(GetParam().server)]);
-    if (GetParam().waylandSession) {
-        qputenv("XDG_SESSION_TYPE", "wayland");
-    }
 
     EXPECT_EQ(keyboard.maySendKeystrokes(), GetParam().maySendKeystrokes);
-    qunsetenv("XDG_SESSION_TYPE");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, SessionTest, testing::ValuesIn(sessionCases),
@@ -218,7 +216,8 @@ TEST(X11KeyboardTest, WithoutXTestOrServerThereIsNoEventSource) {
     XvfbDisplay noXTest({QStringLiteral("-extension"), QStringLiteral("XTEST")});
     for (const QByteArray& display : {noXTest.name().toLatin1(), QByteArrayLiteral(":4095")}) {
         X11Keyboard keyboard(display);
-        EXPECT_EQ(keyboard.postPasteChord(), PlatformKeyboard::PasteResult::noEventSource)
+        QCoro::Task<PlatformKeyboard::PasteResult> pasting = keyboard.postPasteChord();
+        EXPECT_EQ(QCoro::waitFor(pasting), PlatformKeyboard::PasteResult::noEventSource)
             << display.constData();
     }
 }

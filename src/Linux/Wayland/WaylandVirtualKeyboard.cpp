@@ -53,9 +53,9 @@ bool WaylandVirtualKeyboard::maySendKeystrokes() {
     return device_ != nullptr && connection_.isConnected();
 }
 
-PlatformKeyboard::PasteResult WaylandVirtualKeyboard::postPasteChord() {
+QCoro::Task<PlatformKeyboard::PasteResult> WaylandVirtualKeyboard::postPasteChord() {
     if (!maySendKeystrokes()) {
-        return PasteResult::noEventSource;
+        co_return PasteResult::noEventSource;
     }
     const std::chrono::milliseconds primed(sincePrimed_.elapsed());
     if (primed < primingTime) {
@@ -63,7 +63,7 @@ PlatformKeyboard::PasteResult WaylandVirtualKeyboard::postPasteChord() {
     } else {
         sendPaste();
     }
-    return PasteResult::posted;
+    co_return PasteResult::posted;
 }
 
 void WaylandVirtualKeyboard::sendPaste() {

@@ -30,7 +30,7 @@ public:
     // Control+V. Keys the user still holds belong to another keyboard of the seat, whose
     // modifiers the compositor does not mix into ours. Until the keyboard is primed the chord
     // waits on a timer, so the call never blocks.
-    PasteResult postPasteChord() override;
+    QCoro::Task<PasteResult> postPasteChord() override;
 
 private:
     void sendPaste();

@@ -44,9 +44,9 @@ public:
         ++checks;
         return allowed || (allowedFromCheck > 0 && checks >= allowedFromCheck);
     }
-    PasteResult postPasteChord() override {
+    QCoro::Task<PasteResult> postPasteChord() override {
         log_.push_back("paste chord");
-        return pasteResult;
+        co_return pasteResult;
     }
 
     bool allowed = false;

@@ -1,5 +1,6 @@
 #include "Services/SystemTextInjector.h"
 
+#include "DeliverNow.h"
 #include "FakeDesktop.h"
 
 #include <QElapsedTimer>
@@ -28,6 +29,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
+using tolvan::testing::deliverNow;
 using tolvan::testing::CallLog;
 using tolvan::testing::FakeClipboard;
 using tolvan::testing::FakeKeyboard;
@@ -70,6 +72,20 @@ const DeliverCase deliverCases[] = {
      PasteResult::noKeystroke,
      Delivery::copiedOnly(u"Couldn't build the paste keystroke."),
      {"clipboard Straße – café 👋", "may send keystrokes", "paste chord"}},
+    {"notApproved",
+     true,
+     PasteResult::notApproved,
+     Delivery::copiedOnly(u"Remote control wasn't allowed, so Tolvan couldn't paste. Allow it "
+                          u"when your desktop asks on the next take."),
+     {"clipboard Straße – café 👋", "may send keystrokes", "paste chord"}},
+    {"noPortal",
+     true,
+     PasteResult::noPortal,
+     Delivery::copiedOnly(u"This desktop offers no remote control portal to paste through. "
+                          u"Install xdg-desktop-portal with your desktop's portal "
+                          u"(xdg-desktop-portal-kde or xdg-desktop-portal-gnome) and log in "
+                          u"again."),
+     {"clipboard Straße – café 👋", "may send keystrokes", "paste chord"}},
     {"pasted",
      true,
      PasteResult::posted,
@@ -84,7 +100,7 @@ TEST_P(DeliverTest, PutsTheTextOnTheClipboardFirstThenPastesWhenItCan) {
     keyboard.allowed = GetParam().maySendKeystrokes;
     keyboard.pasteResult = GetParam().pasteResult;
 
-    EXPECT_EQ(injector.deliver(QStringLiteral("Straße – café 👋")), GetParam().expected);
+    EXPECT_EQ(deliverNow(injector, QStringLiteral("Straße – café 👋")), GetParam().expected);
     EXPECT_EQ(log, GetParam().expectedCalls);
 }
 

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Services/PlatformHotKeyService.h"
+
+#include <QCoro/QCoroTask>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+namespace tolvan {
+
+// The dictation shortcut through the desktop portal's GlobalShortcuts interface (KDE Plasma
+// 5.27 on, GNOME 48 on, Hyprland): one portal session per registration binds the shortcut
+// "toggle-dictation" with the user's combination as the preferred trigger; the desktop may let
+// the user choose another. Each activation is one press.
+class PortalHotKeyService final : public QObject, public PlatformHotKeyService {
+    Q_OBJECT
+public:
+    static inline const QString shortcutId = QStringLiteral("toggle-dictation");
+
+    explicit PortalHotKeyService(QDBusConnection bus);
+    ~PortalHotKeyService() override;
+
+    void installHandler(PressHandler handler) override;
+    // Asks the portal to bind the shortcut and returns at once; a portal that then refuses is
+    // logged, and the shortcut simply never fires.
+    bool registerHotKey(uint32_t keyCode, uint32_t carbonModifiers, uint32_t identifier) override;
+    void unregisterHotKey(uint32_t identifier) override;
+
+private slots:
+    void onActivated(const QDBusMessage& activation);
+
+private:
+    QCoro::Task<void> bind(QString trigger, uint32_t identifier);
+    void closeSession();
+
+    QDBusConnection bus_;
+    PressHandler handler_;
+    // The registration the session belongs to; nothing while none is registered.
+    std::optional<uint32_t> identifier_;
+    // Empty until the portal has made the session.
+    QString session_;
+};
+
+} // namespace tolvan

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+
+namespace tolvan::testing {
+
+// A desktop's portal backend and the portal in front of it, started by hand on a private bus
+// (in that order: the portal looks for its backends when it starts). Stopped by their process
+// ids, the portal first.
+class DesktopPortals {
+public:
+    // The backend program and the bus name it takes once it serves.
+    DesktopPortals(const QString& backendProgram, const QString& backendName,
+                   const QProcessEnvironment& environment, const QDBusConnection& bus,
+                   const QString& logDirectory);
+    ~DesktopPortals();
+    DesktopPortals(const DesktopPortals&) = delete;
+    DesktopPortals& operator=(const DesktopPortals&) = delete;
+
+    bool isReady() const { return error_.isEmpty(); }
+    QString error() const { return error_; }
+
+private:
+    bool startOnBus(QProcess& process, const QString& program, const QString& name,
+                    const QString& logFile);
+
+    QProcessEnvironment environment_;
+    QDBusConnection bus_;
+    QString logDirectory_;
+    QProcess backend_;
+    QProcess portal_;
+    QString error_;
+};
+
+} // namespace tolvan::testing

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Services/SystemTextInjector.h"
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+
+namespace tolvan::testing {
+
+namespace detail {
+
+inline QCoro::Task<void> deliverInto(SystemTextInjector& injector, QString text,
+                                     std::optional<Delivery>& result) {
+    QCoro::Task<Delivery> delivering = injector.deliver(std::move(text));
+    result = co_await delivering;
+}
+
+} // namespace detail
+
+// Runs the delivery to its end, with the event loop turning meanwhile.
+inline Delivery deliverNow(SystemTextInjector& injector, const QString& text) {
+    std::optional<Delivery> result;
+    QCoro::Task<void> delivering = detail::deliverInto(injector, text, result);
+    QCoro::waitFor(delivering);
+    return *result;
+}
+
+} // namespace tolvan::testing
