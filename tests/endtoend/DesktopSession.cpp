@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QMap>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 
 #include <xkbcommon/xkbcommon.h>
