@@ -1,6 +1,7 @@
 #include "Linux/MoonshineEngine.h"
 
 #include "Linux/MoonshineLibrary.h"
+#include "Services/SpeechOnlyStream.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -250,7 +251,8 @@ std::unique_ptr<SpeechStream> MoonshineEngine::openStream() {
     if (stream < 0) {
         return nullptr;
     }
-    return std::make_unique<MoonshineStream>(std::move(transcriber), stream);
+    return std::make_unique<SpeechOnlyStream>(
+        std::make_unique<MoonshineStream>(std::move(transcriber), stream), kSampleRate);
 }
 
 } // namespace tolvan
