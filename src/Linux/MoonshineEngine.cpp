@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <cstdlib>
+#include <malloc.h>
 #include <vector>
 
 namespace tolvan {
@@ -234,6 +235,9 @@ std::optional<QString> MoonshineEngine::load() {
             .arg(QString::fromUtf8(model));
     }
     transcriber_ = std::make_shared<MoonshineTranscriber>(library, handle);
+    // Loading leaves its parsing buffers free in the allocator, which would otherwise keep them
+    // resident for as long as the app idles in the tray.
+    malloc_trim(0);
     return std::nullopt;
 }
 
