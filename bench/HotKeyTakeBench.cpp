@@ -1,9 +1,10 @@
 // The global shortcut's take end to end, with the services the app itself uses: a private X
-// server with a focused text field in another program, a private session bus, and a private sound
-// server whose virtual microphone hears a five-second sentence played in real time. For each take
-// it measures the first press until the take records, and the second press until the text is in
-// the other program's field; once with live text and once with the whole-take fallback (the live
-// stream refused to open). Prints when each service was reached, so a slow step shows by name.
+// server (or, with --sway, a headless sway and our own Wayland clipboard and keyboard) with a
+// focused text field in another program, a private session bus, and a private sound server whose
+// virtual microphone hears a five-second sentence played in real time. For each take it measures
+// the first press until the take records, and the second press until the text is in the other
+// program's field; once with live text and once with the whole-take fallback (the live stream
+// refused to open). Prints when each service was reached, so a slow step shows by name.
 #include "Linux/DesktopAlerts.h"
 #include "Linux/DesktopWorkspace.h"
 #include "Linux/JsonPreferencesStore.h"
@@ -12,6 +13,9 @@
 #include "Linux/QtClipboard.h"
 #include "Linux/SpeechEngineChoice.h"
 #include "Linux/SystemPlayback.h"
+#include "Linux/Wayland/DataControlClipboard.h"
+#include "Linux/Wayland/WaylandConnection.h"
+#include "Linux/Wayland/WaylandVirtualKeyboard.h"
 #include "Linux/X11HotKeyService.h"
 #include "Linux/X11Keyboard.h"
 #include "Models/HistoryStore.h"
@@ -26,6 +30,7 @@
 #include "Services/SpeechTranscriberEngine.h"
 #include "Services/SystemTextInjector.h"
 
+#include "HeadlessSway.h"
 #include "PrivateSessionBus.h"
 #include "SoundFixtures.h"
 #include "SpeechTestSupport.h"
@@ -47,6 +52,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -70,6 +76,8 @@ constexpr auto kStepTimeout = 15s;
 // About five seconds in flite's slt voice.
 const QString kSentence = QStringLiteral(
     "Please send the quarterly report to the finance team before the meeting on Friday afternoon.");
+
+enum class Desktop { x11, sway };
 
 enum class Path { live, wholeTake };
 constexpr std::array kPaths{Path::live, Path::wholeTake};
@@ -123,16 +131,20 @@ EventOffsets offsetsFrom(const TakeTimeline& timeline, TakeEvent origin) {
 // The app's own services, each behind a forwarding probe that marks the timeline.
 class Bench {
 public:
-    Bench(const QString& scratch, tolvan::testing::VirtualMicrophone& microphone,
-          const QString& speech, tolvan::testing::TextFieldApp& target)
+    // On X11 the shortcut is grabbed as the app grabs it; elsewhere the presses only toggle.
+    Bench(const QString& scratch, Desktop desktop,
+          std::unique_ptr<tolvan::PlatformClipboard> clipboard,
+          std::unique_ptr<tolvan::PlatformKeyboard> keyboard,
+          tolvan::testing::VirtualMicrophone& microphone, const QString& speech,
+          tolvan::testing::TextFieldApp& target)
         : preferences_(std::make_unique<tolvan::JsonPreferencesStore>(
                            scratch + QStringLiteral("/config/tolvan/preferences.json")),
                        timeline_)
         , settings_(preferences_)
         , history_(tolvan::HistoryStore::openOrTerminate(
               scratch + QStringLiteral("/data/tolvan/history.sqlite")))
-        , clipboard_(std::make_unique<tolvan::QtClipboard>(), timeline_)
-        , keyboard_(std::make_unique<tolvan::X11Keyboard>(), timeline_)
+        , clipboard_(std::move(clipboard), timeline_)
+        , keyboard_(std::move(keyboard), timeline_)
         , textInjector_(clipboard_, keyboard_, workspace_)
         , microphoneAccess_(std::make_unique<tolvan::PulseMicrophoneAccess>(), timeline_)
         , microphone_(microphoneAccess_)
@@ -148,8 +160,11 @@ public:
               tolvan::SpeechEngineChoice::preferredEngine(), timeline_))
         , soundServer_(microphone)
         , speech_(speech)
-        , target_(target) {
-        tolvan::GlobalHotKey::setPlatformService(&hotKeyService_);
+        , target_(target)
+        , grabsKeys_(desktop == Desktop::x11) {
+        if (grabsKeys_) {
+            tolvan::GlobalHotKey::setPlatformService(&hotKeyService_);
+        }
         tolvan::SpeechTranscriberEngine::setEngine(engine_);
         QObject::connect(
             &controller_, &tolvan::HotKeyDictationController::isDictatingChanged, [this] {
@@ -171,7 +186,9 @@ public:
     QString prepare() {
         const std::exception_ptr failure =
             tolvan::testing::settle(tolvan::SpeechTranscriberEngine::ensureModelInstalled());
-        controller_.registerHotKey();
+        if (grabsKeys_) {
+            controller_.registerHotKey();
+        }
         return failure ? QStringLiteral("the speech model did not load") : QString();
     }
 
@@ -255,6 +272,7 @@ private:
     tolvan::testing::VirtualMicrophone& soundServer_;
     QString speech_;
     tolvan::testing::TextFieldApp& target_;
+    bool grabsKeys_;
 };
 
 struct Figures {
@@ -324,7 +342,7 @@ const Row kSecondPressRows[] = {
     {TakeEvent::finalizeEnd, "decoder finalized", {}},
     {TakeEvent::clipboardSetBegin, "clipboard: setting", {}},
     {TakeEvent::clipboardSetEnd, "clipboard set", {}},
-    {TakeEvent::keystrokeCheckBegin, "keystrokes: checking XTEST", {}},
+    {TakeEvent::keystrokeCheckBegin, "keystrokes: checking the event source", {}},
     {TakeEvent::pasteChordEnd, "Ctrl+V posted", {}},
     {TakeEvent::preferencesWriteBegin, "latest transcript: writing (history saved)", {}},
     {TakeEvent::preferencesWriteEnd, "latest transcript written", {}},
@@ -407,16 +425,41 @@ void printTarget(const char* label, const std::optional<Figures>& figures, doubl
 
 } // namespace
 
+// The desktop the bench runs on: its server, with the environment pointed at it.
+struct Session {
+    std::unique_ptr<tolvan::testing::XvfbDisplay> display;
+    std::unique_ptr<tolvan::testing::HeadlessSway> sway;
+
+    explicit Session(Desktop desktop) {
+        // Our own servers only.
+        qunsetenv("WAYLAND_DISPLAY");
+        qunsetenv("XDG_SESSION_TYPE");
+        if (desktop == Desktop::x11) {
+            qputenv("QT_QPA_PLATFORM", "xcb");
+            display = std::make_unique<tolvan::testing::XvfbDisplay>();
+        } else {
+            qunsetenv("DISPLAY");
+            qputenv("QT_QPA_PLATFORM", "wayland");
+            sway = std::make_unique<tolvan::testing::HeadlessSway>();
+        }
+    }
+    QString error() const {
+        if (display && !display->isReady()) {
+            return display->error();
+        }
+        return sway && !sway->isReady() ? sway->error() : QString();
+    }
+};
+
 int main(int argc, char** argv) {
-    // Our own display, bus and sound server only.
-    qunsetenv("WAYLAND_DISPLAY");
-    qunsetenv("XDG_SESSION_TYPE");
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    const tolvan::testing::XvfbDisplay display;
-    const tolvan::testing::PrivateSessionBus bus;
+    const Desktop desktop =
+        argc > 1 && std::strcmp(argv[1], "--sway") == 0 ? Desktop::sway : Desktop::x11;
+    // The sound server first: the desktop's runtime directory is the one clients keep.
     tolvan::testing::VirtualMicrophone microphone;
-    if (!display.isReady() || !bus.isReady() || !microphone.isReady()) {
-        std::fprintf(stderr, "set-up failed: %s %s %s\n", qPrintable(display.error()),
+    const Session session(desktop);
+    const tolvan::testing::PrivateSessionBus bus;
+    if (!session.error().isEmpty() || !bus.isReady() || !microphone.isReady()) {
+        std::fprintf(stderr, "set-up failed: %s %s %s\n", qPrintable(session.error()),
                      qPrintable(bus.error()), qPrintable(microphone.error()));
         return 1;
     }
@@ -436,7 +479,20 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    Bench bench(scratch.path(), microphone, speech, target);
+    // Made as the app makes them, the Wayland keyboard some time before the first take.
+    std::unique_ptr<tolvan::WaylandConnection> wayland;
+    std::unique_ptr<tolvan::PlatformClipboard> clipboard;
+    std::unique_ptr<tolvan::PlatformKeyboard> keyboard;
+    if (desktop == Desktop::sway) {
+        wayland = std::make_unique<tolvan::WaylandConnection>();
+        clipboard = std::make_unique<tolvan::DataControlClipboard>(*wayland);
+        keyboard = std::make_unique<tolvan::WaylandVirtualKeyboard>(*wayland);
+    } else {
+        clipboard = std::make_unique<tolvan::QtClipboard>();
+        keyboard = std::make_unique<tolvan::X11Keyboard>();
+    }
+    Bench bench(scratch.path(), desktop, std::move(clipboard), std::move(keyboard), microphone,
+                speech, target);
     if (const QString failure = bench.prepare(); !failure.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(failure));
         return 1;
@@ -449,8 +505,9 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::printf("Hot-key take on %s, %d takes per path; the sentence lasts about 5 s, the second "
-                "press comes %lld ms after it ends.\n",
+    std::printf("Hot-key take on %s (%s), %d takes per path; the sentence lasts about 5 s, the "
+                "second press comes %lld ms after it ends.\n",
+                desktop == Desktop::sway ? "sway, our Wayland clipboard and keyboard" : "X11",
                 qPrintable(tolvan::SpeechTranscriberEngine::currentEngine()->id()), kTakesPerPath,
                 static_cast<long long>(kPauseBeforeSecondPress.count()));
     printTakes("live    ", takes[0]);

@@ -11,6 +11,10 @@ packages=(
     # libraries
     libicu-dev libsamplerate0-dev libpulse-dev libsndfile1-dev libx11-dev libxtst-dev
     libpocketsphinx-dev pocketsphinx-en-us
+    # our own Wayland client code: the library, its protocol code generator, keymaps
+    libwayland-dev libwayland-bin libxkbcommon-dev
+    # the window on Wayland desktops
+    qt6-wayland
     # fetching the Moonshine wheel and unpacking its library and model
     python3-pip unzip
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qcoro-qt6-dev
@@ -27,6 +31,9 @@ packages=(
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xclip xdotool x11-utils dbus sqlite3
+    # headless compositors with and without the wlroots protocols, the clipboard as other
+    # programs read it, a GTK 3 field
+    sway weston wl-clipboard zenity
     pulseaudio pulseaudio-utils sox libsox-fmt-pulse flite pocketsphinx pocketsphinx-testdata
     mpv mpv-mpris playerctl
     # the Debian package's test: building it, validating what it installs, launching entries

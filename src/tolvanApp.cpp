@@ -14,6 +14,9 @@
 #include "Linux/SpeechEngineChoice.h"
 #include "Linux/SystemPlayback.h"
 #include "Linux/TrayIcon.h"
+#include "Linux/Wayland/DataControlClipboard.h"
+#include "Linux/Wayland/WaylandConnection.h"
+#include "Linux/Wayland/WaylandVirtualKeyboard.h"
 #include "Linux/X11HotKeyService.h"
 #include "Linux/X11Keyboard.h"
 #include "Models/HistoryStore.h"
@@ -62,13 +65,38 @@ QCoro::Task<void> preloadSpeechModel() {
     }
 }
 
+// A connection of our own when the Wayland compositor offers data-control or a virtual keyboard
+// (wlroots desktops); null otherwise.
+std::unique_ptr<WaylandConnection> connectToWlrootsProtocols() {
+    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        return nullptr;
+    }
+    auto connection = std::make_unique<WaylandConnection>();
+    const WaylandConnection::Offers offers = connection->offers();
+    return offers.dataControl || offers.virtualKeyboard ? std::move(connection) : nullptr;
+}
+
+std::unique_ptr<PlatformClipboard> sessionClipboard(WaylandConnection* wayland) {
+    if (wayland != nullptr && wayland->offers().dataControl) {
+        return std::make_unique<DataControlClipboard>(*wayland);
+    }
+    return std::make_unique<QtClipboard>();
+}
+
+std::unique_ptr<PlatformKeyboard> sessionKeyboard(WaylandConnection* wayland) {
+    if (wayland != nullptr && wayland->offers().virtualKeyboard) {
+        return std::make_unique<WaylandVirtualKeyboard>(*wayland);
+    }
+    return std::make_unique<X11Keyboard>();
+}
+
 // The long-lived objects of one run, in the order they are needed; destroyed in reverse.
 class TolvanApp {
 public:
     TolvanApp()
         : settings_(preferences_)
         , sharedModelContainer_(HistoryStore::openOrTerminate())
-        , textInjector_(clipboard_, keyboard_, workspace_)
+        , textInjector_(*clipboard_, *keyboard_, workspace_)
         , microphone_(microphoneAccess_)
         , recorder_(std::make_unique<PulseAudioCapture>(),
                     std::make_shared<SystemPlayback>(QDBusConnection::sessionBus()))
@@ -76,7 +104,7 @@ public:
         , take_(settings_, sharedModelContainer_->mainContext(),
                 {recorder_, microphone_, latestTranscript_, alerts_})
         , hotKeyController_(settings_, take_, {textInjector_, alerts_})
-        , bus_(latestTranscript_, clipboard_, hotKeyController_,
+        , bus_(latestTranscript_, *clipboard_, hotKeyController_,
                {[this] { showWindow(); }, [this] { quit(); }}) {
         if (X11HotKeyService::isUsableInThisSession()) {
             GlobalHotKey::setPlatformService(&hotKeyService_);
@@ -192,8 +220,9 @@ private:
     JsonPreferencesStore preferences_{JsonPreferencesStore::defaultFilePath()};
     AppSettings settings_;
     std::unique_ptr<HistoryStore> sharedModelContainer_;
-    QtClipboard clipboard_;
-    X11Keyboard keyboard_;
+    std::unique_ptr<WaylandConnection> wayland_ = connectToWlrootsProtocols();
+    std::unique_ptr<PlatformClipboard> clipboard_ = sessionClipboard(wayland_.get());
+    std::unique_ptr<PlatformKeyboard> keyboard_ = sessionKeyboard(wayland_.get());
     DesktopWorkspace workspace_;
     SystemTextInjector textInjector_;
     PulseMicrophoneAccess microphoneAccess_;
@@ -210,13 +239,13 @@ private:
     RecordViewState recordView_{settings_,
                                 sharedModelContainer_->mainContext(),
                                 &hotKeyController_,
-                                {take_, clipboard_, workspace_, latestTranscript_}};
-    ContentViewState contentView_{settings_, {keyboard_, textInjector_, workspace_}};
-    HistoryViewState historyView_{sharedModelContainer_->mainContext(), clipboard_,
+                                {take_, *clipboard_, workspace_, latestTranscript_}};
+    ContentViewState contentView_{settings_, {*keyboard_, textInjector_, workspace_}};
+    HistoryViewState historyView_{sharedModelContainer_->mainContext(), *clipboard_,
                                   TranscriptFormats::user()};
     LoginItem loginItem_;
     SettingsViewState settingsView_{
-        settings_, &hotKeyController_, {microphone_, {keyboard_, textInjector_, workspace_}}};
+        settings_, &hotKeyController_, {microphone_, {*keyboard_, textInjector_, workspace_}}};
     QQmlApplicationEngine engine_;
     QQuickWindow* window_ = nullptr;
     std::unique_ptr<TrayIcon> tray_;

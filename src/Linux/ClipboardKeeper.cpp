@@ -1,8 +1,11 @@
 #include "Linux/ClipboardKeeper.h"
 
 #include "Linux/QtClipboard.h"
+#include "Linux/Wayland/DataControlClipboard.h"
+#include "Linux/Wayland/WaylandConnection.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
 
@@ -50,6 +53,37 @@ QByteArray readUntilClosed(int fd, qsizetype limit) {
         bytes.append(chunk.data(), n);
     }
     return bytes;
+}
+
+// Tells the command that the clipboard is ours, then leaves standard output.
+bool reportReady() {
+    if (!writeAll(STDOUT_FILENO, readyLine)) {
+        return false;
+    }
+    // Let the command finish: nobody reads our output from here on.
+    const int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    dup2(devNull, STDOUT_FILENO);
+    close(devNull);
+    return true;
+}
+
+// A compositor with data-control keeps the clipboard without a window or an X server.
+int serveThroughDataControl(int argc, char** argv, const QString& text) {
+    QCoreApplication application(argc, argv);
+    WaylandConnection connection;
+    DataControlClipboard clipboard(connection);
+    bool replaced = false;
+    QObject::connect(&clipboard, &DataControlClipboard::replaced, &application, [&replaced] {
+        replaced = true;
+        QCoreApplication::quit();
+    });
+    QObject::connect(&connection, &WaylandConnection::lost, &application,
+                     [] { QCoreApplication::quit(); });
+    clipboard.setText(text);
+    if (!connection.roundtrip() || replaced || !reportReady()) {
+        return 1;
+    }
+    return application.exec();
 }
 
 } // namespace
@@ -111,6 +145,9 @@ int serve(int argc, char** argv) {
     }
     const QString text = QString::fromUtf8(input.readAll());
     input.close();
+    if (WaylandConnection::offersOf().dataControl) {
+        return serveThroughDataControl(argc, argv, text);
+    }
 
     QGuiApplication application(argc, argv);
     QtClipboard().setText(text);
@@ -126,13 +163,9 @@ int serve(int argc, char** argv) {
                          }
                      });
 
-    if (!writeAll(STDOUT_FILENO, readyLine)) {
+    if (!reportReady()) {
         return 1;
     }
-    // Let the command finish: nobody reads our output from here on.
-    const int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    dup2(devNull, STDOUT_FILENO);
-    close(devNull);
     return application.exec();
 }
 

@@ -2,9 +2,9 @@
 
 #include <QString>
 
-// X11 keeps no clipboard contents of its own: the process that set them must stay alive to
-// serve them. A short-lived command hands its text to a detached keeper process that serves it
-// until another program takes the clipboard over.
+// Neither X11 nor Wayland keeps clipboard contents of its own: the process that set them must
+// stay alive to serve them. A short-lived command hands its text to a detached keeper process that
+// serves it until another program takes the clipboard over.
 namespace tolvan::ClipboardKeeper {
 
 // The hidden command line that starts the keeper side.
@@ -13,7 +13,8 @@ inline const QString command = QStringLiteral("keep-clipboard");
 // Starts a keeper with the text; true once it owns the clipboard.
 bool handOver(const QString& text);
 
-// The keeper process: reads the text from standard input, takes the clipboard, reports "ready"
+// The keeper process: reads the text from standard input, takes the clipboard (through
+// data-control where the Wayland compositor offers it, else Qt's), reports "ready"
 // on standard output, then serves until the clipboard changes hands.
 int serve(int argc, char** argv);
 

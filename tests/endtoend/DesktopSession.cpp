@@ -1,5 +1,8 @@
 #include "DesktopSession.h"
 
+#include "Linux/Wayland/SeatKeymap.h"
+#include "Linux/Wayland/VirtualKeyboardDevice.h"
+#include "Linux/Wayland/WaylandConnection.h"
 #include "SoundFixtures.h"
 
 #include <QDBusArgument>
@@ -10,9 +13,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QMap>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
+
+#include <xkbcommon/xkbcommon.h>
+
+#include <cstdint>
 
 namespace tolvan::testing {
 
@@ -25,6 +33,22 @@ const QString kTrayItemPath = QStringLiteral("/StatusNotifierItem");
 const QString kTrayItemInterface = QStringLiteral("org.kde.StatusNotifierItem");
 
 constexpr int kProgramCapMs = 20000;
+
+// The keysyms of xdotool's key names: modifiers by their short names, the rest as they are.
+std::optional<std::uint32_t> keysymNamed(const QString& name) {
+    static const QMap<QString, xkb_keysym_t> modifiers = {
+        {QStringLiteral("ctrl"), XKB_KEY_Control_L},
+        {QStringLiteral("alt"), XKB_KEY_Alt_L},
+        {QStringLiteral("shift"), XKB_KEY_Shift_L},
+        {QStringLiteral("super"), XKB_KEY_Super_L},
+    };
+    if (modifiers.contains(name)) {
+        return modifiers.value(name);
+    }
+    const xkb_keysym_t keysym =
+        xkb_keysym_from_name(name.toUtf8().constData(), XKB_KEYSYM_NO_FLAGS);
+    return keysym == XKB_KEY_NoSymbol ? std::nullopt : std::optional<std::uint32_t>(keysym);
+}
 constexpr int kCallTimeoutMs = 5000;
 
 // Waits for the answer with the event loop running, so that this process's own bus objects (the
@@ -86,8 +110,11 @@ bool eventually(const std::function<bool()>& condition, int capMs) {
 
 DesktopSession::DesktopSession(Options options)
     : display_(options.displayArguments)
+    , bus_(options.desktop == Desktop::sway ? PrivateSessionBus::Access::anyUser
+                                            : PrivateSessionBus::Access::thisUser)
     , connection_(bus_.connection())
-    , windows_(display_.name().toLatin1()) {
+    , windows_(display_.name().toLatin1())
+    , desktop_(options.desktop) {
     if (!home_.isValid()) {
         error_ = QStringLiteral("no home directory");
     } else if (!microphone_.isReady()) {
@@ -116,12 +143,41 @@ DesktopSession::DesktopSession(Options options)
     for (const char* folder : {"home", "config", "data", "cache"}) {
         QDir(home_.path()).mkpath(QString::fromLatin1(folder));
     }
+    if (isReady() && desktop_ == Desktop::sway) {
+        startSway();
+    }
 }
 
 DesktopSession::~DesktopSession() {
     stop(tolvan_);
     stop(textField_);
+    stop(gtkField_);
     stop(shortcutHolder_);
+    keyboard_.reset();
+    wayland_.reset();
+}
+
+// sway runs the binding's command as its own user, which the bus lets in.
+void DesktopSession::startSway() {
+    QProcessEnvironment forBindings;
+    forBindings.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                       qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"));
+    sway_ = std::make_unique<HeadlessSway>(
+        QStringLiteral("bindsym Ctrl+Alt+d exec %1 toggle\n").arg(QStringLiteral(TOLVAN_BINARY)),
+        forBindings);
+    if (!sway_->isReady()) {
+        error_ = sway_->error();
+        return;
+    }
+    wayland_ = std::make_unique<WaylandConnection>();
+    keyboard_ = VirtualKeyboardDevice::create(*wayland_, SeatKeymap::userKeymap(*wayland_));
+    if (keyboard_ == nullptr) {
+        error_ = QStringLiteral("sway gave no virtual keyboard");
+        return;
+    }
+    // A new keyboard's first keys are lost: the first one the test presses must count.
+    keyboard_->pressChord(*keyboard_->keycodesOf({XKB_KEY_Shift_L}));
+    wayland_->flush();
 }
 
 void DesktopSession::stop(QProcess& process) const {
@@ -147,7 +203,13 @@ QProcessEnvironment DesktopSession::desktopEnvironment() const {
                              "DESKTOP_SESSION", "QT_QPA_PLATFORMTHEME"}) {
         environment.remove(QString::fromLatin1(name));
     }
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    if (desktop_ == Desktop::sway) {
+        environment.insert(QStringLiteral("WAYLAND_DISPLAY"), sway_->socketName());
+        environment.remove(QStringLiteral("DISPLAY"));
+    }
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), desktop_ == Desktop::sway
+                                                              ? QStringLiteral("wayland")
+                                                              : QStringLiteral("xcb"));
     environment.insert(QStringLiteral("HOME"), homePath(QStringLiteral("home")));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), homePath(QStringLiteral("config")));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), homePath(QStringLiteral("data")));
@@ -218,6 +280,30 @@ QString DesktopSession::textFieldText() const {
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+bool DesktopSession::openGtkField() {
+    if (desktop_ != Desktop::sway) {
+        return false;
+    }
+    QProcessEnvironment environment = desktopEnvironment();
+    environment.insert(QStringLiteral("GDK_BACKEND"), QStringLiteral("wayland"));
+    gtkField_.setProcessEnvironment(environment);
+    gtkField_.setStandardErrorFile(QProcess::nullDevice());
+    gtkField_.start(QStringLiteral("zenity"), {QStringLiteral("--entry")});
+    return eventually([this] { return sway_->focusedAppId() == QStringLiteral("zenity"); }, 20000);
+}
+
+QString DesktopSession::confirmGtkField() {
+    if (!pressKeys(QStringLiteral("Return")) ||
+        !eventually([this] { return gtkField_.state() == QProcess::NotRunning; }, 10000)) {
+        return {};
+    }
+    QString text = QString::fromUtf8(gtkField_.readAllStandardOutput());
+    if (text.endsWith(QLatin1Char('\n'))) {
+        text.chop(1);
+    }
+    return text;
+}
+
 bool DesktopSession::startTolvan() {
     tolvan_.setProcessEnvironment(desktopEnvironment());
     // One log for every start.
@@ -282,6 +368,9 @@ bool DesktopSession::isIdle() const {
 }
 
 QString DesktopSession::windowTitle() const {
+    if (desktop_ == Desktop::sway) {
+        return sway_->windowTitleOf(tolvanPid());
+    }
     const TopLevelWindows::Id window = windows_.find(tolvanPid(), QStringLiteral("Tolvan"));
     return window != 0 && windows_.isShown(window) ? windows_.title(window) : QString();
 }
@@ -316,10 +405,25 @@ std::optional<DesktopSession::TrayItem> DesktopSession::trayItem() const {
 }
 
 bool DesktopSession::pressShortcut() {
-    return pressKeys(QStringLiteral("alt+space"));
+    return pressKeys(desktop_ == Desktop::sway ? QStringLiteral("ctrl+alt+d")
+                                               : QStringLiteral("alt+space"));
 }
 
 bool DesktopSession::pressKeys(const QString& combination) {
+    if (desktop_ == Desktop::sway) {
+        std::vector<std::uint32_t> keycodes;
+        for (const QString& name : combination.split(QLatin1Char('+'))) {
+            const std::optional<std::uint32_t> keysym = keysymNamed(name);
+            const auto keycode = keysym ? keyboard_->keycodesOf({*keysym}) : std::nullopt;
+            if (!keycode) {
+                return false;
+            }
+            keycodes.push_back(keycode->front());
+        }
+        keyboard_->pressChord(keycodes);
+        wayland_->flush();
+        return true;
+    }
     return run(QStringLiteral("xdotool"), {QStringLiteral("key"), combination}).exitCode == 0;
 }
 
@@ -346,6 +450,9 @@ QString DesktopSession::recordSentence(const QString& name, const QString& sente
 }
 
 QString DesktopSession::clipboardText() const {
+    if (desktop_ == Desktop::sway) {
+        return run(QStringLiteral("wl-paste"), {QStringLiteral("--no-newline")}).output;
+    }
     return run(QStringLiteral("xclip"),
                {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o")})
         .output;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HeadlessSway.h"
 #include "MediaPlayer.h"
 #include "NotificationServer.h"
 #include "PrivateSessionBus.h"
@@ -25,6 +26,11 @@
 #include <optional>
 #include <vector>
 
+namespace tolvan {
+class VirtualKeyboardDevice;
+class WaylandConnection;
+} // namespace tolvan
+
 namespace tolvan::testing {
 
 // Waits until the condition holds, running this process's event loop meanwhile; false once the
@@ -35,9 +41,14 @@ bool eventually(const std::function<bool()>& condition, int capMs = 30000);
 // microphone plays what the test says, and a home directory of its own. The test starts the
 // built tolvan in it and uses it the way a person would: with the keyboard, the window, other
 // apps and the files Tolvan leaves behind. Everything it started stops when it goes.
+// On sway the apps run natively on Wayland, the keyboard is a virtual one of the test's own and
+// Tolvan's shortcut is sway's binding of Ctrl+Alt+D to `tolvan toggle`.
 class DesktopSession {
 public:
+    enum class Desktop { x11, sway };
+
     struct Options {
+        Desktop desktop = Desktop::x11;
         // Extra X server arguments: {"-extension", "XTEST"} for a session without XTEST.
         QStringList displayArguments = {};
         // A tray host on the session bus before Tolvan starts.
@@ -94,6 +105,10 @@ public:
     bool openTextField();
     // What the field holds now.
     QString textFieldText() const;
+    // A GTK 3 dialog with a text field that has the keyboard focus (sway only).
+    bool openGtkField();
+    // Confirms the dialog with Return and gives what its field held.
+    QString confirmGtkField();
 
     // Tolvan itself.
     // Starts it, also again after it has quit, and waits until its object answers on the bus
@@ -129,9 +144,10 @@ public:
     QStringList soundsPlayedByTolvan() const { return sounds_.eventsOf(tolvanPid()); }
 
     // The person.
-    // Alt+Space, Tolvan's shortcut until another is recorded.
+    // Alt+Space, Tolvan's shortcut until another is recorded; on sway its binding, Ctrl+Alt+D.
     bool pressShortcut();
-    // Presses one combination of keys, named as xdotool names them: "ctrl+alt+d", "Delete".
+    // Presses one combination of keys, named as xdotool names them: "ctrl+alt+d", "Delete"; on
+    // sway only modifiers and keys named by their keysyms.
     bool pressKeys(const QString& combination);
     // Types the text into whatever has the keyboard focus.
     bool typeText(const QString& text);
@@ -155,6 +171,7 @@ public:
     std::optional<QString> latestTranscriptText() const;
 
 private:
+    void startSway();
     ProgramRun run(const QString& program, const QStringList& arguments) const;
     QProcessEnvironment desktopEnvironment() const;
     QString homePath(const QString& relative) const;
@@ -170,6 +187,11 @@ private:
     SoundEventLog sounds_;
     TopLevelWindows windows_;
     std::unique_ptr<MediaPlayer> music_;
+    Desktop desktop_;
+    std::unique_ptr<HeadlessSway> sway_;
+    std::unique_ptr<WaylandConnection> wayland_;
+    std::unique_ptr<VirtualKeyboardDevice> keyboard_;
+    QProcess gtkField_;
     QProcess shortcutHolder_;
     QProcess textField_;
     QProcess tolvan_;

@@ -2,7 +2,7 @@
 // without keys still held, and on a server without XTEST. Runs its own private Xvfb displays.
 #include "Linux/QtClipboard.h"
 #include "Linux/X11Keyboard.h"
-#include "Services/PlatformWorkspace.h"
+#include "NoWorkspace.h"
 #include "Services/SystemTextInjector.h"
 #include "TextFieldApp.h"
 #include "XvfbDisplay.h"
@@ -40,20 +40,13 @@ namespace {
 
 constexpr int startTimeoutMs = 10000;
 
+using tolvan::testing::NoWorkspace;
 using tolvan::testing::TextFieldApp;
 using tolvan::testing::XvfbDisplay;
 
 // Set up by main before the application object: Qt's own connection, and so the clipboard, is
 // on this display.
 XvfbDisplay* sessionDisplay = nullptr;
-
-class NoWorkspace final : public tolvan::PlatformWorkspace {
-public:
-    void openSoundSettings() override {}
-    void revealFile(const QString&) override {}
-    void startNewInstance() override {}
-    void quit() override {}
-};
 
 QProcessEnvironment environmentFor(const QByteArray& display) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

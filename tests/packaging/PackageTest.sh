@@ -77,8 +77,9 @@ for library in $(objdump -p "$tolvan" | awk '$1 == "NEEDED" {print $2}'); do
     check "depends on $package for $library" yes "$(yes_no depends_on "$package")"
 done
 # Loaded at run time, so no library scan finds them.
-for package in qt6-qpa-plugins libqt6sql6-sqlite pocketsphinx-en-us sound-theme-freedesktop \
-    fonts-quicksand fonts-material-design-icons-iconfont qml6-module-qtquick-templates; do
+for package in qt6-qpa-plugins qt6-wayland libqt6sql6-sqlite pocketsphinx-en-us \
+    sound-theme-freedesktop fonts-quicksand fonts-material-design-icons-iconfont \
+    qml6-module-qtquick-templates; do
     check "depends on $package" yes "$(yes_no depends_on "$package")"
 done
 # Every QML module the window imports, except QtQml itself, which is part of libqt6qml6.

@@ -1,14 +1,44 @@
 #include "PrivateSessionBus.h"
 
+#include <QFile>
+
+#include <sys/stat.h>
+
 namespace tolvan::testing {
 
 namespace {
 
 const QString kConnectionName = QStringLiteral("tolvan-private-session-bus");
 
+// The usual session bus, open to every user.
+constexpr char kAnyUserConfiguration[] = R"(<!DOCTYPE busconfig PUBLIC
+ "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <include>/usr/share/dbus-1/session.conf</include>
+  <policy context="default">
+    <allow user="*"/>
+  </policy>
+</busconfig>
+)";
+
+// The bus's own configuration for the access; empty on failure.
+QStringList configurationArguments(PrivateSessionBus::Access access, const QTemporaryDir& dir) {
+    if (access == PrivateSessionBus::Access::thisUser) {
+        return {QStringLiteral("--session")};
+    }
+    QFile file(dir.filePath(QStringLiteral("bus.conf")));
+    // Other users reach the socket through the directory.
+    if (!file.open(QIODevice::WriteOnly) || file.write(kAnyUserConfiguration) < 0 ||
+        chmod(QFile::encodeName(dir.path()).constData(), 0755) != 0) {
+        return {};
+    }
+    return {QStringLiteral("--config-file=") + file.fileName()};
+}
+
 } // namespace
 
-PrivateSessionBus::PrivateSessionBus()
+PrivateSessionBus::PrivateSessionBus(Access access)
     : savedAddress_(qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS")
                         ? qgetenv("DBUS_SESSION_BUS_ADDRESS")
                         : QByteArray()) {
@@ -16,11 +46,18 @@ PrivateSessionBus::PrivateSessionBus()
         error_ = QStringLiteral("no temporary directory");
         return;
     }
+    const QStringList configuration = configurationArguments(access, dir_);
+    if (configuration.isEmpty()) {
+        error_ = QStringLiteral("could not write the bus configuration");
+        return;
+    }
     daemon_.setStandardErrorFile(dir_.filePath(QStringLiteral("dbus-daemon.log")));
     daemon_.start(QStringLiteral("dbus-daemon"),
-                  {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                   QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1"),
-                   QStringLiteral("--address=unix:path=") + dir_.filePath(QStringLiteral("bus"))});
+                  configuration + QStringList{QStringLiteral("--nofork"),
+                                              QStringLiteral("--nopidfile"),
+                                              QStringLiteral("--print-address=1"),
+                                              QStringLiteral("--address=unix:path=") +
+                                                  dir_.filePath(QStringLiteral("bus"))});
     // The daemon prints its address once it listens.
     while (!daemon_.canReadLine() && daemon_.waitForReadyRead(5000)) {
     }

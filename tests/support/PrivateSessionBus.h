@@ -12,7 +12,11 @@ namespace tolvan::testing {
 // pointing at it for this process and its children while the object lives.
 class PrivateSessionBus {
 public:
-    PrivateSessionBus();
+    // Who may connect: like a desktop's bus, only this user; or anyone, for programs that a
+    // compositor refusing root runs as another user.
+    enum class Access { thisUser, anyUser };
+
+    explicit PrivateSessionBus(Access access = Access::thisUser);
     // Stops the daemon by its process id.
     ~PrivateSessionBus();
     PrivateSessionBus(const PrivateSessionBus&) = delete;
