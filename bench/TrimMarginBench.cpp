@@ -4,16 +4,13 @@
 // word is 20 dB softer than the rest, at three loudness levels and with half a second of quiet
 // before and after.
 #include "Core/VoiceActivityTrimmer.h"
-#include "Linux/MoonshineEngine.h"
-#include "Linux/PocketSphinxEngine.h"
-#include "Linux/SpeechEngineChoice.h"
 #include "Services/SpeechTranscriberEngine.h"
 
 #include "SoundFixtures.h"
+#include "SpeechReferences.h"
 #include "SpeechTestSupport.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -27,46 +24,14 @@ using Engine = std::shared_ptr<tolvan::PlatformSpeechEngine>;
 
 constexpr double kSampleRate = 16000.0;
 
-const char* const kSentences[] = {
-    "please send the quarterly report to the finance team before friday",
-    "the weather today is sunny with a light breeze from the west",
-    "i would like to schedule a meeting for next tuesday afternoon",
-    "can you remind me to call my mother at seven o'clock",
-    "the quick brown fox jumps over the lazy dog",
-    "we need to buy milk bread and eggs from the store",
-};
-
-struct Reference {
-    std::vector<float> samples;
-    QString text;
-};
-
-std::vector<Reference> recordings() {
-    using namespace tolvan::testing;
-    std::vector<Reference> set{{readRawPcm16(speechTestData + QStringLiteral("/goforward.raw")),
-                                QStringLiteral("go forward ten meters")},
-                               {readRawPcm16(speechTestData + QStringLiteral("/something.raw")),
-                                QStringLiteral("go somewhere and do something")}};
-    QFile transcription(speechTestData + QStringLiteral("/librivox/transcription"));
-    transcription.open(QIODevice::ReadOnly | QIODevice::Text);
-    // Lines read "<s> words </s> (file)".
-    for (const QString& line :
-         QString::fromUtf8(transcription.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        const qsizetype open = line.lastIndexOf(QLatin1Char('('));
-        set.push_back(
-            {readMono16k(speechTestData + QStringLiteral("/librivox/") +
-                         line.mid(open + 1).chopped(1) + QStringLiteral(".wav")),
-             line.left(open).remove(QStringLiteral("<s>")).remove(QStringLiteral("</s>"))});
-    }
-    return set;
-}
+using tolvan::bench::Reference;
 
 // Each sentence at full level, 15 dB and 30 dB quieter, in half a second of faint room noise.
 std::vector<Reference> softEndings() {
     using namespace tolvan::testing;
     QTemporaryDir dir;
     std::vector<Reference> set;
-    for (const char* sentence : kSentences) {
+    for (const char* sentence : tolvan::bench::kSentences) {
         const QString name = QString::number(set.size());
         std::vector<float> spoken = readMono16k(
             makeSpeechWithSoftLastWord(dir.path(), name, QLatin1String(sentence), 20.0));
@@ -100,7 +65,7 @@ QString transcribed(std::vector<float> samples) {
 // state.range(0): the margin in milliseconds; negative leaves the audio untrimmed.
 void trimmedWordErrors(benchmark::State& state, const Engine& engine) {
     tolvan::SpeechTranscriberEngine::setEngine(engine);
-    static const std::vector<Reference> real = recordings();
+    static const std::vector<Reference> real = tolvan::bench::packagedRecordings();
     static const std::vector<Reference> soft = softEndings();
     tolvan::VoiceActivityTrimmer trimmer;
     trimmer.speechMargin = static_cast<double>(state.range(0)) / 1000.0;
@@ -126,21 +91,12 @@ void trimmedWordErrors(benchmark::State& state, const Engine& engine) {
     }
 }
 
-std::vector<std::pair<std::string, Engine>> engines() {
-    std::vector<std::pair<std::string, Engine>> available{
-        {"PocketSphinx", std::make_shared<tolvan::PocketSphinxEngine>()}};
-    if (const std::optional<QString> directory = tolvan::SpeechEngineChoice::moonshineDirectory()) {
-        available.emplace_back("Moonshine", std::make_shared<tolvan::MoonshineEngine>(*directory));
-    }
-    return available;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     // Results reach the main thread through the application's event loop.
     QCoreApplication application(argc, argv);
-    for (const auto& [name, engine] : engines()) {
+    for (const auto& [name, engine] : tolvan::bench::availableEngines()) {
         benchmark::RegisterBenchmark(("trimmedWordErrors/" + name).c_str(), trimmedWordErrors,
                                      engine)
             ->Arg(-1)
