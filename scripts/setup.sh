@@ -30,7 +30,7 @@ packages=(
     fonts-quicksand fonts-material-design-icons-iconfont
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xclip xdotool x11-utils dbus sqlite3
+    xvfb xclip xdotool x11-utils dbus sqlite3 time
     # headless compositors with and without the wlroots protocols, the clipboard as other
     # programs read it, a GTK 3 field
     sway weston wl-clipboard zenity

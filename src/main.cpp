@@ -22,9 +22,9 @@ Commands:
   quit           Quit the running Tolvan; a take that records is finished and kept first.
   toggle         Start or stop dictation in the running Tolvan; starts Tolvan first when it
                  is not running.
-  transcribe FILE
-                 Transcribe a sound file (WAV, FLAC, Ogg) with your clean-up settings and
-                 print the text.
+  transcribe [--] FILE
+                 Transcribe a sound file (WAV, FLAC, Ogg; up to 10 minutes) with your clean-up
+                 settings and print the text. Put -- before a FILE whose name starts with -.
 
 Options:
   --hidden       Start with the window hidden in the tray (shown anyway when there is no tray).
@@ -75,8 +75,13 @@ int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(command, "toggle") == 0) {
         return tolvan::ToggleCommand::run(argc, argv);
     }
-    if (argc == 3 && std::strcmp(command, "transcribe") == 0) {
-        return tolvan::TranscribeCommand::run(argc, argv);
+    if (std::strcmp(command, "transcribe") == 0) {
+        if (argc == 3 && std::strcmp(argv[2], "--") != 0) {
+            return tolvan::TranscribeCommand::run(argc, argv, argv[2]);
+        }
+        if (argc == 4 && std::strcmp(argv[2], "--") == 0) {
+            return tolvan::TranscribeCommand::run(argc, argv, argv[3]);
+        }
     }
     if (argc == 2 && tolvan::ClipboardKeeper::command == QLatin1String(command)) {
         return tolvan::ClipboardKeeper::serve(argc, argv);

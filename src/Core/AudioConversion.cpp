@@ -1,5 +1,7 @@
 #include "Core/AudioConversion.h"
 
+#include "Core/FiniteSamples.h"
+
 #include <samplerate.h>
 
 #include <algorithm>
@@ -29,8 +31,10 @@ void appendMono(const AudioBuffer& input, std::vector<float>& mono) {
     const uint32_t frames = input.frameLength();
     const size_t start = mono.size();
     mono.resize(start + frames);
+    // One non-finite sample would poison the filter's state and with it the rest of the take.
     if (channels == 1) {
-        std::copy_n(input.samples.begin(), frames, mono.begin() + start);
+        std::transform(input.samples.begin(), input.samples.begin() + frames, mono.begin() + start,
+                       finiteOrSilence);
         return;
     }
     const float scale = 1.0f / static_cast<float>(channels);
@@ -38,9 +42,10 @@ void appendMono(const AudioBuffer& input, std::vector<float>& mono) {
         const float* frame = input.samples.data() + static_cast<size_t>(f) * channels;
         float sum = 0.0f;
         for (uint32_t c = 0; c < channels; ++c) {
-            sum += frame[c];
+            sum += finiteOrSilence(frame[c]);
         }
-        mono[start + f] = sum * scale;
+        // Finite samples can still add up to infinity.
+        mono[start + f] = finiteOrSilence(sum * scale);
     }
 }
 

@@ -1,17 +1,21 @@
 #include "Core/VoiceActivityTrimmer.h"
 
+#include "Core/FiniteSamples.h"
+
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace tolvan {
 
 namespace {
 
-// Root mean square, summed in double so long frames of quiet audio keep their precision.
+// Root mean square, summed in double so long frames of quiet audio keep their precision. A
+// non-finite sample is silence: one would otherwise make the whole take's loudness range unusable.
 float rootMeanSquare(const float* samples, size_t count) {
     double sum = 0.0;
     for (size_t i = 0; i < count; ++i) {
-        const double sample = samples[i];
+        const double sample = finiteOrSilence(samples[i]);
         sum += sample * sample;
     }
     return static_cast<float>(std::sqrt(sum / static_cast<double>(count)));
@@ -46,8 +50,11 @@ VoiceActivityTrimmer::Result VoiceActivityTrimmer::trim(const std::vector<float>
     result.sampleRate = sampleRate;
     result.inputDuration =
         sampleRate > 0.0 ? static_cast<double>(samples.size()) / sampleRate : 0.0;
+    // The output is the input's audio either way, so it carries silence where the input did not
+    // carry a number.
     auto unchanged = [&] {
-        result.samples = samples;
+        result.samples.resize(samples.size());
+        std::transform(samples.begin(), samples.end(), result.samples.begin(), finiteOrSilence);
         result.trimmedDuration = result.inputDuration;
         result.didTrim = false;
         return result;
@@ -96,7 +103,8 @@ VoiceActivityTrimmer::Result VoiceActivityTrimmer::trim(const std::vector<float>
         if (keep[f]) {
             const size_t begin = f * frameSize;
             const size_t end = std::min(begin + frameSize, samples.size());
-            kept.insert(kept.end(), samples.begin() + begin, samples.begin() + end);
+            std::transform(samples.begin() + begin, samples.begin() + end, std::back_inserter(kept),
+                           finiteOrSilence);
         }
     }
     if (kept.empty()) {

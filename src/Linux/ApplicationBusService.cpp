@@ -6,8 +6,17 @@
 #include "Services/TolvanAppIntents.h"
 
 #include <QDBusConnection>
+#include <QDBusMessage>
+
+#include <utility>
 
 namespace tolvan {
+
+namespace {
+
+const QString kPropertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
+
+} // namespace
 
 ApplicationBusService::ApplicationBusService(const LatestTranscriptStore& latestTranscript,
                                              PlatformClipboard& clipboard,
@@ -19,14 +28,40 @@ ApplicationBusService::ApplicationBusService(const LatestTranscriptStore& latest
     , controller_(controller)
     , actions_(std::move(actions)) {
     new FreedesktopApplicationAdaptor(this);
+    // Every property, with the controller's signal that says it changed.
+    const std::pair<const char*, void (HotKeyDictationController::*)()> properties[] = {
+        {"IsDictating", &HotKeyDictationController::isDictatingChanged},
+        {"IsFinalizing", &HotKeyDictationController::isFinalizingChanged},
+        {"IsHotKeyRegistered", &HotKeyDictationController::isHotKeyRegisteredChanged},
+        {"DeliveryCount", &HotKeyDictationController::deliveryCountChanged},
+        {"LastDelivery", &HotKeyDictationController::lastDeliveryChanged},
+        {"ErrorMessage", &HotKeyDictationController::errorMessageChanged},
+        {"LiveTranscript", &HotKeyDictationController::liveTranscriptChanged},
+    };
+    for (const auto& [name, changed] : properties) {
+        connect(&controller_, changed, this, [this, name = name] { announceChange(name); });
+    }
 }
 
 bool ApplicationBusService::exportOnSessionBus() {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    return bus.isConnected() && bus.registerObject(ApplicationBus::objectPath, this,
-                                                   QDBusConnection::ExportScriptableSlots |
-                                                       QDBusConnection::ExportAllProperties |
-                                                       QDBusConnection::ExportAdaptors);
+    exported_ = bus.isConnected() && bus.registerObject(ApplicationBus::objectPath, this,
+                                                        QDBusConnection::ExportScriptableSlots |
+                                                            QDBusConnection::ExportAllProperties |
+                                                            QDBusConnection::ExportAdaptors);
+    return exported_;
+}
+
+// Panels and scripts follow a take through this signal instead of polling the properties.
+void ApplicationBusService::announceChange(const char* name) {
+    if (!exported_) {
+        return;
+    }
+    QDBusMessage changed = QDBusMessage::createSignal(
+        ApplicationBus::objectPath, kPropertiesInterface, QStringLiteral("PropertiesChanged"));
+    changed << ApplicationBus::interfaceName
+            << QVariantMap{{QString::fromLatin1(name), property(name)}} << QStringList();
+    QDBusConnection::sessionBus().send(changed);
 }
 
 bool ApplicationBusService::isDictating() const {

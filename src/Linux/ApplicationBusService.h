@@ -13,7 +13,8 @@ class LatestTranscriptStore;
 class PlatformClipboard;
 
 // The running instance's D-Bus object: what other processes (the command line, desktop actions,
-// a desktop's own shortcut settings) may ask of it, and the state of its dictation.
+// a desktop's own shortcut settings) may ask of it, and the state of its dictation, announced
+// with org.freedesktop.DBus.Properties.PropertiesChanged whenever a property changes.
 class ApplicationBusService : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "app.tolvan.Tolvan")
@@ -58,10 +59,13 @@ public Q_SLOTS:
     Q_SCRIPTABLE void Quit();
 
 private:
+    void announceChange(const char* name);
+
     const LatestTranscriptStore& latestTranscript_;
     PlatformClipboard& clipboard_;
     HotKeyDictationController& controller_;
     WindowActions actions_;
+    bool exported_ = false;
 };
 
 } // namespace tolvan

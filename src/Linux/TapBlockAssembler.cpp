@@ -1,6 +1,9 @@
 #include "Linux/TapBlockAssembler.h"
 
+#include "Core/FiniteSamples.h"
+
 #include <algorithm>
+#include <iterator>
 
 namespace tolvan {
 
@@ -18,7 +21,8 @@ void TapBlockAssembler::append(const float* samples, size_t count) {
     while (count > 0) {
         const size_t taken = std::min(count, blockSamples_ - pending_.samples.size());
         if (samples != nullptr) {
-            pending_.samples.insert(pending_.samples.end(), samples, samples + taken);
+            std::transform(samples, samples + taken, std::back_inserter(pending_.samples),
+                           finiteOrSilence);
             samples += taken;
         } else {
             pending_.samples.resize(pending_.samples.size() + taken, 0.0f);

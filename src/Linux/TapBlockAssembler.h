@@ -14,7 +14,8 @@ public:
 
     TapBlockAssembler(uint32_t frames, const AudioFormat& format, Block block);
 
-    // `count` interleaved samples; null `samples` is a gap in the stream, taken as silence.
+    // `count` interleaved samples; null `samples` is a gap in the stream, and a non-finite sample
+    // a glitch: both are taken as silence.
     void append(const float* samples, size_t count);
     // Drops a partly filled block, so that a new stream does not continue an old one.
     void clear();

@@ -9,12 +9,16 @@
 #include "Services/SpeechTranscriberEngine.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTextStream>
 #include <qcorotask.h>
 
 namespace tolvan::TranscribeCommand {
 
 namespace {
+
+// Files are read whole into memory, so their length is capped; a dictated take is far shorter.
+const AudioFileReader::Limits kFileLimits{std::chrono::minutes(10), std::chrono::seconds(10)};
 
 void printError(const QString& message) {
     QTextStream(stderr) << "tolvan: " << message << Qt::endl;
@@ -49,7 +53,7 @@ QCoro::Task<int> transcribe(RecordedAudio take, const AppSettings& settings) {
     const std::optional<std::u16string> text =
         TranscriptFinalizer(settings.finalizerOptions()).finalize(result.text);
     if (!text) {
-        QTextStream(stderr) << "No speech was detected." << Qt::endl;
+        printError(QStringLiteral("No speech was detected."));
         co_return 1;
     }
     QTextStream(stdout) << QString::fromStdU16String(*text) << Qt::endl;
@@ -58,10 +62,10 @@ QCoro::Task<int> transcribe(RecordedAudio take, const AppSettings& settings) {
 
 } // namespace
 
-int run(int argc, char** argv) {
+int run(int argc, char** argv, const char* file) {
     QCoreApplication application(argc, argv);
-    const QString path = QString::fromLocal8Bit(argv[2]);
-    auto audio = AudioFileReader::readAs16kMono(path);
+    const QString path = QFile::decodeName(file);
+    auto audio = AudioFileReader::readAs16kMono(path, kFileLimits);
     if (const auto* error = std::get_if<AudioFileReader::ReadError>(&audio)) {
         printError(error->message);
         return 1;

@@ -4,6 +4,7 @@
 // clean-up as a spoken one, printed on standard output.
 namespace tolvan::TranscribeCommand {
 
-int run(int argc, char** argv);
+// `file` is the sound file's name as given, which may start with a dash.
+int run(int argc, char** argv, const char* file);
 
 } // namespace tolvan::TranscribeCommand

@@ -1,5 +1,7 @@
 #include "Services/AudioTapSink.h"
 
+#include "Core/FiniteSamples.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -12,10 +14,12 @@ constexpr uint32_t kExtraFrames = 8;
 // Speech rarely goes above an RMS of 1/24, so that already shows as full scale.
 constexpr float kLevelGain = 24.0f;
 
+// A non-finite sample counts as silence, so one glitch cannot stick the meter at NaN.
 float rootMeanSquare(const std::vector<float>& samples) {
     double sum = 0.0;
     for (float sample : samples) {
-        sum += static_cast<double>(sample) * sample;
+        const double value = finiteOrSilence(sample);
+        sum += value * value;
     }
     return static_cast<float>(std::sqrt(sum / static_cast<double>(samples.size())));
 }

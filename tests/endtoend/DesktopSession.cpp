@@ -128,6 +128,10 @@ DesktopSession::DesktopSession(Options options)
     } else if (!windows_.isReady()) {
         error_ = QStringLiteral("the X server can't be watched");
     }
+    announcements_ = std::make_unique<PropertyAnnouncements>(connection_, kObjectPath, kService);
+    if (isReady() && !announcements_->isReady()) {
+        error_ = QStringLiteral("Tolvan's property announcements can't be followed");
+    }
     if (isReady() && options.hasTrayHost) {
         trayHost_ = std::make_unique<StatusNotifierWatcher>(connection_);
         if (!trayHost_->isReady()) {
@@ -407,6 +411,16 @@ std::optional<DesktopSession::TrayItem> DesktopSession::trayItem() const {
 bool DesktopSession::pressShortcut() {
     return pressKeys(desktop_ == Desktop::sway ? QStringLiteral("ctrl+alt+d")
                                                : QStringLiteral("alt+space"));
+}
+
+bool DesktopSession::pressShortcutTwice() {
+    if (desktop_ == Desktop::sway) {
+        // Pressed from this process already: nothing comes between the two.
+        return pressShortcut() && pressShortcut();
+    }
+    return run(QStringLiteral("xdotool"),
+               {QStringLiteral("key"), QStringLiteral("alt+space"), QStringLiteral("alt+space")})
+               .exitCode == 0;
 }
 
 bool DesktopSession::pressKeys(const QString& combination) {

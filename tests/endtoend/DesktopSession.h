@@ -4,6 +4,7 @@
 #include "MediaPlayer.h"
 #include "NotificationServer.h"
 #include "PrivateSessionBus.h"
+#include "PropertyAnnouncements.h"
 #include "SoundEventLog.h"
 #include "StatusNotifierWatcher.h"
 #include "TopLevelWindows.h"
@@ -128,6 +129,8 @@ public:
     QString tolvanLog() const;
     // A property of its app.tolvan.Tolvan object; invalid when it does not answer.
     QVariant property(const QString& name) const;
+    // What Tolvan's object has announced of its properties since the desktop came up.
+    const PropertyAnnouncements& announcements() const { return *announcements_; }
     bool toggleDictationOverBus();
     // Neither recording nor finishing a take.
     bool isIdle() const;
@@ -146,6 +149,8 @@ public:
     // The person.
     // Alt+Space, Tolvan's shortcut until another is recorded; on sway its binding, Ctrl+Alt+D.
     bool pressShortcut();
+    // The shortcut twice, back to back from one program, so that no load can spread the presses.
+    bool pressShortcutTwice();
     // Presses one combination of keys, named as xdotool names them: "ctrl+alt+d", "Delete"; on
     // sway only modifiers and keys named by their keysyms.
     bool pressKeys(const QString& combination);
@@ -182,6 +187,7 @@ private:
     XvfbDisplay display_;
     PrivateSessionBus bus_;
     QDBusConnection connection_;
+    std::unique_ptr<PropertyAnnouncements> announcements_;
     std::unique_ptr<StatusNotifierWatcher> trayHost_;
     std::unique_ptr<NotificationServer> notificationServer_;
     SoundEventLog sounds_;

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 
 void PrintTo(const QString& text, std::ostream* out) {
@@ -23,10 +24,12 @@ namespace {
 
 using tolvan::testing::DesktopSession;
 using tolvan::testing::eventually;
+using tolvan::testing::PropertyAnnouncements;
 using tolvan::testing::readMono16k;
 using tolvan::testing::wordErrorRate;
 
 const QString kIsDictating = QStringLiteral("IsDictating");
+const QString kIsFinalizing = QStringLiteral("IsFinalizing");
 const QString kDeliveryCount = QStringLiteral("DeliveryCount");
 const QString kLastDelivery = QStringLiteral("LastDelivery");
 const QString kErrorMessage = QStringLiteral("ErrorMessage");
@@ -118,6 +121,8 @@ TEST_P(HotKeyTakeEngineTest, SpokenSentenceIsPastedOnceWhileTheMusicPausesAndRes
     ASSERT_TRUE(eventually([&] { return !isDictating(desktop); }));
     const double longestTake = static_cast<double>(take.elapsed()) / 1000.0;
     ASSERT_TRUE(eventually([&] { return deliveries(desktop) == 1; })) << logOf(desktop);
+    // The other app gets the paste through its own event loop, after Tolvan has counted it.
+    ASSERT_TRUE(eventually([&] { return !desktop.textFieldText().isEmpty(); })) << logOf(desktop);
     lookAgainLater();
 
     const QString pasted = desktop.textFieldText();
@@ -136,8 +141,22 @@ TEST_P(HotKeyTakeEngineTest, SpokenSentenceIsPastedOnceWhileTheMusicPausesAndRes
     EXPECT_EQ(desktop.property(kLastDelivery).toString(),
               QStringLiteral("Pasted into the frontmost app"));
     EXPECT_EQ(desktop.property(kErrorMessage).toString(), QString());
-    EXPECT_EQ(desktop.windowTitle(), QStringLiteral("Tolvan"));
+    EXPECT_TRUE(eventually([&] { return desktop.windowTitle() == QStringLiteral("Tolvan"); }))
+        << desktop.windowTitle().toStdString();
     EXPECT_TRUE(eventually([&] { return desktop.musicStatus() == QStringLiteral("Playing"); }));
+
+    // A panel following the bus saw the take without asking.
+    const PropertyAnnouncements& announced = desktop.announcements();
+    EXPECT_EQ(announced.valuesOf(kIsDictating), (QVariantList{true, false}));
+    EXPECT_EQ(announced.valuesOf(kIsFinalizing), (QVariantList{true, false}));
+    EXPECT_EQ(announced.valuesOf(kDeliveryCount), QVariantList{qlonglong(1)});
+    EXPECT_EQ(announced.valuesOf(kLastDelivery),
+              QVariantList{QStringLiteral("Pasted into the frontmost app")});
+    // Whatever was announced last is what the object now says.
+    for (const QString& name : announced.names()) {
+        EXPECT_EQ(announced.valuesOf(name).constLast(), desktop.property(name))
+            << name.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, HotKeyTakeEngineTest, ::testing::ValuesIn(kEngineCases),
@@ -176,8 +195,8 @@ TEST(HotKeyTakeTest, WithoutXTestTheTextWaitsOnTheClipboard) {
 // Takes that hold no speech: nothing reaches the field, the clipboard or the history.
 struct EmptyTakeCase {
     const char* name;
-    // How long the microphone hears silence between the presses.
-    int silenceMs;
+    // How long the microphone hears silence between the presses; nothing for presses back to back.
+    std::optional<int> silenceMs;
     QString errorMessage;
     bool alerts;
 };
@@ -188,7 +207,7 @@ void PrintTo(const EmptyTakeCase& c, std::ostream* out) {
 
 const EmptyTakeCase emptyTakeCases[] = {
     // A double press is not a take: no message, no sound.
-    {"doublePress", 0, QString(), false},
+    {"doublePress", std::nullopt, QString(), false},
     {"silence", 2000, QStringLiteral("No speech was detected."), true},
 };
 
@@ -200,10 +219,18 @@ TEST_P(EmptyTakeTest, DeliversNothing) {
     ASSERT_TRUE(desktop.startTolvan()) << logOf(desktop);
     ASSERT_TRUE(desktop.openTextField());
 
-    ASSERT_TRUE(desktop.pressShortcut());
-    ASSERT_TRUE(eventually([&] { return isDictating(desktop); }, 30000)) << logOf(desktop);
-    QTest::qWait(GetParam().silenceMs);
-    ASSERT_TRUE(desktop.pressShortcut());
+    if (const std::optional<int> silenceMs = GetParam().silenceMs) {
+        ASSERT_TRUE(desktop.pressShortcut());
+        ASSERT_TRUE(eventually([&] { return isDictating(desktop); }, 30000)) << logOf(desktop);
+        QTest::qWait(*silenceMs);
+        ASSERT_TRUE(desktop.pressShortcut());
+    } else {
+        ASSERT_TRUE(desktop.pressShortcutTwice());
+    }
+    // The take has begun and ended, however late Tolvan saw the presses.
+    ASSERT_TRUE(eventually([&] {
+        return desktop.announcements().valuesOf(kIsDictating) == QVariantList{true, false};
+    })) << logOf(desktop);
     ASSERT_TRUE(eventually([&] { return desktop.isIdle(); })) << logOf(desktop);
     if (GetParam().alerts) {
         EXPECT_TRUE(eventually([&] { return !desktop.soundsPlayedByTolvan().isEmpty(); }, 10000));

@@ -10,27 +10,47 @@ namespace {
 
 const QString kConnectionName = QStringLiteral("tolvan-private-session-bus");
 
-// The usual session bus, open to every user.
-constexpr char kAnyUserConfiguration[] = R"(<!DOCTYPE busconfig PUBLIC
+constexpr char kHeader[] = R"(<!DOCTYPE busconfig PUBLIC
  "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
-  <include>/usr/share/dbus-1/session.conf</include>
+)";
+// A desktop's session bus, services started on demand included.
+constexpr char kUsualRules[] = "  <include>/usr/share/dbus-1/session.conf</include>\n";
+// The same without its service directories: nothing is ever started on demand.
+constexpr char kRulesWithoutServices[] = R"(  <type>session</type>
+  <listen>unix:tmpdir=/tmp</listen>
+  <auth>EXTERNAL</auth>
   <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+)";
+constexpr char kAnyUserRules[] = R"(  <policy context="default">
     <allow user="*"/>
   </policy>
-</busconfig>
 )";
 
-// The bus's own configuration for the access; empty on failure.
-QStringList configurationArguments(PrivateSessionBus::Access access, const QTemporaryDir& dir) {
-    if (access == PrivateSessionBus::Access::thisUser) {
+// The bus's own configuration for the options; empty on failure.
+QStringList configurationArguments(const PrivateSessionBus::Options& options,
+                                   const QTemporaryDir& dir) {
+    const bool anyUser = options.access == PrivateSessionBus::Access::anyUser;
+    if (!anyUser && options.startsInstalledServices) {
         return {QStringLiteral("--session")};
     }
+    QByteArray configuration = kHeader;
+    configuration += options.startsInstalledServices ? kUsualRules : kRulesWithoutServices;
+    if (anyUser) {
+        configuration += kAnyUserRules;
+    }
+    configuration += "</busconfig>\n";
     QFile file(dir.filePath(QStringLiteral("bus.conf")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(configuration) < 0) {
+        return {};
+    }
     // Other users reach the socket through the directory.
-    if (!file.open(QIODevice::WriteOnly) || file.write(kAnyUserConfiguration) < 0 ||
-        chmod(QFile::encodeName(dir.path()).constData(), 0755) != 0) {
+    if (anyUser && chmod(QFile::encodeName(dir.path()).constData(), 0755) != 0) {
         return {};
     }
     return {QStringLiteral("--config-file=") + file.fileName()};
@@ -38,7 +58,7 @@ QStringList configurationArguments(PrivateSessionBus::Access access, const QTemp
 
 } // namespace
 
-PrivateSessionBus::PrivateSessionBus(Access access)
+PrivateSessionBus::PrivateSessionBus(Options options)
     : savedAddress_(qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS")
                         ? qgetenv("DBUS_SESSION_BUS_ADDRESS")
                         : QByteArray()) {
@@ -46,7 +66,7 @@ PrivateSessionBus::PrivateSessionBus(Access access)
         error_ = QStringLiteral("no temporary directory");
         return;
     }
-    const QStringList configuration = configurationArguments(access, dir_);
+    const QStringList configuration = configurationArguments(options, dir_);
     if (configuration.isEmpty()) {
         error_ = QStringLiteral("could not write the bus configuration");
         return;

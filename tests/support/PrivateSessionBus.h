@@ -15,8 +15,17 @@ public:
     // Who may connect: like a desktop's bus, only this user; or anyone, for programs that a
     // compositor refusing root runs as another user.
     enum class Access { thisUser, anyUser };
+    struct Options {
+        Access access = Access::thisUser;
+        // Whether a call to a name nobody owns starts the service installed for it, as a desktop's
+        // bus does. A test that stands in for such a service turns this off, or the real one may
+        // start and take the name first.
+        bool startsInstalledServices = true;
+    };
 
-    explicit PrivateSessionBus(Access access = Access::thisUser);
+    explicit PrivateSessionBus(Options options);
+    explicit PrivateSessionBus(Access access = Access::thisUser)
+        : PrivateSessionBus(Options{.access = access}) {}
     // Stops the daemon by its process id.
     ~PrivateSessionBus();
     PrivateSessionBus(const PrivateSessionBus&) = delete;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -219,6 +220,50 @@ TEST(AudioConversion, ChannelsAreAveragedBeforeConversion) {
     auto mono = converterFrom(kMono48k);
     EXPECT_EQ(stream(*stereo, leftOnly, 8), stream(*mono, halfMono, 8));
 }
+
+struct NonFiniteCase {
+    const char* name;
+    AudioFormat format;
+    // Written into every channel of one frame; where channels add up past the float range, the
+    // sum is not finite either.
+    float value;
+};
+
+class AudioConversionNonFinite : public testing::TestWithParam<NonFiniteCase> {};
+
+// Converted as if the frame were silent: one bad sample must not poison the filter and with it
+// everything after.
+TEST_P(AudioConversionNonFinite, FrameIsConvertedAsSilence) {
+    const NonFiniteCase& c = GetParam();
+    AudioBuffer poisoned = sine(c.format, 48000, 440.0, 0.5f);
+    AudioBuffer silenced = poisoned;
+    const size_t frame = 20000;
+    for (uint32_t channel = 0; channel < c.format.channelCount; ++channel) {
+        poisoned.samples[frame * c.format.channelCount + channel] = c.value;
+        silenced.samples[frame * c.format.channelCount + channel] = 0.0f;
+    }
+
+    auto converter = converterFrom(c.format);
+    std::vector<float> out = stream(*converter, poisoned, 8);
+    const std::vector<float> tail = flush(*converter, c.format);
+    out.insert(out.end(), tail.begin(), tail.end());
+
+    EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float v) { return std::isfinite(v); }));
+    EXPECT_EQ(out, oneShot(silenced));
+}
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(AudioConversion, AudioConversionNonFinite,
+                         testing::Values(NonFiniteCase{"monoNaN", kMono48k, kNaN},
+                                         NonFiniteCase{"monoInfinity", kMono48k, kInfinity},
+                                         NonFiniteCase{"monoMinusInfinity", kMono48k, -kInfinity},
+                                         NonFiniteCase{"stereoNaN", kStereo48k, kNaN},
+                                         NonFiniteCase{"stereoInfinity", kStereo48k, kInfinity},
+                                         NonFiniteCase{"stereoSumOverflows", kStereo48k,
+                                                       std::numeric_limits<float>::max()}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AudioConversion, EmptyInputGivesAnEmptyOutput) {
     auto converter = converterFrom(kStereo48k);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -101,6 +102,46 @@ INSTANTIATE_TEST_SUITE_P(VoiceActivityTrimmer, TrimmerUnchanged,
                                          UnchangedCase{"peakAtTheSilenceConstant",
                                                        oneFrameAt(1e-5f)}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct NonFiniteCase {
+    const char* name;
+    float value;
+    // Frames of the take; the loud frame is the middle one.
+    size_t frames;
+};
+
+class TrimmerNonFinite : public testing::TestWithParam<NonFiniteCase> {};
+
+// A sample that is not a number is silence: the take is trimmed, or left whole, exactly as with a
+// 0 there, and the 0 is what comes out.
+TEST_P(TrimmerNonFinite, SampleIsSilence) {
+    const NonFiniteCase& c = GetParam();
+    std::vector<float> silenced = silence(c.frames);
+    fillFrame(silenced, c.frames / 2, 0.8f);
+    std::vector<float> poisoned = silenced;
+    for (size_t frame : {size_t{0}, c.frames / 2, c.frames - 1}) {
+        poisoned[frame * kFrame + 7] = c.value;
+        silenced[frame * kFrame + 7] = 0.0f;
+    }
+
+    const auto result = VoiceActivityTrimmer{}.trim(poisoned, kRate);
+    const auto expected = VoiceActivityTrimmer{}.trim(silenced, kRate);
+
+    EXPECT_EQ(result.samples, expected.samples);
+    EXPECT_EQ(result.didTrim, expected.didTrim);
+    EXPECT_EQ(result.trimmedDuration, expected.trimmedDuration);
+}
+
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    VoiceActivityTrimmer, TrimmerNonFinite,
+    testing::Values(NonFiniteCase{"nanInALongTake", std::numeric_limits<float>::quiet_NaN(), 100},
+                    NonFiniteCase{"infinityInALongTake", kInfinity, 100},
+                    NonFiniteCase{"minusInfinityInALongTake", -kInfinity, 100},
+                    NonFiniteCase{"nanInATakeTooShortToTrim",
+                                  std::numeric_limits<float>::quiet_NaN(), 3}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VoiceActivityTrimmer, PeakJustAboveTheSilenceConstantIsTrimmed) {
     const auto result = kFourFrameMargin.trim(oneFrameAt(2e-5f), kRate);

@@ -75,7 +75,8 @@ class AppearancePortalTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         qDBusRegisterMetaType<Settings>();
-        bus = new PrivateSessionBus;
+        // The desktop's own portal, were it started on demand, would take the stand-in's name.
+        bus = new PrivateSessionBus({.startsInstalledServices = false});
         portalThread = new QThread;
         portalThread->start();
         portal = new FakeSettingsPortal;

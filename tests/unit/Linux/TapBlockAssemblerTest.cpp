@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, TapBlockAssemblerChunking,
                                            ChunkingCase{"holeAcrossBlocks", {{6}, {20, true}, {6}}},
                                            ChunkingCase{"startsWithAHole", {{10, true}, {14}}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TapBlockAssembler, SamplesThatAreNotNumbersAreSilence) {
+    std::vector<AudioBuffer> blocks;
+    TapBlockAssembler assembler(kFrames, kStereo,
+                                [&](const AudioBuffer& block) { blocks.push_back(block); });
+    const float infinity = std::numeric_limits<float>::infinity();
+    const std::vector<float> captured{
+        1, std::numeric_limits<float>::quiet_NaN(), 3, infinity, 5, -infinity, 7, 8};
+
+    assembler.append(captured.data(), captured.size());
+
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(blocks[0].samples, (std::vector<float>{1, 0, 3, 0, 5, 0, 7, 8}));
+}
 
 TEST(TapBlockAssembler, ClearDropsThePartialBlock) {
     std::vector<AudioBuffer> blocks;

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace tolvan {
@@ -97,6 +99,28 @@ TEST(AudioTapSink, ListenerSeesTheLevelOfItsOwnChunk) {
     ASSERT_EQ(levelsSeen.size(), 6u);
     EXPECT_NEAR(levelsSeen[2], 0.24f, 1e-3);
     EXPECT_NEAR(levelsSeen[5], 0.48f, 1e-3);
+}
+
+// A glitch of samples that are not numbers reads as silence: the meter and the take go on.
+TEST(AudioTapSink, SamplesThatAreNotNumbersAreSilenceInTheLevelAndTheTake) {
+    auto sink = makeSink();
+    for (int i = 0; i < 3; ++i) {
+        sink->append(constantBlock(kHardware, 0.01f));
+    }
+    AudioBuffer glitch = constantBlock(kHardware, 0.01f);
+    for (size_t i = 0; i < glitch.samples.size(); i += 64) {
+        glitch.samples[i] = i % 128 == 0 ? std::numeric_limits<float>::quiet_NaN()
+                                         : std::numeric_limits<float>::infinity();
+    }
+    sink->append(glitch);
+    EXPECT_TRUE(std::isfinite(sink->latestLevel()));
+    for (int i = 0; i < 3; ++i) {
+        sink->append(constantBlock(kHardware, 0.01f));
+    }
+
+    EXPECT_NEAR(sink->latestLevel(), 0.24f, 1e-3);
+    const std::vector<float> take = sink->drain();
+    EXPECT_TRUE(std::all_of(take.begin(), take.end(), [](float v) { return std::isfinite(v); }));
 }
 
 TEST(AudioTapSink, SkipsBlocksThatGiveNoSamplesAndGoesOn) {
