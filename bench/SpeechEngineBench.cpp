@@ -2,13 +2,11 @@
 // machine in the same run: word errors, whole takes against their length, how soon a live
 // session's text is there after the take ends, how far the live text trails the audio, and what
 // the loaded model costs in memory.
-#include "Linux/MoonshineEngine.h"
-#include "Linux/PocketSphinxEngine.h"
-#include "Linux/SpeechEngineChoice.h"
 #include "Services/LiveTranscriptionSession.h"
 #include "Services/SpeechTranscriberEngine.h"
 
 #include "SoundFixtures.h"
+#include "SpeechReferences.h"
 #include "SpeechTestSupport.h"
 
 #include <QCoreApplication>
@@ -36,15 +34,6 @@ using Engine = std::shared_ptr<PlatformSpeechEngine>;
 
 constexpr double kSampleRate = 16000.0;
 constexpr size_t kChunkFrames = 2048;
-
-const char* const kSentences[] = {
-    "please send the quarterly report to the finance team before friday",
-    "the weather today is sunny with a light breeze from the west",
-    "i would like to schedule a meeting for next tuesday afternoon",
-    "can you remind me to call my mother at seven o'clock",
-    "the quick brown fox jumps over the lazy dog",
-    "we need to buy milk bread and eggs from the store",
-};
 
 const char* const kLongUtterance =
     "Good morning everyone. Today we will review the quarterly budget, discuss the new hiring "
@@ -142,29 +131,11 @@ void modelMemory(benchmark::State& state, const Engine& engine) {
 void wordErrorRate(benchmark::State& state, const Engine& engine) {
     using namespace tolvan::testing;
     loadModel(engine);
-    struct Reference {
-        std::vector<float> samples;
-        QString text;
-    };
-    std::vector<Reference> recordings{
-        {readRawPcm16(speechTestData + QStringLiteral("/goforward.raw")),
-         QStringLiteral("go forward ten meters")},
-        {readRawPcm16(speechTestData + QStringLiteral("/something.raw")),
-         QStringLiteral("go somewhere and do something")}};
-    QFile transcription(speechTestData + QStringLiteral("/librivox/transcription"));
-    transcription.open(QIODevice::ReadOnly | QIODevice::Text);
-    // Lines read "<s> words </s> (file)".
-    for (const QString& line :
-         QString::fromUtf8(transcription.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        const qsizetype open = line.lastIndexOf(QLatin1Char('('));
-        recordings.push_back(
-            {readMono16k(speechTestData + QStringLiteral("/librivox/") +
-                         line.mid(open + 1).chopped(1) + QStringLiteral(".wav")),
-             line.left(open).remove(QStringLiteral("<s>")).remove(QStringLiteral("</s>"))});
-    }
+    using tolvan::bench::Reference;
+    const std::vector<Reference> recordings = tolvan::bench::packagedRecordings();
     QTemporaryDir dir;
     std::vector<Reference> sentences;
-    for (const char* sentence : kSentences) {
+    for (const char* sentence : tolvan::bench::kSentences) {
         sentences.push_back({readMono16k(makeSpeech(dir.path(), QString::number(sentences.size()),
                                                     QLatin1String(sentence))),
                              QLatin1String(sentence)});
@@ -265,19 +236,9 @@ void liveFinishLatency(benchmark::State& state, const Engine& engine) {
     state.counters["partialLagMaxMs"] = 1000.0 * lagMax;
 }
 
-// Every engine whose files are on this machine, by name.
-std::vector<std::pair<std::string, Engine>> engines() {
-    std::vector<std::pair<std::string, Engine>> available{
-        {"PocketSphinx", std::make_shared<tolvan::PocketSphinxEngine>()}};
-    if (const std::optional<QString> directory = tolvan::SpeechEngineChoice::moonshineDirectory()) {
-        available.emplace_back("Moonshine", std::make_shared<tolvan::MoonshineEngine>(*directory));
-    }
-    return available;
-}
-
 // Each measurement for every engine before the next measurement.
 void registerBenchmarks() {
-    const auto available = engines();
+    const auto available = tolvan::bench::availableEngines();
     for (const auto& [name, engine] : available) {
         benchmark::RegisterBenchmark(("modelMemory/" + name).c_str(), modelMemory, engine)
             ->Iterations(1)

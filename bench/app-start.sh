@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # How long the app takes from launch to its window, and how much memory it holds once idle with
-# the speech model loaded. Runs on a private X display, session bus and sound server (with a
-# virtual microphone), all stopped at the end.
+# the speech model loaded: with its window, and started hidden in a tray (as at login) on each
+# engine. Runs on a private X display, session bus and sound server (with a virtual microphone),
+# all stopped at the end.
 # Usage: bench/app-start.sh path/to/tolvan [runs]
 source "$(dirname "$0")/../tests/integration/lib/session.sh"
 
@@ -92,6 +93,31 @@ one_run() {
     echo "$shown $started $rss $peak" | awk '{ printf "%.1f %d %d\n", ($1 - $2) / 1e6, $3, $4 }'
 }
 
+# Started hidden in the tray, on the engine TOLVAN_ENGINE names (Moonshine when unset): prints
+# "idle-rss-kib peak-rss-kib" once its tray icon docked and its memory settled.
+hidden_run() {
+    local pid docked
+    docked=$(grep -c docked "$session_dir/tray.log" || true)
+    "$tolvan" --hidden >>"$session_dir/tolvan.log" 2>&1 &
+    pid=$!
+    if ! wait_for docked_after "$docked"; then
+        echo "tolvan --hidden showed no tray icon; see its log:" >&2
+        cat "$session_dir/tolvan.log" >&2
+        kill "$pid"
+        return 1
+    fi
+    local rss peak
+    rss=$(settled_rss_kib "$pid")
+    peak=$(status_kib "$pid" VmHWM)
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+    echo "$rss $peak"
+}
+
+docked_after() {
+    (($(grep -c docked "$session_dir/tray.log" || true) > $1))
+}
+
 start_display
 start_session_bus
 use_scratch_home
@@ -130,3 +156,28 @@ column_median() {
 }
 printf 'median of %d runs\t%s %s %s\n' "$runs" "$(column_median 1)" "$(column_median 2)" \
     "$(column_median 3)" | report
+
+# In the tray: the least a display needs to count as having one, from the build tree.
+tray_owner=$(dirname "$tolvan")/../tests/packaging/tolvan_tray_owner
+if [[ ! -x $tray_owner ]]; then
+    echo "no $tray_owner: hidden starts not measured" >&2
+    exit 0
+fi
+"$tray_owner" >"$session_dir/tray.log" 2>&1 &
+session_owns $!
+wait_for grep -q ready "$session_dir/tray.log"
+echo "started hidden in a tray (tolvan --hidden), model loaded, window never shown:"
+for engine in moonshine pocketsphinx; do
+    hidden=()
+    for ((run = 1; run <= runs; run++)); do
+        if [[ $engine == moonshine ]]; then
+            line=$(hidden_run) || exit 1
+        else
+            line=$(TOLVAN_ENGINE=pocketsphinx hidden_run) || exit 1
+        fi
+        hidden+=("$line")
+    done
+    printf '  %-24s idle RSS %6.1f MiB, peak %6.1f MiB (median of %d)\n' "$engine" \
+        "$(printf '%s\n' "${hidden[@]}" | awk '{ print $1 / 1024 }' | median)" \
+        "$(printf '%s\n' "${hidden[@]}" | awk '{ print $2 / 1024 }' | median)" "$runs"
+done

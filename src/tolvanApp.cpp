@@ -189,10 +189,22 @@ public:
 
     ~TolvanApp() { GlobalHotKey::setPlatformService(nullptr); }
 
-    // The one window, whose content is the main window. Closing it never quits: the shortcut
-    // keeps working; Quit (tray, Ctrl+Q, tolvan quit) does.
+    // The tray, and the one window, whose content is the main window. Closing it never quits:
+    // the shortcut keeps working; Quit (tray, Ctrl+Q, tolvan quit) does. Started hidden in the
+    // tray, the window is built when it is first shown: its scene, and the Record screen's standby
+    // stream, would hold tens of MiB for a window that may never open.
     bool openWindow(StartWindow startWindow) {
-        const bool hidden = startWindow == StartWindow::hiddenInTray && TrayIcon::isAvailable();
+        tray_ = std::make_unique<TrayIcon>(
+            alerts_,
+            TrayIcon::Actions{[this] { showWindow(); },
+                              [this] { hotKeyController_.requestToggle(); }, [this] { quit(); }});
+        if (startWindow == StartWindow::hiddenInTray && TrayIcon::isAvailable()) {
+            return true;
+        }
+        return loadWindow();
+    }
+
+    bool loadWindow() {
         engine_.setInitialProperties({
             {QStringLiteral("settings"), QVariant::fromValue(&settings_)},
             {QStringLiteral("controller"), QVariant::fromValue(&hotKeyController_)},
@@ -203,7 +215,6 @@ public:
             {QStringLiteral("settingsState"), QVariant::fromValue(&settingsView_)},
             {QStringLiteral("loginItem"), QVariant::fromValue(&loginItem_)},
             {QStringLiteral("notices"), QVariant::fromValue(&notices_)},
-            {QStringLiteral("visible"), !hidden},
         });
         // Ctrl+Q quits as the other Quits do.
         QObject::disconnect(&engine_, &QQmlEngine::quit, nullptr, nullptr);
@@ -213,17 +224,16 @@ public:
             return false;
         }
         window_ = qobject_cast<QQuickWindow*>(engine_.rootObjects().constFirst());
+        if (window_ == nullptr) {
+            return false;
+        }
         // Only closing hides the window.
         QObject::connect(window_, &QQuickWindow::visibleChanged, window_, [this](bool visible) {
             if (!visible) {
                 tellOnceThatTolvanKeepsRunning();
             }
         });
-        tray_ = std::make_unique<TrayIcon>(
-            alerts_,
-            TrayIcon::Actions{[this] { showWindow(); },
-                              [this] { hotKeyController_.requestToggle(); }, [this] { quit(); }});
-        return window_ != nullptr;
+        return true;
     }
 
     // Every Quit and every quit signal: the event loop ends once the caller has had its answer.
@@ -264,7 +274,8 @@ public:
     }
 
     void showWindow() {
-        if (window_ == nullptr) {
+        if (window_ == nullptr && !loadWindow()) {
+            QTextStream(stderr) << "tolvan: the window could not be created." << Qt::endl;
             return;
         }
         window_->show();

@@ -79,10 +79,13 @@ VoiceActivityTrimmer::Result VoiceActivityTrimmer::trim(const std::vector<float>
         return unchanged();
     }
 
-    const double fraction = 0.04 + 0.16 * aggressiveness;
+    // The threshold lies a fraction of the way from the floor to the peak in decibels, not in
+    // amplitude: a word spoken 20 dB softer than the loudest one is still speech, far above a
+    // quiet room. Digital silence counts as the quietest level a frame can carry.
+    const double fraction = 0.1 + 0.3 * aggressiveness;
+    const double quietest = std::max(static_cast<double>(floor), 1e-5);
     const auto threshold =
-        static_cast<float>(static_cast<double>(floor) +
-                           (static_cast<double>(peak) - static_cast<double>(floor)) * fraction);
+        static_cast<float>(quietest * std::pow(static_cast<double>(peak) / quietest, fraction));
     std::vector<bool> speech(energies.size());
     for (size_t i = 0; i < energies.size(); ++i) {
         speech[i] = threshold <= energies[i];

@@ -10,7 +10,10 @@ namespace tolvan {
 struct VoiceActivityTrimmer {
     double aggressiveness = 0.5;
     double frameDuration = 0.03;
-    double speechMargin = 0.12;
+    // Soft onsets and endings fall below the threshold; recognisers also need a little quiet after
+    // the last word to close the sentence. 0.6 s is the narrowest margin at which trimming cost no
+    // words on either engine (bench/TrimMarginBench).
+    double speechMargin = 0.6;
     double maxSilenceDuration = 0.6;
 
     struct Result {

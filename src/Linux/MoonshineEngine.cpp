@@ -1,11 +1,13 @@
 #include "Linux/MoonshineEngine.h"
 
 #include "Linux/MoonshineLibrary.h"
+#include "Services/SpeechOnlyStream.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <cstdlib>
+#include <malloc.h>
 #include <vector>
 
 namespace tolvan {
@@ -233,6 +235,9 @@ std::optional<QString> MoonshineEngine::load() {
             .arg(QString::fromUtf8(model));
     }
     transcriber_ = std::make_shared<MoonshineTranscriber>(library, handle);
+    // Loading leaves its parsing buffers free in the allocator, which would otherwise keep them
+    // resident for as long as the app idles in the tray.
+    malloc_trim(0);
     return std::nullopt;
 }
 
@@ -250,7 +255,8 @@ std::unique_ptr<SpeechStream> MoonshineEngine::openStream() {
     if (stream < 0) {
         return nullptr;
     }
-    return std::make_unique<MoonshineStream>(std::move(transcriber), stream);
+    return std::make_unique<SpeechOnlyStream>(
+        std::make_unique<MoonshineStream>(std::move(transcriber), stream), kSampleRate);
 }
 
 } // namespace tolvan

@@ -1,5 +1,7 @@
 #include "Linux/PocketSphinxEngine.h"
 
+#include "Services/SpeechOnlyStream.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -260,7 +262,8 @@ std::unique_ptr<SpeechStream> PocketSphinxEngine::openStream() {
     if (decoder == nullptr) {
         return nullptr;
     }
-    return std::make_unique<PocketSphinxStream>(pool_, decoder);
+    return std::make_unique<SpeechOnlyStream>(std::make_unique<PocketSphinxStream>(pool_, decoder),
+                                              audioFormat().sampleRate);
 }
 
 } // namespace tolvan

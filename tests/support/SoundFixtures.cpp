@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QProcess>
 
+#include <cmath>
 #include <cstring>
 
 namespace tolvan::testing {
@@ -32,6 +33,21 @@ QString makeSpeech(const QString& dir, const QString& name, const QString& text)
                                        QStringLiteral("-t"), text, QStringLiteral("-o"), spoken}) ||
         !run(QStringLiteral("sox"), {spoken, QStringLiteral("-r"), QStringLiteral("48000"),
                                      QStringLiteral("-c"), QStringLiteral("1"), path})) {
+        return {};
+    }
+    return path;
+}
+
+QString makeSpeechWithSoftLastWord(const QString& dir, const QString& name, const QString& text,
+                                   double softerDb) {
+    const qsizetype lastSpace = text.lastIndexOf(QLatin1Char(' '));
+    const QString head = makeSpeech(dir, name + QStringLiteral("-head"), text.left(lastSpace));
+    const QString tail = makeSpeech(dir, name + QStringLiteral("-tail"), text.mid(lastSpace + 1));
+    const QString path = QDir(dir).filePath(name + QStringLiteral(".wav"));
+    const double gain = std::pow(10.0, -softerDb / 20.0);
+    if (lastSpace < 0 || head.isEmpty() || tail.isEmpty() ||
+        !run(QStringLiteral("sox"),
+             {head, QStringLiteral("-v"), QString::number(gain), tail, path})) {
         return {};
     }
     return path;

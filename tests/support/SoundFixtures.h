@@ -10,6 +10,10 @@ namespace tolvan::testing {
 
 // `text` spoken by flite's slt voice, as a 48 kHz mono WAV in `dir`; empty on failure.
 QString makeSpeech(const QString& dir, const QString& name, const QString& text);
+// `text` spoken as makeSpeech does, its last word `softerDb` quieter than the rest (spoken on its
+// own and appended); empty on failure.
+QString makeSpeechWithSoftLastWord(const QString& dir, const QString& name, const QString& text,
+                                   double softerDb);
 // A WAV that sox generates from nothing: `format` options (rate, channels), then `effects`
 // (`synth …` first); empty on failure.
 QString makeSound(const QString& dir, const QString& name, const QStringList& format,

@@ -40,6 +40,9 @@ std::vector<size_t> range(size_t first, size_t last) {
     return frames;
 }
 
+// The widening and collapsing below are counted in frames of a 0.12 s margin: four on each side.
+const VoiceActivityTrimmer kFourFrameMargin{.speechMargin = 0.12};
+
 void expectUnchanged(const std::vector<float>& samples, double rate) {
     const auto result = VoiceActivityTrimmer{}.trim(samples, rate);
     EXPECT_EQ(result.samples, samples);
@@ -60,7 +63,7 @@ TEST(VoiceActivityTrimmer, OneSampleMoreThanThreeFramesIsAnalysedAndLosesTheLeft
     fillFrame(samples, 1, 0.8f);
     samples.back() = 0.8f;
 
-    const auto result = VoiceActivityTrimmer{}.trim(samples, kRate);
+    const auto result = kFourFrameMargin.trim(samples, kRate);
 
     EXPECT_TRUE(result.didTrim);
     EXPECT_EQ(result.samples, std::vector<float>(samples.begin(), samples.begin() + 3 * kFrame));
@@ -141,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VoiceActivityTrimmer, PeakJustAboveTheSilenceConstantIsTrimmed) {
-    const auto result = VoiceActivityTrimmer{}.trim(oneFrameAt(2e-5f), kRate);
+    const auto result = kFourFrameMargin.trim(oneFrameAt(2e-5f), kRate);
     EXPECT_TRUE(result.didTrim);
     EXPECT_EQ(result.samples.size(), 9 * kFrame);
 }
@@ -149,7 +152,7 @@ TEST(VoiceActivityTrimmer, PeakJustAboveTheSilenceConstantIsTrimmed) {
 TEST(VoiceActivityTrimmer, OneLoudFrameKeepsFourFramesOnEachSide) {
     const std::vector<float> samples = oneFrameAt(0.8f);
 
-    const auto result = VoiceActivityTrimmer{}.trim(samples, kRate);
+    const auto result = kFourFrameMargin.trim(samples, kRate);
 
     EXPECT_TRUE(result.didTrim);
     EXPECT_EQ(result.samples.size(), 4320u);
@@ -157,6 +160,22 @@ TEST(VoiceActivityTrimmer, OneLoudFrameKeepsFourFramesOnEachSide) {
     EXPECT_EQ(result.sampleRate, kRate);
     EXPECT_DOUBLE_EQ(result.inputDuration, 3.0);
     EXPECT_DOUBLE_EQ(result.trimmedDuration, 0.27);
+}
+
+TEST(VoiceActivityTrimmer, AWordTwentyDecibelsSofterAndTheQuietAfterItAreKept) {
+    // Loud speech in frames 20–39, a short pause, a last word 20 dB softer in frames 45–54.
+    std::vector<float> samples = silence(150);
+    for (size_t f = 20; f < 40; ++f) {
+        fillFrame(samples, f, 0.5f);
+    }
+    for (size_t f = 45; f < 55; ++f) {
+        fillFrame(samples, f, 0.05f);
+    }
+
+    const auto result = VoiceActivityTrimmer{}.trim(samples, kRate);
+
+    // 0.6 s (20 frames) around the speech, the soft word included.
+    EXPECT_EQ(result.samples, framesOf(samples, range(0, 74)));
 }
 
 struct PauseCase {
@@ -177,10 +196,10 @@ TEST_P(TrimmerPause, KeepsTheStartAndEndOfLongPauses) {
         fillFrame(samples, burstB + f, 0.6f);
     }
     for (size_t g = 0; g < gap; ++g) {
-        fillFrame(samples, 25 + g, 1e-4f * static_cast<float>(g + 1));
+        fillFrame(samples, 25 + g, 1e-7f * static_cast<float>(g + 1));
     }
 
-    const auto result = VoiceActivityTrimmer{}.trim(samples, kRate);
+    const auto result = kFourFrameMargin.trim(samples, kRate);
 
     // The gap's first 24 frames (speech margin + keep limit) and its last 4 (margin of burst B).
     std::vector<size_t> expected = range(16, 24);
@@ -211,7 +230,7 @@ TEST(VoiceActivityTrimmer, SamplesAfterTheLastWholeFrameAreAlwaysDropped) {
         fillFrame(samples, f, 0.0f);
     }
 
-    const auto result = VoiceActivityTrimmer{}.trim(samples, kRate);
+    const auto result = kFourFrameMargin.trim(samples, kRate);
 
     std::vector<size_t> expected = range(0, 43);
     for (size_t f : range(56, 82)) {
@@ -229,20 +248,21 @@ struct ThresholdCase {
 
 class TrimmerThreshold : public testing::TestWithParam<ThresholdCase> {};
 
-// Peak frame 10 at 1.0 over silence sets the threshold to 0.12 of the peak; a candidate frame at 80
-// extends the take to frame 84 when it counts as speech.
+// Peak frame 10 at 1.0 over digital silence (counted as 1e-5) sets the threshold a quarter of the
+// way from 1e-5 to the peak in decibels, at -75 dBFS; a candidate frame at 80 extends the take to
+// frame 84 when it counts as speech.
 TEST_P(TrimmerThreshold, FrameAtTheThresholdIsSpeech) {
     std::vector<float> samples = silence(100);
     fillFrame(samples, 10, 1.0f);
     fillFrame(samples, 80, GetParam().candidate);
     ASSERT_EQ(VoiceActivityTrimmer::frameEnergies(samples, kFrame)[80], GetParam().candidate);
 
-    const auto result = VoiceActivityTrimmer{}.trim(samples, kRate);
+    const auto result = kFourFrameMargin.trim(samples, kRate);
 
     EXPECT_EQ(result.samples.size(), GetParam().keptFrames * kFrame);
 }
 
-const float kThreshold = static_cast<float>(0.04 + 0.16 * 0.5);
+const float kThreshold = static_cast<float>(1e-5 * std::pow(1.0 / 1e-5, 0.1 + 0.3 * 0.5));
 
 INSTANTIATE_TEST_SUITE_P(
     VoiceActivityTrimmer, TrimmerThreshold,
@@ -255,7 +275,7 @@ TEST(VoiceActivityTrimmer, NonPositiveRateAnalysesOneSampleFrames) {
     samples[100] = 0.9f;
     for (double rate : {0.0, -16000.0}) {
         SCOPED_TRACE(rate);
-        const auto result = VoiceActivityTrimmer{}.trim(samples, rate);
+        const auto result = kFourFrameMargin.trim(samples, rate);
         EXPECT_EQ(result.samples, std::vector<float>(samples.begin() + 96, samples.begin() + 105));
         EXPECT_TRUE(result.didTrim);
         EXPECT_EQ(result.sampleRate, rate);
