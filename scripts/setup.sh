@@ -13,6 +13,8 @@ packages=(
     libpocketsphinx-dev pocketsphinx-en-us
     # our own Wayland client code: the library, its protocol code generator, keymaps
     libwayland-dev libwayland-bin libxkbcommon-dev
+    # GSettings, where GNOME keeps its custom keybindings, and the schemas they are written by
+    libglib2.0-dev gsettings-desktop-schemas gnome-settings-daemon-common
     # the window on Wayland desktops
     qt6-wayland
     # fetching the Moonshine wheel and unpacking its library and model

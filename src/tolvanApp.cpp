@@ -2,8 +2,10 @@
 
 #include "Linux/ApplicationBusService.h"
 #include "Linux/DesktopAlerts.h"
+#include "Linux/DesktopBindingText.h"
 #include "Linux/DesktopNotifications.h"
 #include "Linux/DesktopWorkspace.h"
+#include "Linux/GnomeCustomKeybinding.h"
 #include "Linux/JsonPreferencesStore.h"
 #include "Linux/KeeperClipboard.h"
 #include "Linux/LoginItem.h"
@@ -125,9 +127,8 @@ std::unique_ptr<PlatformKeyboard> keyboardFor(const SessionRoutes& routes,
 QString shortcutInstead(const SessionRoutes& routes) {
     switch (routes.shortcut) {
     case ShortcutRoute::gnomeCustomKeybinding:
-        return QStringLiteral("GNOME gives apps no shortcuts before version 48: add a custom "
-                              "shortcut that runs \"tolvan toggle\" in Settings → Keyboard → "
-                              "Keyboard Shortcuts.");
+        return QStringLiteral("GNOME gives apps no shortcuts before version 48: choose \"Add to "
+                              "GNOME Shortcuts\" in Tolvan's Settings.");
     case ShortcutRoute::compositorBinding:
         return QStringLiteral("This desktop gives apps no shortcuts: bind a key to \"tolvan "
                               "toggle\" in its configuration, for example "
@@ -138,6 +139,45 @@ QString shortcutInstead(const SessionRoutes& routes) {
         break;
     }
     return {};
+}
+
+// What the screens say about the shortcut and the paste, in this session's terms.
+ShortcutMechanism shortcutMechanismFor(const SessionRoutes& routes) {
+    switch (routes.shortcut) {
+    case ShortcutRoute::x11Grab:
+        return ShortcutMechanism::keyGrab;
+    case ShortcutRoute::globalShortcutsPortal:
+        return ShortcutMechanism::shortcutPortal;
+    case ShortcutRoute::gnomeCustomKeybinding:
+        return ShortcutMechanism::desktopKeybinding;
+    case ShortcutRoute::compositorBinding:
+        return ShortcutMechanism::compositorBinding;
+    case ShortcutRoute::none:
+        break;
+    }
+    return ShortcutMechanism::none;
+}
+
+PasteMechanism pasteMechanismFor(const SessionRoutes& routes) {
+    switch (routes.paste) {
+    case PasteRoute::xtest:
+        return PasteMechanism::x11Keystrokes;
+    case PasteRoute::virtualKeyboard:
+        return PasteMechanism::virtualKeyboard;
+    case PasteRoute::remoteDesktopPortal:
+        return PasteMechanism::remoteDesktopPortal;
+    case PasteRoute::none:
+        break;
+    }
+    return PasteMechanism::none;
+}
+
+// Only GNOME before 48 has the app write the shortcut into the desktop's own keybindings.
+std::unique_ptr<PlatformDesktopKeybinding> desktopKeybindingFor(const SessionRoutes& routes) {
+    if (routes.shortcut != ShortcutRoute::gnomeCustomKeybinding) {
+        return nullptr;
+    }
+    return std::make_unique<GnomeCustomKeybinding>(QCoreApplication::applicationFilePath());
 }
 
 std::unique_ptr<PlatformHotKeyService> hotKeyServiceFor(const SessionRoutes& routes) {
@@ -297,6 +337,7 @@ private:
     PulseMicrophoneAccess microphoneAccess_;
     MicPermission microphone_;
     std::unique_ptr<PlatformHotKeyService> hotKeyService_ = hotKeyServiceFor(routes_);
+    std::unique_ptr<PlatformDesktopKeybinding> desktopKeybinding_ = desktopKeybindingFor(routes_);
     DesktopAlerts alerts_;
     // One microphone take at a time, whichever control runs it.
     AudioRecorder recorder_;
@@ -309,14 +350,28 @@ private:
                                 sharedModelContainer_->mainContext(),
                                 &hotKeyController_,
                                 {take_, *clipboard_, workspace_, latestTranscript_}};
-    ContentViewState contentView_{settings_, {*keyboard_, textInjector_, workspace_}};
+    const AccessibilityPrimerState::Services primerServices_{.keyboard = *keyboard_,
+                                                             .textInjector = textInjector_,
+                                                             .workspace = workspace_,
+                                                             .paste = pasteMechanismFor(routes_)};
+    ContentViewState contentView_{settings_, primerServices_};
     HistoryViewState historyView_{sharedModelContainer_->mainContext(), *clipboard_,
                                   TranscriptFormats::user()};
     LoginItem loginItem_;
     StorageNotices notices_{sharedModelContainer_->mainContext(),
                             preferences_.unreadableFileKeptAs()};
-    SettingsViewState settingsView_{
-        settings_, &hotKeyController_, {microphone_, {*keyboard_, textInjector_, workspace_}}};
+    SettingsViewState settingsView_{settings_,
+                                    &hotKeyController_,
+                                    {.microphone = microphone_,
+                                     .primer = primerServices_,
+                                     .shortcut = shortcutMechanismFor(routes_),
+                                     .configurationLine =
+                                         [](const DictationShortcut& shortcut) {
+                                             return DesktopBindingText::swayLine(
+                                                 shortcut, QCoreApplication::applicationFilePath());
+                                         },
+                                     .desktopKeybinding = desktopKeybinding_.get(),
+                                     .clipboard = clipboard_.get()}};
     QQmlApplicationEngine engine_;
     QQuickWindow* window_ = nullptr;
     std::unique_ptr<TrayIcon> tray_;

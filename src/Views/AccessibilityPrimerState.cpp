@@ -14,6 +14,7 @@ AccessibilityPrimerState::AccessibilityPrimerState(AppSettings& settings, Servic
     , settings_(settings)
     , textInjector_(services.textInjector)
     , systemSettings_(services.workspace)
+    , paste_(services.paste)
     , isGranted_(services.keyboard.maySendKeystrokes()) {
     connect(&settings_, &AppSettings::dictationShortcutChanged, this,
             &AccessibilityPrimerState::shortcutLabelChanged);
@@ -28,6 +29,46 @@ AccessibilityPrimerState::~AccessibilityPrimerState() {
 
 QString AccessibilityPrimerState::shortcutLabel() const {
     return settings_.dictationShortcut().label;
+}
+
+QStringList AccessibilityPrimerState::steps() const {
+    switch (paste_) {
+    case PasteMechanism::x11Keystrokes:
+        break;
+    case PasteMechanism::remoteDesktopPortal:
+        return {tr("Press %1 in any app and say a few words").arg(shortcutLabel()),
+                tr("When your desktop asks whether Tolvan may control your keyboard (“Remote "
+                   "desktop” or “Input devices”), allow it"),
+                tr("Your desktop remembers the answer, so it asks only once"),
+                tr("Turned it down? Relaunch Tolvan to be asked again")};
+    case PasteMechanism::virtualKeyboard:
+        return {tr("Use a compositor that offers apps a virtual keyboard (sway and Hyprland do), "
+                   "and keep it switched on in its configuration"),
+                tr("Relaunch Tolvan so it connects to it")};
+    case PasteMechanism::none:
+        return {tr("Log out, and on the login screen pick a session where apps may paste: an "
+                   "X11 session, GNOME, KDE Plasma, sway or Hyprland"),
+                tr("Log back in"), tr("Relaunch Tolvan so the change takes effect")};
+    }
+    return {QStringLiteral("Log out, and on the login screen pick a session that runs on X11 "
+                           "(often called “on Xorg”)"),
+            QStringLiteral("On X11, keep the X server's XTEST extension switched on — it is, "
+                           "unless someone turned it off"),
+            QStringLiteral("Log back in"),
+            QStringLiteral("Relaunch Tolvan so the change takes effect")};
+}
+
+QString AccessibilityPrimerState::stepsNote() const {
+    switch (paste_) {
+    case PasteMechanism::x11Keystrokes:
+        return tr("On Wayland, GNOME and KDE Plasma ask you once to let Tolvan paste; sway and "
+                  "Hyprland let it paste straight away.");
+    case PasteMechanism::remoteDesktopPortal:
+    case PasteMechanism::virtualKeyboard:
+    case PasteMechanism::none:
+        break;
+    }
+    return tr("Until then your words wait on the clipboard for Ctrl+V.");
 }
 
 void AccessibilityPrimerState::showHow() {

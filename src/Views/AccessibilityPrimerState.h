@@ -1,10 +1,12 @@
 #pragma once
 
 #include "Services/SystemSettings.h"
+#include "Views/SessionMechanisms.h"
 
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <stop_token>
@@ -25,6 +27,9 @@ class AccessibilityPrimerState : public QObject {
     // "Show How" was pressed: the relaunch is offered from then on.
     Q_PROPERTY(bool didRequest READ didRequest NOTIFY didRequestChanged)
     Q_PROPERTY(QString shortcutLabel READ shortcutLabel NOTIFY shortcutLabelChanged)
+    // What the user does in this session so that the app may paste, and a word beside it.
+    Q_PROPERTY(QStringList steps READ steps NOTIFY shortcutLabelChanged)
+    Q_PROPERTY(QString stepsNote READ stepsNote CONSTANT)
 
 public:
     struct Services {
@@ -33,6 +38,7 @@ public:
         PlatformWorkspace& workspace;
         // How long the open primer keeps checking for the grant.
         std::chrono::milliseconds grantWait = std::chrono::seconds(120);
+        PasteMechanism paste = PasteMechanism::x11Keystrokes;
     };
 
     AccessibilityPrimerState(AppSettings& settings, Services services, QObject* parent = nullptr);
@@ -41,6 +47,8 @@ public:
     bool isGranted() const { return isGranted_; }
     bool didRequest() const { return didRequest_; }
     QString shortcutLabel() const;
+    QStringList steps() const;
+    QString stepsNote() const;
 
     // "Show How": there is no settings page for this on the desktop, so the primer's own steps
     // are the way; from now on it offers the relaunch.
@@ -60,6 +68,7 @@ private:
     AppSettings& settings_;
     SystemTextInjector& textInjector_;
     SystemSettings systemSettings_;
+    PasteMechanism paste_;
     std::stop_source closing_;
     bool isGranted_;
     bool didRequest_ = false;

@@ -124,14 +124,7 @@ Rectangle {
                 spacing: 8
 
                 Repeater {
-                    model: [
-                        "Log out, and on the login screen pick a session that runs on X11 (often "
-                        + "called “on Xorg”)",
-                        "On X11, keep the X server's XTEST extension switched on — it is, unless "
-                        + "someone turned it off",
-                        "Log back in",
-                        "Relaunch Tolvan so the change takes effect",
-                    ]
+                    model: primer.primerState ? primer.primerState.steps : []
 
                     RowLayout {
                         id: step
@@ -165,9 +158,9 @@ Rectangle {
                 }
 
                 Text {
+                    objectName: "stepsNote"
                     Layout.fillWidth: true
-                    text: "Staying on Wayland? Tolvan can't type into other apps there yet; your "
-                          + "words wait on the clipboard for Ctrl+V."
+                    text: primer.primerState ? primer.primerState.stepsNote : ""
                     font.family: BrandFonts.brandBody.family
                     font.pointSize: primer.captionPoints
                     color: Brand.inkTertiary

@@ -186,6 +186,53 @@ Item {
                         value: view.settingsState.hotKeyStatus
                     }
 
+                    Text {
+                        objectName: "hotKeyGuidance"
+                        Layout.fillWidth: true
+                        visible: text !== ""
+                        text: view.settingsState.hotKeyGuidance
+                        font: BrandFonts.brandCaption
+                        color: Brand.inkSecondary
+                        wrapMode: Text.Wrap
+                    }
+
+                    RowLayout {
+                        objectName: "configurationLineRow"
+                        Layout.fillWidth: true
+                        visible: view.settingsState.configurationLine !== ""
+                        spacing: 8
+
+                        TextEdit {
+                            objectName: "configurationLine"
+                            Layout.fillWidth: true
+                            text: view.settingsState.configurationLine
+                            readOnly: true
+                            selectByMouse: true
+                            font.family: "monospace"
+                            font.pointSize: BrandFonts.brandCaption.pointSize
+                            color: Brand.ink
+                            wrapMode: TextEdit.WrapAnywhere
+                        }
+
+                        LabelButton {
+                            objectName: "copyConfigurationLineButton"
+                            plain: true
+                            tint: Brand.blush
+                            text: qsTr("Copy")
+                            onClicked: view.settingsState.copyConfigurationLine()
+                        }
+                    }
+
+                    LabelButton {
+                        objectName: "addDesktopKeybindingButton"
+                        visible: view.settingsState.offersDesktopKeybinding
+                                 && !view.settingsState.desktopKeybindingWritten
+                        plain: true
+                        tint: Brand.blush
+                        text: qsTr("Add to GNOME Shortcuts")
+                        onClicked: view.settingsState.addDesktopKeybinding()
+                    }
+
                     FormToggle {
                         objectName: "startAtLoginToggle"
                         Layout.fillWidth: true
@@ -209,8 +256,17 @@ Item {
                         objectName: "pasteStatusRow"
                         Layout.fillWidth: true
                         text: "Paste into other apps"
-                        value: view.settingsState.accessibilityGranted ? "Granted"
-                                                                       : "Clipboard only"
+                        value: view.settingsState.pasteStatus
+                    }
+
+                    Text {
+                        objectName: "pasteGuidance"
+                        Layout.fillWidth: true
+                        visible: text !== ""
+                        text: view.settingsState.pasteGuidance
+                        font: BrandFonts.brandCaption
+                        color: Brand.inkSecondary
+                        wrapMode: Text.Wrap
                     }
 
                     LabelButton {

@@ -4,7 +4,11 @@
 #include "Services/GlobalHotKey.h"
 #include "Services/InMemoryPreferencesStore.h"
 #include "Services/MicPermission.h"
+#include "Services/PlatformClipboard.h"
+#include "Services/PlatformDesktopKeybinding.h"
 #include "Services/PlatformKeyboard.h"
+
+#include <utility>
 
 namespace tolvan {
 
@@ -52,6 +56,10 @@ SettingsViewState::SettingsViewState(AppSettings& settings,
     , settings_(settings)
     , microphone_(services.microphone)
     , primerServices_(services.primer)
+    , shortcutMechanism_(services.shortcut)
+    , configurationLineOf_(std::move(services.configurationLine))
+    , desktopKeybinding_(services.desktopKeybinding)
+    , clipboard_(services.clipboard)
     , shortcutRecorder_(settings)
     , fillerWords_(settings, fillerWordsBinding, fillerWordsTexts, defaultFillerWords())
     , customVocabulary_(settings, customVocabularyBinding, customVocabularyTexts, std::nullopt) {
@@ -59,6 +67,9 @@ SettingsViewState::SettingsViewState(AppSettings& settings,
             &SettingsViewState::globalHotKeyToggled);
     connect(&shortcutRecorder_, &ShortcutRecorderState::recorded, this,
             &SettingsViewState::shortcutRecorded);
+    if (offersDesktopKeybinding()) {
+        desktopKeybindingWritten_ = desktopKeybinding_->isWritten();
+    }
     setHotKeyController(hotKeyController);
     updateHotKeyStatus();
 }
@@ -104,6 +115,10 @@ void SettingsViewState::dismissAccessibilityPrimer() {
 }
 
 void SettingsViewState::globalHotKeyToggled() {
+    if (!settings_.globalHotKeyEnabled() && desktopKeybindingWritten_) {
+        desktopKeybinding_->remove();
+        desktopKeybindingWritten_ = false;
+    }
     if (hotKeyController_) {
         if (settings_.globalHotKeyEnabled()) {
             hotKeyController_->registerHotKey();
@@ -116,6 +131,11 @@ void SettingsViewState::globalHotKeyToggled() {
 
 // The new shortcut replaces the registered one at once.
 void SettingsViewState::shortcutRecorded() {
+    if (desktopKeybindingWritten_) {
+        desktopKeybindingError_ = desktopKeybinding_->write(settings_.dictationShortcut());
+    }
+    // The configuration line shows the new shortcut.
+    updateHotKeyStatus();
     if (!hotKeyController_) {
         return;
     }
@@ -125,24 +145,119 @@ void SettingsViewState::shortcutRecorded() {
     }
 }
 
-void SettingsViewState::updateHotKeyStatus() {
-    QString status;
-    if (!settings_.globalHotKeyEnabled()) {
-        status = QStringLiteral("Off");
-    } else if (!hotKeyController_) {
-        status = QStringLiteral("Starting…");
-    } else if (hotKeyController_->isHotKeyRegistered()) {
-        status = QStringLiteral("Listening");
-    } else if (!GlobalHotKey::isAvailable()) {
-        // Nobody else holds it: this session has no key grabs to give.
-        status = QStringLiteral("Unavailable in this session");
-    } else {
-        status = QStringLiteral("Unavailable — in use by another app");
+void SettingsViewState::addDesktopKeybinding() {
+    if (!offersDesktopKeybinding()) {
+        return;
     }
-    if (hotKeyStatus_ != status) {
+    if (!settings_.globalHotKeyEnabled()) {
+        // The switch stands for the binding: adding it turns the shortcut on.
+        settings_.setGlobalHotKeyEnabled(true);
+    }
+    desktopKeybindingError_ = desktopKeybinding_->write(settings_.dictationShortcut());
+    desktopKeybindingWritten_ = desktopKeybindingError_.isEmpty();
+    updateHotKeyStatus();
+}
+
+void SettingsViewState::copyConfigurationLine() {
+    const QString line = configurationLine();
+    if (clipboard_ && !line.isEmpty()) {
+        clipboard_->setText(line);
+    }
+}
+
+QString SettingsViewState::configurationLineText() const {
+    if (shortcutMechanism_ != ShortcutMechanism::compositorBinding || !configurationLineOf_) {
+        return {};
+    }
+    return configurationLineOf_(settings_.dictationShortcut());
+}
+
+QString SettingsViewState::pasteStatus() const {
+    if (!accessibilityGranted_) {
+        return tr("Clipboard only");
+    }
+    if (primerServices_.paste == PasteMechanism::remoteDesktopPortal) {
+        return tr("Asks once");
+    }
+    return tr("Granted");
+}
+
+QString SettingsViewState::pasteGuidance() const {
+    if (primerServices_.paste != PasteMechanism::remoteDesktopPortal) {
+        return {};
+    }
+    return tr("The first time Tolvan pastes, your desktop asks whether it may control the "
+              "keyboard. Allow it once; the desktop remembers your answer.");
+}
+
+void SettingsViewState::updateHotKeyStatus() {
+    const QString status = hotKeyStatusText();
+    const QString guidance = hotKeyGuidanceText();
+    const QString line = configurationLineText();
+    if (hotKeyStatus_ != status || hotKeyGuidance_ != guidance || configurationLine_ != line) {
         hotKeyStatus_ = status;
+        hotKeyGuidance_ = guidance;
+        configurationLine_ = line;
         emit hotKeyStatusChanged();
     }
+}
+
+QString SettingsViewState::hotKeyStatusText() const {
+    if (!settings_.globalHotKeyEnabled()) {
+        return QStringLiteral("Off");
+    }
+    switch (shortcutMechanism_) {
+    case ShortcutMechanism::desktopKeybinding:
+        return desktopKeybindingWritten_ ? tr("In GNOME's keyboard shortcuts")
+                                         : tr("Not yet added to GNOME");
+    case ShortcutMechanism::compositorBinding:
+        return tr("Set in your compositor's configuration");
+    case ShortcutMechanism::keyGrab:
+    case ShortcutMechanism::shortcutPortal:
+    case ShortcutMechanism::none:
+        break;
+    }
+    if (!hotKeyController_) {
+        return QStringLiteral("Starting…");
+    }
+    if (hotKeyController_->isHotKeyRegistered()) {
+        return QStringLiteral("Listening");
+    }
+    if (!GlobalHotKey::isAvailable()) {
+        // Nobody else holds it: this session has no key grabs to give.
+        return QStringLiteral("Unavailable in this session");
+    }
+    if (shortcutMechanism_ == ShortcutMechanism::shortcutPortal) {
+        return tr("Not granted by the desktop");
+    }
+    return QStringLiteral("Unavailable — in use by another app");
+}
+
+QString SettingsViewState::hotKeyGuidanceText() const {
+    switch (shortcutMechanism_) {
+    case ShortcutMechanism::keyGrab:
+        return {};
+    case ShortcutMechanism::shortcutPortal:
+        return tr("Your desktop holds the shortcut for Tolvan through its shortcut portal. It may "
+                  "ask you once to confirm it, and you can change it in the desktop's own keyboard "
+                  "shortcut settings.");
+    case ShortcutMechanism::desktopKeybinding:
+        if (!desktopKeybindingError_.isEmpty()) {
+            return tr("GNOME's settings refused the shortcut: %1").arg(desktopKeybindingError_);
+        }
+        return desktopKeybindingWritten_
+                   ? tr("GNOME runs Tolvan when you press the shortcut. Tolvan keeps it in step "
+                        "with the shortcut here and removes it when you switch it off.")
+                   : tr("GNOME before version 48 gives apps no shortcuts of their own. Add one "
+                        "to GNOME's keyboard shortcuts that starts and stops a take.");
+    case ShortcutMechanism::compositorBinding:
+        return tr("This desktop gives apps no shortcuts of their own. Add this line to your "
+                  "compositor's configuration (sway's form; Hyprland writes “bind = MODS, key, "
+                  "exec, …”) and reload it:");
+    case ShortcutMechanism::none:
+        break;
+    }
+    return tr("Global shortcuts aren't available in this session.");
 }
 
 void SettingsViewState::setMicrophoneStatus(const QString& value) {

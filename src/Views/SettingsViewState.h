@@ -3,6 +3,7 @@
 #include "Services/AppSettings.h"
 #include "Services/HotKeyDictationController.h"
 #include "Views/AccessibilityPrimerState.h"
+#include "Views/SessionMechanisms.h"
 #include "Views/ShortcutRecorderState.h"
 #include "Views/StringListEditorState.h"
 
@@ -10,9 +11,13 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 namespace tolvan {
 
 class MicPermission;
+class PlatformClipboard;
+class PlatformDesktopKeybinding;
 
 // The Settings screen's state: the preferences themselves are bound straight to the settings;
 // this holds what the screen shows beside them (the global shortcut's state and the two
@@ -26,6 +31,18 @@ class SettingsViewState : public QObject {
                    setHotKeyController NOTIFY hotKeyControllerChanged)
     // The "Status" row of the global shortcut.
     Q_PROPERTY(QString hotKeyStatus READ hotKeyStatus NOTIFY hotKeyStatusChanged)
+    // Under it: which mechanism carries the shortcut in this session and what the user must do
+    // for it; empty where the app grabs the key itself.
+    Q_PROPERTY(QString hotKeyGuidance READ hotKeyGuidance NOTIFY hotKeyStatusChanged)
+    // The line to add to the compositor's configuration; empty in sessions without one.
+    Q_PROPERTY(QString configurationLine READ configurationLine NOTIFY hotKeyStatusChanged)
+    // The app can add the shortcut to the desktop's own keybindings on request.
+    Q_PROPERTY(bool offersDesktopKeybinding READ offersDesktopKeybinding CONSTANT)
+    Q_PROPERTY(
+        bool desktopKeybindingWritten READ desktopKeybindingWritten NOTIFY hotKeyStatusChanged)
+    // The "Paste into other apps" row, and what it takes where the desktop asks first.
+    Q_PROPERTY(QString pasteStatus READ pasteStatus NOTIFY accessibilityGrantedChanged)
+    Q_PROPERTY(QString pasteGuidance READ pasteGuidance CONSTANT)
     Q_PROPERTY(QString microphoneStatus READ microphoneStatus NOTIFY microphoneStatusChanged)
     // This session lets the app send keystrokes, as last looked at.
     Q_PROPERTY(
@@ -45,6 +62,14 @@ public:
         // What the keyboard-control primer reaches the system through; its keyboard is also
         // asked for the screen's own row.
         AccessibilityPrimerState::Services primer;
+        ShortcutMechanism shortcut = ShortcutMechanism::keyGrab;
+        // The compositor's configuration line that runs `tolvan toggle` on a shortcut
+        // (compositorBinding).
+        std::function<QString(const DictationShortcut&)> configurationLine = {};
+        // Where the desktop's keybindings are written (desktopKeybinding).
+        PlatformDesktopKeybinding* desktopKeybinding = nullptr;
+        // What "Copy" puts the configuration line on.
+        PlatformClipboard* clipboard = nullptr;
     };
 
     SettingsViewState(AppSettings& settings, HotKeyDictationController* hotKeyController,
@@ -54,6 +79,15 @@ public:
     HotKeyDictationController* hotKeyController() const { return hotKeyController_; }
     void setHotKeyController(HotKeyDictationController* controller);
     QString hotKeyStatus() const { return hotKeyStatus_; }
+    QString hotKeyGuidance() const { return hotKeyGuidance_; }
+    QString configurationLine() const { return configurationLine_; }
+    bool offersDesktopKeybinding() const {
+        return desktopKeybinding_ != nullptr &&
+               shortcutMechanism_ == ShortcutMechanism::desktopKeybinding;
+    }
+    bool desktopKeybindingWritten() const { return desktopKeybindingWritten_; }
+    QString pasteStatus() const;
+    QString pasteGuidance() const;
     QString microphoneStatus() const { return microphoneStatus_; }
     bool accessibilityGranted() const { return accessibilityGranted_; }
     ShortcutRecorderState* shortcutRecorder() { return &shortcutRecorder_; }
@@ -69,6 +103,10 @@ public:
     Q_INVOKABLE void openAccessibilityPrimer();
     // The primer's own way out: it counts as seen, even while access is still missing.
     Q_INVOKABLE void dismissAccessibilityPrimer();
+    // "Add to GNOME Shortcuts": writes the shortcut into the desktop's keybindings; from then on
+    // the binding follows the recorder and goes when the switch turns off.
+    Q_INVOKABLE void addDesktopKeybinding();
+    Q_INVOKABLE void copyConfigurationLine();
 
 signals:
     void hotKeyControllerChanged();
@@ -81,6 +119,9 @@ private:
     void globalHotKeyToggled();
     void shortcutRecorded();
     void updateHotKeyStatus();
+    QString hotKeyStatusText() const;
+    QString hotKeyGuidanceText() const;
+    QString configurationLineText() const;
     void setMicrophoneStatus(const QString& value);
     void setAccessibilityGranted(bool value);
 
@@ -88,10 +129,19 @@ private:
     QPointer<HotKeyDictationController> hotKeyController_;
     MicPermission& microphone_;
     AccessibilityPrimerState::Services primerServices_;
+    ShortcutMechanism shortcutMechanism_;
+    std::function<QString(const DictationShortcut&)> configurationLineOf_;
+    PlatformDesktopKeybinding* desktopKeybinding_;
+    PlatformClipboard* clipboard_;
     ShortcutRecorderState shortcutRecorder_;
     StringListEditorState fillerWords_;
     StringListEditorState customVocabulary_;
     QString hotKeyStatus_;
+    QString hotKeyGuidance_;
+    QString configurationLine_;
+    bool desktopKeybindingWritten_ = false;
+    // Why the desktop's settings refused the keybinding, until the next try.
+    QString desktopKeybindingError_;
     QString microphoneStatus_ = QStringLiteral("Unknown");
     bool accessibilityGranted_ = false;
     QPointer<AccessibilityPrimerState> accessibilityPrimer_;

@@ -128,3 +128,56 @@ TEST_F(AccessibilityPrimerStateTest, NamesTheCurrentShortcut) {
 
 } // namespace
 } // namespace tolvan
+
+namespace tolvan {
+namespace {
+
+struct StepsCase {
+    const char* name;
+    PasteMechanism paste;
+    // A piece of the first step and of the note.
+    QString firstStep;
+    QString note;
+};
+
+TEST_F(AccessibilityPrimerStateTest, TheStepsAreThoseOfThisSessionsWayToPaste) {
+    keyboard.allowed = true;
+    const StepsCase cases[] = {
+        {"X11", PasteMechanism::x11Keystrokes, QStringLiteral("runs on X11"),
+         QStringLiteral("GNOME and KDE Plasma ask you once")},
+        {"remote desktop portal", PasteMechanism::remoteDesktopPortal,
+         QStringLiteral("Press ⌥Space in any app"), QStringLiteral("wait on the clipboard")},
+        {"virtual keyboard", PasteMechanism::virtualKeyboard, QStringLiteral("virtual keyboard"),
+         QStringLiteral("wait on the clipboard")},
+        {"none", PasteMechanism::none, QStringLiteral("a session where apps may paste"),
+         QStringLiteral("wait on the clipboard")},
+    };
+    for (const StepsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        AccessibilityPrimerState primer(settings, {.keyboard = keyboard,
+                                                   .textInjector = injector,
+                                                   .workspace = workspace,
+                                                   .paste = c.paste});
+        ASSERT_FALSE(primer.steps().isEmpty());
+        EXPECT_TRUE(primer.steps().first().contains(c.firstStep))
+            << primer.steps().first().toStdString();
+        EXPECT_TRUE(primer.stepsNote().contains(c.note)) << primer.stepsNote().toStdString();
+    }
+}
+
+TEST_F(AccessibilityPrimerStateTest, ThePortalStepsNameTheShortcutAsRecorded) {
+    keyboard.allowed = true;
+    AccessibilityPrimerState primer(settings, {.keyboard = keyboard,
+                                               .textInjector = injector,
+                                               .workspace = workspace,
+                                               .paste = PasteMechanism::remoteDesktopPortal});
+    QSignalSpy changes(&primer, &AccessibilityPrimerState::shortcutLabelChanged);
+
+    settings.setDictationShortcut({2, 4096 | 2048, QStringLiteral("⌃⌥D")});
+
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_TRUE(primer.steps().first().contains(QStringLiteral("⌃⌥D")));
+}
+
+} // namespace
+} // namespace tolvan

@@ -27,6 +27,12 @@ QtObject {
                 + "corrected — great for brand names, people, and technical terms."
     }
     property string hotKeyStatus: "Listening"
+    property string hotKeyGuidance: ""
+    property string configurationLine: ""
+    property bool offersDesktopKeybinding: false
+    property bool desktopKeybindingWritten: false
+    property string pasteStatus: "Granted"
+    property string pasteGuidance: ""
     property string microphoneStatus: "Unknown"
     property bool accessibilityGranted: true
     property bool showAccessibilityPrimer: false
@@ -35,6 +41,8 @@ QtObject {
         property bool isGranted: false
         property bool didRequest: false
         property string shortcutLabel: "⌥Space"
+        property var steps: ["Log back in"]
+        property string stepsNote: ""
         function showHow() {}
         function relaunch() {}
         function showInFiles() {}
@@ -42,6 +50,11 @@ QtObject {
     property var calls: []
 
     function refreshPermissions() { calls.push("refreshPermissions") }
+    function addDesktopKeybinding() {
+        calls.push("addDesktopKeybinding")
+        desktopKeybindingWritten = true
+    }
+    function copyConfigurationLine() { calls.push("copyConfigurationLine") }
     function openAccessibilityPrimer() {
         calls.push("openAccessibilityPrimer")
         accessibilityPrimer = primerStandIn

@@ -4,6 +4,7 @@
 #include "Views/SettingsViewState.h"
 
 #include "Services/GlobalHotKey.h"
+#include "Services/PlatformDesktopKeybinding.h"
 
 #include "ControllerOnFakes.h"
 
@@ -31,6 +32,23 @@ const std::pair<uint32_t, uint32_t> optionSpace{49, 2048};
 // Control-Option-D.
 const std::pair<uint32_t, uint32_t> controlOptionD{2, 4096 | 2048};
 
+// The desktop's keybindings, as far as the screen can tell: what it was asked to write.
+class FakeDesktopKeybinding final : public PlatformDesktopKeybinding {
+public:
+    bool isWritten() override { return written.has_value(); }
+    QString write(const DictationShortcut& shortcut) override {
+        if (!refusal.isEmpty()) {
+            return refusal;
+        }
+        written = shortcut;
+        return {};
+    }
+    void remove() override { written.reset(); }
+
+    std::optional<DictationShortcut> written;
+    QString refusal;
+};
+
 class SettingsViewStateTest : public ::testing::Test, protected testing::ControllerOnFakes {
 protected:
     void SetUp() override { GlobalHotKey::setPlatformService(&hotKeys); }
@@ -45,6 +63,26 @@ protected:
             SettingsViewState::Services{permission, {keyboard, injector, workspace}});
     }
 
+    // A screen in a session whose shortcut and paste go through the given mechanisms.
+    std::unique_ptr<SettingsViewState> makeScreenFor(ShortcutMechanism shortcut,
+                                                     PasteMechanism paste) {
+        return std::make_unique<SettingsViewState>(
+            settings, &controller,
+            SettingsViewState::Services{.microphone = permission,
+                                        .primer = {.keyboard = keyboard,
+                                                   .textInjector = injector,
+                                                   .workspace = workspace,
+                                                   .paste = paste},
+                                        .shortcut = shortcut,
+                                        .configurationLine =
+                                            [](const DictationShortcut& recorded) {
+                                                return QStringLiteral("bind %1").arg(
+                                                    recorded.label);
+                                            },
+                                        .desktopKeybinding = &desktopKeybinding,
+                                        .clipboard = &clipboard});
+    }
+
     std::vector<std::pair<uint32_t, uint32_t>> grabbed() const {
         std::vector<std::pair<uint32_t, uint32_t>> combinations;
         for (const auto& [identifier, combination] : hotKeys.grabs) {
@@ -52,6 +90,8 @@ protected:
         }
         return combinations;
     }
+
+    FakeDesktopKeybinding desktopKeybinding;
 
     // The recorder's answer to Control-Option-D, pressed in the app while it records.
     void recordControlOptionD(SettingsViewState& screen) {
@@ -300,6 +340,158 @@ TEST_F(SettingsViewStateTest, TheWordListRowsCountTheListsAndOnlyFillersReset) {
     fillers.reset();
     EXPECT_EQ(settings.fillerWords(),
               (QStringList{"um", "uh", "umm", "uhh", "erm", "er", "ah", "hmm", "mm"}));
+}
+
+} // namespace
+} // namespace tolvan
+
+namespace tolvan {
+namespace {
+
+struct MechanismCase {
+    const char* name;
+    ShortcutMechanism shortcut;
+    // The session gives the app a way to grab keys (the portal's or X11's).
+    bool hotKeyService;
+    QString hotKeyStatus;
+    // A piece of the guidance under the status row; empty when there is none.
+    QString guidance;
+    QString configurationLine;
+};
+
+TEST_F(SettingsViewStateTest, TheStatusRowSaysWhichMechanismCarriesTheShortcutAndWhatToDo) {
+    const MechanismCase cases[] = {
+        {"X11", ShortcutMechanism::keyGrab, true, listening, {}, {}},
+        {"shortcut portal",
+         ShortcutMechanism::shortcutPortal,
+         true,
+         listening,
+         QStringLiteral("shortcut portal"),
+         {}},
+        {"GNOME 43–47",
+         ShortcutMechanism::desktopKeybinding,
+         false,
+         QStringLiteral("Not yet added to GNOME"),
+         QStringLiteral("GNOME before version 48"),
+         {}},
+        {"sway", ShortcutMechanism::compositorBinding, false,
+         QStringLiteral("Set in your compositor's configuration"), QStringLiteral("Add this line"),
+         QStringLiteral("bind ⌥Space")},
+        {"none",
+         ShortcutMechanism::none,
+         false,
+         QStringLiteral("Unavailable in this session"),
+         QStringLiteral("Global shortcuts aren't available in this session."),
+         {}},
+    };
+    for (const MechanismCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        GlobalHotKey::setPlatformService(c.hotKeyService ? &hotKeys : nullptr);
+        controller.unregisterHotKey();
+        settings.setGlobalHotKeyEnabled(true);
+        auto screen = makeScreenFor(c.shortcut, PasteMechanism::x11Keystrokes);
+        controller.registerHotKey();
+
+        EXPECT_EQ(screen->hotKeyStatus(), c.hotKeyStatus);
+        if (c.guidance.isEmpty()) {
+            EXPECT_EQ(screen->hotKeyGuidance(), QString());
+        } else {
+            EXPECT_TRUE(screen->hotKeyGuidance().contains(c.guidance))
+                << screen->hotKeyGuidance().toStdString();
+        }
+        EXPECT_EQ(screen->configurationLine(), c.configurationLine);
+        // The screen offers the button only where the app writes the desktop's keybindings.
+        EXPECT_EQ(screen->offersDesktopKeybinding(),
+                  c.shortcut == ShortcutMechanism::desktopKeybinding);
+
+        settings.setGlobalHotKeyEnabled(false);
+        EXPECT_EQ(screen->hotKeyStatus(), off);
+    }
+}
+
+TEST_F(SettingsViewStateTest, TheConfigurationLineFollowsTheRecorderAndIsCopied) {
+    GlobalHotKey::setPlatformService(nullptr);
+    auto screen =
+        makeScreenFor(ShortcutMechanism::compositorBinding, PasteMechanism::virtualKeyboard);
+    QSignalSpy changes(screen.get(), &SettingsViewState::hotKeyStatusChanged);
+
+    recordControlOptionD(*screen);
+    EXPECT_EQ(screen->configurationLine(), QStringLiteral("bind ⌃⌥D"));
+    EXPECT_EQ(changes.count(), 1);
+
+    screen->copyConfigurationLine();
+    EXPECT_EQ(log.back(), "clipboard bind ⌃⌥D");
+}
+
+TEST_F(SettingsViewStateTest,
+       TheGnomeKeybindingIsAddedOnRequestFollowsTheRecorderAndGoesWithTheSwitch) {
+    GlobalHotKey::setPlatformService(nullptr);
+    settings.setGlobalHotKeyEnabled(false);
+    auto screen =
+        makeScreenFor(ShortcutMechanism::desktopKeybinding, PasteMechanism::remoteDesktopPortal);
+    EXPECT_FALSE(screen->desktopKeybindingWritten());
+
+    // The click turns the switch on with it.
+    screen->addDesktopKeybinding();
+    EXPECT_TRUE(settings.globalHotKeyEnabled());
+    EXPECT_TRUE(screen->desktopKeybindingWritten());
+    EXPECT_EQ(desktopKeybinding.written, DictationShortcut::defaultShortcut());
+    EXPECT_EQ(screen->hotKeyStatus(), QStringLiteral("In GNOME's keyboard shortcuts"));
+
+    recordControlOptionD(*screen);
+    EXPECT_EQ(desktopKeybinding.written->label, QStringLiteral("⌃⌥D"));
+
+    settings.setGlobalHotKeyEnabled(false);
+    EXPECT_FALSE(desktopKeybinding.written.has_value());
+    EXPECT_FALSE(screen->desktopKeybindingWritten());
+
+    // A binding from an earlier run shows as added.
+    desktopKeybinding.written = DictationShortcut::defaultShortcut();
+    settings.setGlobalHotKeyEnabled(true);
+    EXPECT_TRUE(makeScreenFor(ShortcutMechanism::desktopKeybinding, PasteMechanism::none)
+                    ->desktopKeybindingWritten());
+}
+
+TEST_F(SettingsViewStateTest, ARefusedGnomeKeybindingSaysWhy) {
+    GlobalHotKey::setPlatformService(nullptr);
+    desktopKeybinding.refusal = QStringLiteral("The schema is not installed.");
+    auto screen =
+        makeScreenFor(ShortcutMechanism::desktopKeybinding, PasteMechanism::remoteDesktopPortal);
+
+    screen->addDesktopKeybinding();
+
+    EXPECT_FALSE(screen->desktopKeybindingWritten());
+    EXPECT_EQ(screen->hotKeyStatus(), QStringLiteral("Not yet added to GNOME"));
+    EXPECT_TRUE(screen->hotKeyGuidance().contains(QStringLiteral("The schema is not installed.")));
+}
+
+struct PasteCase {
+    const char* name;
+    PasteMechanism paste;
+    bool maySendKeystrokes;
+    QString pasteStatus;
+    bool guidance;
+};
+
+TEST_F(SettingsViewStateTest, ThePasteRowSaysWhatTheDesktopAsks) {
+    const PasteCase cases[] = {
+        {"X11", PasteMechanism::x11Keystrokes, true, QStringLiteral("Granted"), false},
+        {"X11 without XTEST", PasteMechanism::x11Keystrokes, false,
+         QStringLiteral("Clipboard only"), false},
+        {"virtual keyboard", PasteMechanism::virtualKeyboard, true, QStringLiteral("Granted"),
+         false},
+        {"remote desktop portal", PasteMechanism::remoteDesktopPortal, true,
+         QStringLiteral("Asks once"), true},
+        {"none", PasteMechanism::none, false, QStringLiteral("Clipboard only"), false},
+    };
+    for (const PasteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        keyboard.allowed = c.maySendKeystrokes;
+        auto screen = makeScreenFor(ShortcutMechanism::keyGrab, c.paste);
+        screen->refreshPermissions();
+        EXPECT_EQ(screen->pasteStatus(), c.pasteStatus);
+        EXPECT_EQ(!screen->pasteGuidance().isEmpty(), c.guidance);
+    }
 }
 
 } // namespace

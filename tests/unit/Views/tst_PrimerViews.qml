@@ -22,6 +22,8 @@ TestCase {
             property bool isGranted: false
             property bool didRequest: false
             property string shortcutLabel: "⌥Space"
+            property var steps: ["Pick an X11 session", "Log back in"]
+            property string stepsNote: "Until then your words wait on the clipboard."
             property var calls: []
 
             function showHow() {
@@ -114,6 +116,15 @@ TestCase {
         compare(shown(primer.view, "showInFilesButton"), data.secondary)
         verify(shown(primer.view, "notNowButton"))
         compare(findChild(primer.view, "notNowButton").text, "Not now — just use the clipboard")
+    }
+
+    function test_theStepsAndTheirNoteAreTheStates() {
+        const primer = makeAccessibilityPrimer({ isGranted: false,
+                                                 steps: ["Press ⌥Space", "Allow it"],
+                                                 stepsNote: "It asks once." })
+        const all = texts(findChild(primer.view, "steps"))
+
+        compare(all, ["1", "Press ⌥Space", "2", "Allow it", "It asks once."])
     }
 
     function test_grantedExplanationNamesTheShortcut() {

@@ -179,22 +179,69 @@ TestCase {
         }
     }
 
+    function test_shortcutGuidanceByMechanism_data() {
+        return [
+            { tag: "X11", guidance: "", line: "", offers: false, written: false },
+            { tag: "portal", guidance: "Your desktop holds the shortcut.", line: "",
+              offers: false, written: false },
+            { tag: "GNOME, not added", guidance: "Add one to GNOME.", line: "", offers: true,
+              written: false },
+            { tag: "GNOME, added", guidance: "GNOME runs Tolvan.", line: "", offers: true,
+              written: true },
+            { tag: "sway", guidance: "Add this line:",
+              line: "bindsym Ctrl+Alt+d exec '/usr/bin/tolvan' toggle", offers: false,
+              written: false },
+        ]
+    }
+
+    function test_shortcutGuidanceByMechanism(data) {
+        const screen = makeScreen({ hotKeyGuidance: data.guidance,
+                                    configurationLine: data.line,
+                                    offersDesktopKeybinding: data.offers,
+                                    desktopKeybindingWritten: data.written })
+
+        compare(shown(screen.view, "hotKeyGuidance"), data.guidance !== "")
+        compare(findChild(screen.view, "hotKeyGuidance").text, data.guidance)
+        compare(shown(screen.view, "configurationLineRow"), data.line !== "")
+        compare(findChild(screen.view, "configurationLine").text, data.line)
+        compare(shown(screen.view, "addDesktopKeybindingButton"), data.offers && !data.written)
+    }
+
+    function test_theButtonsBesideTheStatusCallTheState() {
+        const screen = makeScreen({ configurationLine: "bindsym Alt+space exec tolvan toggle",
+                                    offersDesktopKeybinding: true })
+
+        // The rows that came to show are laid out before they are clicked.
+        waitForRendering(screen.view)
+        mouseClick(findChild(screen.view, "copyConfigurationLineButton"))
+        mouseClick(findChild(screen.view, "addDesktopKeybindingButton"))
+
+        compare(screen.standIn.calls.filter(c => c !== "refreshPermissions"),
+                ["copyConfigurationLine", "addDesktopKeybinding"])
+        verify(!shown(screen.view, "addDesktopKeybindingButton"))
+    }
+
     function test_pastingRowsByKeyboardControl_data() {
         return [
             { tag: "granted, pausing", granted: true, pausing: true, paste: "Granted",
-              button: false },
+              guidance: "", button: false },
             { tag: "not granted, pausing", granted: false, pausing: true,
-              paste: "Clipboard only", button: true },
+              paste: "Clipboard only", guidance: "", button: true },
             { tag: "not granted, not pausing", granted: false, pausing: false,
-              paste: "Clipboard only", button: true },
+              paste: "Clipboard only", guidance: "", button: true },
+            { tag: "the desktop asks once", granted: true, pausing: true, paste: "Asks once",
+              guidance: "Allow it once.", button: false },
         ]
     }
 
     function test_pastingRowsByKeyboardControl(data) {
-        const screen = makeScreen({ accessibilityGranted: data.granted })
+        const screen = makeScreen({ accessibilityGranted: data.granted, pasteStatus: data.paste,
+                                    pasteGuidance: data.guidance })
         screen.standIn.settings.pausePlaybackWhileRecording = data.pausing
 
         compare(findChild(findChild(screen.view, "pasteStatusRow"), "value").text, data.paste)
+        compare(shown(screen.view, "pasteGuidance"), data.guidance !== "")
+        compare(findChild(screen.view, "pasteGuidance").text, data.guidance)
         compare(shown(screen.view, "setUpPastingButton"), data.button)
         // Pausing the players needs no keyboard control here, so that section never asks.
         const playback = findChild(screen.view, "playback")
