@@ -36,11 +36,13 @@ QStringList AccessibilityPrimerState::steps() const {
     case PasteMechanism::x11Keystrokes:
         break;
     case PasteMechanism::remoteDesktopPortal:
-        return {tr("Press %1 in any app and say a few words").arg(shortcutLabel()),
-                tr("When your desktop asks whether Tolvan may control your keyboard (“Remote "
-                   "desktop” or “Input devices”), allow it"),
-                tr("Your desktop remembers the answer, so it asks only once"),
-                tr("Turned it down? Relaunch Tolvan to be asked again")};
+        return {
+            tr("Press %1 in any app and say a few words").arg(shortcutLabel()),
+            tr("When your desktop asks whether Tolvan may control your keyboard (“Remote "
+               "desktop” or “Input devices”), allow it"),
+            tr("Desktops that can remember the answer ask only once; others ask again each time "
+               "Tolvan starts"),
+            tr("Turned it down? Relaunch Tolvan to be asked again")};
     case PasteMechanism::virtualKeyboard:
         return {tr("Use a compositor that offers apps a virtual keyboard (sway and Hyprland do), "
                    "and keep it switched on in its configuration"),

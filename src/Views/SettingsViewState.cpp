@@ -177,7 +177,7 @@ QString SettingsViewState::pasteStatus() const {
         return tr("Clipboard only");
     }
     if (primerServices_.paste == PasteMechanism::remoteDesktopPortal) {
-        return tr("Asks once");
+        return tr("Asks for approval");
     }
     return tr("Granted");
 }
@@ -187,7 +187,8 @@ QString SettingsViewState::pasteGuidance() const {
         return {};
     }
     return tr("The first time Tolvan pastes, your desktop asks whether it may control the "
-              "keyboard. Allow it once; the desktop remembers your answer.");
+              "keyboard. Allow it: desktops that can remember the answer ask only once, others "
+              "once each time Tolvan starts.");
 }
 
 void SettingsViewState::updateHotKeyStatus() {

@@ -481,7 +481,7 @@ TEST_F(SettingsViewStateTest, ThePasteRowSaysWhatTheDesktopAsks) {
         {"virtual keyboard", PasteMechanism::virtualKeyboard, true, QStringLiteral("Granted"),
          false},
         {"remote desktop portal", PasteMechanism::remoteDesktopPortal, true,
-         QStringLiteral("Asks once"), true},
+         QStringLiteral("Asks for approval"), true},
         {"none", PasteMechanism::none, false, QStringLiteral("Clipboard only"), false},
     };
     for (const PasteCase& c : cases) {

@@ -229,7 +229,7 @@ TestCase {
               paste: "Clipboard only", guidance: "", button: true },
             { tag: "not granted, not pausing", granted: false, pausing: false,
               paste: "Clipboard only", guidance: "", button: true },
-            { tag: "the desktop asks once", granted: true, pausing: true, paste: "Asks once",
+            { tag: "the desktop asks once", granted: true, pausing: true, paste: "Asks for approval",
               guidance: "Allow it once.", button: false },
         ]
     }
