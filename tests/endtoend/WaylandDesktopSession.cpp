@@ -103,7 +103,11 @@ QProcessEnvironment WaylandDesktopSession::clientEnvironment() const {
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), homePath(QStringLiteral("config")));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), homePath(QStringLiteral("data")));
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), homePath(QStringLiteral("cache")));
-    return compositor_ ? compositor_->clientEnvironment(environment) : environment;
+    if (!compositor_) {
+        return environment;
+    }
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+    return compositor_->clientEnvironment(environment);
 }
 
 bool WaylandDesktopSession::openTextField() {

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "DesktopPortals.h"
+#include "KWinCompositor.h"
 #include "NotificationServer.h"
 #include "PrivateSessionBus.h"
 #include "TolvanFiles.h"
 #include "VirtualMicrophone.h"
-#include "WaylandCompositor.h"
 
 #include <QDBusConnection>
 #include <QProcess>

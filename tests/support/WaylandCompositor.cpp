@@ -57,7 +57,10 @@ QString WaylandCompositor::log() const {
 }
 
 QProcessEnvironment WaylandCompositor::clientEnvironment() const {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    return clientEnvironment(QProcessEnvironment::systemEnvironment());
+}
+
+QProcessEnvironment WaylandCompositor::clientEnvironment(QProcessEnvironment environment) const {
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir());
     environment.insert(QStringLiteral("WAYLAND_DISPLAY"), socketName_);
     environment.remove(QStringLiteral("DISPLAY"));

@@ -26,9 +26,10 @@ public:
     QString socketName() const { return socketName_; }
     // The compositor's own output so far, for failure messages.
     QString log() const;
-    // This process's environment with the compositor's display and without an X display, so
-    // that toolkits choose Wayland.
+    // This process's environment (or the given one) with the compositor's display and without
+    // an X display, so that toolkits choose Wayland.
     QProcessEnvironment clientEnvironment() const;
+    QProcessEnvironment clientEnvironment(QProcessEnvironment environment) const;
 
 protected:
     explicit WaylandCompositor(QString socketName);
@@ -38,6 +39,7 @@ protected:
     // Makes the runtime directory someone else's, for compositors that refuse to run as root.
     void handDirectoryTo(unsigned uid, unsigned gid);
     QString filePath(const QString& name) const { return dir_.filePath(name); }
+    void fail(const QString& why) { error_ = why; }
 
 private:
     bool socketTakesClients() const;
