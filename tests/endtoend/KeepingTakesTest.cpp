@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <optional>
 #include <ostream>
+#include <utility>
 
 void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
@@ -69,25 +70,27 @@ protected:
 
     bool isDictating() const { return desktop.property(QStringLiteral("IsDictating")).toBool(); }
 
-    // Clicks the window's button of that name once it shows.
-    void click(const QString& name) {
-        ASSERT_TRUE(reader.isReady()) << "no accessibility bus";
+    // The window's button of that name, once it shows.
+    std::optional<Accessible> awaitButton(const QString& name) const {
         std::optional<Accessible> button;
-        ASSERT_TRUE(eventually([&] {
+        eventually([&] {
             button = reader.find([&](const Accessible& object) {
                 return reader.name(object) == name &&
                        reader.role(object) == QStringLiteral("push button");
             });
             return button.has_value();
-        })) << log();
-        const std::optional<QRect> box = reader.extents(*button);
-        ASSERT_TRUE(box && !box->isEmpty());
-        ASSERT_TRUE(desktop.useMouse(box->center(), QStringLiteral("click")));
+        });
+        return button;
     }
 
     // The microphone primer's button starts a take in the window, in tap mode.
     void startATakeInTheWindow() {
-        ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("Enable microphone")));
+        ASSERT_TRUE(reader.isReady()) << "no accessibility bus";
+        const std::optional<Accessible> enable = awaitButton(QStringLiteral("Enable microphone"));
+        ASSERT_TRUE(enable) << log();
+        const std::optional<QRect> box = reader.extents(*enable);
+        ASSERT_TRUE(box && !box->isEmpty());
+        ASSERT_TRUE(desktop.useMouse(box->center(), QStringLiteral("click")));
         ASSERT_TRUE(eventually([&] {
             return reader.named(QStringLiteral("Tap to finish")).has_value();
         })) << log();
@@ -238,9 +241,17 @@ TEST_F(KeepingTakesTest, AnEngineThatFailsSaysWhyAndRetryRecoversTheWords) {
     // The model is installed while Tolvan runs, and the kept take is transcribed again.
     ASSERT_TRUE(
         linkFiles(*installed + QStringLiteral("/tiny-en"), folder + QStringLiteral("/tiny-en")));
-    ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("Retry transcription")));
+    const std::optional<Accessible> retry = awaitButton(QStringLiteral("Retry transcription"));
+    ASSERT_TRUE(retry) << log();
+    // Where the banner has come to rest: it slides in.
+    std::optional<QRect> box;
+    ASSERT_TRUE(eventually([&] {
+        const std::optional<QRect> now = reader.extents(*retry);
+        return std::exchange(box, now) == now && now && !now->isEmpty();
+    }));
+    ASSERT_TRUE(desktop.useMouse(box->center(), QStringLiteral("click")));
 
-    expectTheSentenceKept();
+    ASSERT_NO_FATAL_FAILURE(expectTheSentenceKept());
     EXPECT_EQ(desktop.history().front().source, QStringLiteral("moonshine-tiny-en"));
     const QString text = desktop.history().front().text;
     EXPECT_TRUE(eventually([&] {
