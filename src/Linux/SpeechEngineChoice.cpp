@@ -7,14 +7,28 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 
 namespace tolvan::SpeechEngineChoice {
 
-std::optional<QString> moonshineDirectory() {
+namespace {
+
+// Where the Moonshine files may be, in order of preference.
+QStringList moonshineCandidates() {
+    const QString chosen = qEnvironmentVariable("TOLVAN_MOONSHINE_DIR");
+    if (!chosen.isEmpty()) {
+        return {chosen};
+    }
     // Installed as <prefix>/bin/tolvan and <prefix>/share/tolvan/moonshine, whatever the prefix.
-    const QString installed = QDir::cleanPath(QCoreApplication::applicationDirPath() +
-                                              QStringLiteral("/../share/tolvan/moonshine"));
-    for (const QString& directory : {installed, QStringLiteral(TOLVAN_MOONSHINE_DEV_DIR)}) {
+    return {QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                            QStringLiteral("/../share/tolvan/moonshine")),
+            QStringLiteral(TOLVAN_MOONSHINE_DEV_DIR)};
+}
+
+} // namespace
+
+std::optional<QString> moonshineDirectory() {
+    for (const QString& directory : moonshineCandidates()) {
         if (QFileInfo(directory + QStringLiteral("/libmoonshine.so")).isFile()) {
             return directory;
         }
@@ -23,9 +37,15 @@ std::optional<QString> moonshineDirectory() {
 }
 
 std::shared_ptr<PlatformSpeechEngine> preferredEngine() {
-    auto pocketSphinx = std::make_shared<PocketSphinxEngine>();
+    const QString only = qEnvironmentVariable("TOLVAN_ENGINE");
     const std::optional<QString> moonshine = moonshineDirectory();
-    if (qEnvironmentVariable("TOLVAN_ENGINE") == QStringLiteral("pocketsphinx") || !moonshine) {
+    if (only == QStringLiteral("moonshine")) {
+        // Without the files, loading names the first place looked in as missing them.
+        return std::make_shared<MoonshineEngine>(
+            moonshine.value_or(moonshineCandidates().constFirst()));
+    }
+    auto pocketSphinx = std::make_shared<PocketSphinxEngine>();
+    if (only == QStringLiteral("pocketsphinx") || !moonshine) {
         return pocketSphinx;
     }
     return std::make_shared<FallbackSpeechEngine>(

@@ -13,6 +13,9 @@ SoftCard {
     objectName: "errorBanner"
     padding: 14
     radius: 16
+    // What a screen reader announces; the text alone has no name of its own.
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: recordState.errorMessage
 
     ColumnLayout {
         anchors.fill: parent

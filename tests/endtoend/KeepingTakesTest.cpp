@@ -1,10 +1,15 @@
-// No take is lost to a closed window, a quit or a toggle at the wrong moment: the built app on a
-// private desktop without a tray, its window closed and reopened, quit in every way a person or
-// the desktop quits it, and its dictation toggled from the command line.
+// No take is lost to a closed window, a quit, a toggle at the wrong moment or a speech engine that
+// fails: the built app on a private desktop without a tray, its window closed and reopened, quit
+// in every way a person or the desktop quits it, its dictation toggled from the command line, and
+// its speech model taken away and put back.
+#include "Linux/SpeechEngineChoice.h"
+
 #include "DesktopSession.h"
 #include "ScreenReader.h"
 #include "SpeechTestSupport.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPoint>
@@ -12,8 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <ostream>
+#include <utility>
 
 void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
@@ -32,6 +39,15 @@ const QString kSentence =
 // Recognition is good, not perfect, for this voice.
 constexpr double kMostWordErrors = 0.25;
 
+// Links every file of one folder into another, which is made when missing.
+bool linkFiles(const QString& from, const QString& to) {
+    const QStringList names = QDir(from).entryList(QDir::Files);
+    return QDir().mkpath(to) && !names.isEmpty() &&
+           std::all_of(names.begin(), names.end(), [&](const QString& name) {
+               return QFile::link(QDir(from).filePath(name), QDir(to).filePath(name));
+           });
+}
+
 // Tolvan on PocketSphinx, which this voice's words are bounded for, with its accessibility on
 // so that the test can find its way round the window as a screen reader does.
 class KeepingTakesTest : public ::testing::Test {
@@ -46,6 +62,7 @@ protected:
 
     void TearDown() override {
         qunsetenv("TOLVAN_ENGINE");
+        qunsetenv("TOLVAN_MOONSHINE_DIR");
         qunsetenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
     }
 
@@ -53,23 +70,37 @@ protected:
 
     bool isDictating() const { return desktop.property(QStringLiteral("IsDictating")).toBool(); }
 
+    // The window's button of that name, once it shows.
+    std::optional<Accessible> awaitButton(const QString& name) const {
+        std::optional<Accessible> button;
+        eventually([&] {
+            button = reader.find([&](const Accessible& object) {
+                return reader.name(object) == name &&
+                       reader.role(object) == QStringLiteral("push button");
+            });
+            return button.has_value();
+        });
+        return button;
+    }
+
     // The microphone primer's button starts a take in the window, in tap mode.
     void startATakeInTheWindow() {
         ASSERT_TRUE(reader.isReady()) << "no accessibility bus";
-        std::optional<Accessible> enable;
-        ASSERT_TRUE(eventually([&] {
-            enable = reader.find([&](const Accessible& object) {
-                return reader.name(object) == QStringLiteral("Enable microphone") &&
-                       reader.role(object) == QStringLiteral("push button");
-            });
-            return enable.has_value();
-        })) << log();
+        const std::optional<Accessible> enable = awaitButton(QStringLiteral("Enable microphone"));
+        ASSERT_TRUE(enable) << log();
         const std::optional<QRect> box = reader.extents(*enable);
         ASSERT_TRUE(box && !box->isEmpty());
         ASSERT_TRUE(desktop.useMouse(box->center(), QStringLiteral("click")));
         ASSERT_TRUE(eventually([&] {
             return reader.named(QStringLiteral("Tap to finish")).has_value();
         })) << log();
+    }
+
+    // Whether the window shows a text that holds this.
+    bool windowShows(const QString& part) const {
+        return reader
+            .find([&](const Accessible& object) { return reader.name(object).contains(part); })
+            .has_value();
     }
 
     // The one entry in the history holds the sentence, and is the latest transcript.
@@ -180,6 +211,53 @@ TEST_F(KeepingTakesTest, ADroppedToggleSaysWhyAndExitsWithOne) {
               QStringLiteral("tolvan: Tolvan is already recording in its window."));
     EXPECT_FALSE(isDictating());
     EXPECT_TRUE(reader.named(QStringLiteral("Tap to finish"))) << "the window's take was stopped";
+}
+
+TEST_F(KeepingTakesTest, AnEngineThatFailsSaysWhyAndRetryRecoversTheWords) {
+    const std::optional<QString> installed = tolvan::SpeechEngineChoice::moonshineDirectory();
+    if (!installed) {
+        GTEST_SKIP() << "Moonshine's files are not on this machine";
+    }
+    // Moonshine alone, from a folder of the user's whose model is not there yet.
+    const QString folder = desktop.homePath(QStringLiteral("moonshine"));
+    ASSERT_TRUE(linkFiles(*installed, folder));
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/tiny-en")));
+    qputenv("TOLVAN_ENGINE", "moonshine");
+    qputenv("TOLVAN_MOONSHINE_DIR", QFile::encodeName(folder));
+    ASSERT_TRUE(desktop.writePreferences({{QStringLiteral("hasSeenPermissionPrimer"), true}}));
+    ASSERT_TRUE(desktop.startTolvan()) << log();
+
+    ASSERT_EQ(desktop.runTolvan({QStringLiteral("toggle")}).exitCode, 0);
+    ASSERT_TRUE(eventually([&] { return isDictating(); })) << log();
+    ASSERT_TRUE(desktop.speak(speech));
+    ASSERT_EQ(desktop.runTolvan({QStringLiteral("toggle")}).exitCode, 0);
+
+    // The engine's reason, in the window and on the bus; nothing is kept yet.
+    const QString reason = folder + QStringLiteral("/tiny-en/encoder_model.ort is missing");
+    ASSERT_TRUE(eventually([&] { return windowShows(reason); })) << log();
+    EXPECT_TRUE(desktop.property(QStringLiteral("ErrorMessage")).toString().contains(reason));
+    EXPECT_TRUE(desktop.history().empty());
+
+    // The model is installed while Tolvan runs, and the kept take is transcribed again.
+    ASSERT_TRUE(
+        linkFiles(*installed + QStringLiteral("/tiny-en"), folder + QStringLiteral("/tiny-en")));
+    const std::optional<Accessible> retry = awaitButton(QStringLiteral("Retry transcription"));
+    ASSERT_TRUE(retry) << log();
+    // Where the banner has come to rest: it slides in.
+    std::optional<QRect> box;
+    ASSERT_TRUE(eventually([&] {
+        const std::optional<QRect> now = reader.extents(*retry);
+        return std::exchange(box, now) == now && now && !now->isEmpty();
+    }));
+    ASSERT_TRUE(desktop.useMouse(box->center(), QStringLiteral("click")));
+
+    ASSERT_NO_FATAL_FAILURE(expectTheSentenceKept());
+    EXPECT_EQ(desktop.history().front().source, QStringLiteral("moonshine-tiny-en"));
+    const QString text = desktop.history().front().text;
+    EXPECT_TRUE(eventually([&] {
+        return windowShows(QStringLiteral("Latest transcript, editable. ") + text);
+    })) << log();
+    EXPECT_FALSE(windowShows(reason));
 }
 
 } // namespace

@@ -118,17 +118,55 @@ TEST(MoonshineEngineTest, AMoonshineThatFailsToLoadLeavesTheTakeToPocketSphinx) 
     SpeechTranscriberEngine::setEngine(nullptr);
 }
 
-TEST(SpeechEngineChoiceTest, PrefersMoonshineUnlessTheEnvironmentAsksForPocketSphinx) {
+// A user who installs the model while Tolvan runs gets it at the next take: a failure is not kept.
+TEST(MoonshineEngineTest, AFailedLoadIsTriedAgainOnceTheFilesAreThere) {
+    const std::optional<QString> real = SpeechEngineChoice::moonshineDirectory();
+    if (!real) {
+        GTEST_SKIP() << "Moonshine's files are not on this machine";
+    }
+    MoonshineDirectory dir;
+    ASSERT_TRUE(dir.link(*real, "libmoonshine.so"));
+    ASSERT_TRUE(dir.link(*real, "libonnxruntime-13ab8084.so.1"));
+    SpeechTranscriberEngine::setEngine(std::make_shared<MoonshineEngine>(dir.path()));
+    const auto failure =
+        failureAs<TranscriptionError>(settle(SpeechTranscriberEngine::ensureModelInstalled()));
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->kind(), TranscriptionError::Kind::modelInstallFailed);
+
+    for (const char* name : kModelFiles) {
+        ASSERT_TRUE(dir.link(*real, name));
+    }
+    auto outcome = settle(SpeechTranscriberEngine::transcribe(
+        RecordedAudio{testing::recording("goforward.raw"), 16000.0, 2.8}, {}));
+
+    ASSERT_TRUE(std::holds_alternative<TranscriptionResult>(outcome));
+    EXPECT_EQ(std::get<TranscriptionResult>(outcome).engine, u"moonshine-tiny-en");
+    EXPECT_FALSE(std::get<TranscriptionResult>(outcome).text.empty());
+    SpeechTranscriberEngine::setEngine(nullptr);
+}
+
+// TOLVAN_ENGINE picks one engine alone; TOLVAN_MOONSHINE_DIR names Moonshine's folder, and a
+// folder without the files leaves the take to PocketSphinx unless Moonshine alone was asked for.
+TEST(SpeechEngineChoiceTest, TheEnvironmentPicksTheEngineAndMoonshinesFolder) {
+    MoonshineDirectory empty;
+    const QString missingLibrary = QStringLiteral("The speech model file %1 is missing.")
+                                       .arg(empty.filePath("libmoonshine.so"));
     const struct {
         const char* engineVariable;
+        bool namesEmptyFolder;
         bool needsMoonshine;
         const char* id;
+        std::optional<QString> failure;
     } cases[] = {
-        {"pocketsphinx", false, "pocketsphinx-en-us"},
-        {nullptr, true, "moonshine-tiny-en"},
+        {"pocketsphinx", false, false, "pocketsphinx-en-us", std::nullopt},
+        {nullptr, false, true, "moonshine-tiny-en", std::nullopt},
+        {"moonshine", false, true, "moonshine-tiny-en", std::nullopt},
+        {nullptr, true, false, "pocketsphinx-en-us", std::nullopt},
+        {"moonshine", true, false, "moonshine-tiny-en", missingLibrary},
     };
+    const bool hasMoonshine = SpeechEngineChoice::moonshineDirectory().has_value();
     for (const auto& c : cases) {
-        if (c.needsMoonshine && !SpeechEngineChoice::moonshineDirectory()) {
+        if (c.needsMoonshine && !hasMoonshine) {
             continue;
         }
         if (c.engineVariable != nullptr) {
@@ -136,13 +174,19 @@ TEST(SpeechEngineChoiceTest, PrefersMoonshineUnlessTheEnvironmentAsksForPocketSp
         } else {
             qunsetenv("TOLVAN_ENGINE");
         }
+        if (c.namesEmptyFolder) {
+            qputenv("TOLVAN_MOONSHINE_DIR", QFile::encodeName(empty.path()));
+        } else {
+            qunsetenv("TOLVAN_MOONSHINE_DIR");
+        }
 
         const std::shared_ptr<PlatformSpeechEngine> engine = SpeechEngineChoice::preferredEngine();
 
-        ASSERT_EQ(engine->load(), std::nullopt);
+        EXPECT_EQ(engine->load(), c.failure) << c.id;
         EXPECT_EQ(engine->id(), QLatin1String(c.id));
     }
     qunsetenv("TOLVAN_ENGINE");
+    qunsetenv("TOLVAN_MOONSHINE_DIR");
 }
 
 } // namespace
