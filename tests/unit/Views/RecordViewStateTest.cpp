@@ -111,6 +111,17 @@ protected:
     }
 
     bool isIdle() const { return screen.phase() == RecordPhase::Idle; }
+
+    // A take of the shortcut that is heard and delivered, the given one of this run.
+    void takeByShortcut(qint64 delivery) {
+        engine->finalResults = {finalGoodMorning};
+        controller.toggle();
+        ASSERT_TRUE(eventually([this] { return controller.isDictating(); }));
+        speak(audio, 2);
+        QTest::qWait(kSpokenMs);
+        controller.toggle();
+        ASSERT_TRUE(eventually([&] { return controller.deliveryCount() == delivery && isIdle(); }));
+    }
     bool isRecording() const { return screen.phase() == RecordPhase::Recording; }
 
     // Blocks reach the tap on a thread of their own, as they do from the sound server.
@@ -745,16 +756,6 @@ TEST_F(RecordViewStateTest, AHotKeyTakeOnlyCopiedSaysWhyUntilALaterTakePastes) {
     const QString refused = QStringLiteral(
         "Remote control wasn't allowed, so Tolvan couldn't paste. Allow it when your "
         "desktop asks on the next take.");
-    const auto takeByShortcut = [this](int deliveries) {
-        engine->finalResults = {finalGoodMorning};
-        controller.toggle();
-        ASSERT_TRUE(eventually([this] { return controller.isDictating(); }));
-        speak(audio, 2);
-        QTest::qWait(kSpokenMs);
-        controller.toggle();
-        ASSERT_TRUE(
-            eventually([&] { return controller.deliveryCount() == deliveries && isIdle(); }));
-    };
 
     keyboard.pasteResult = PlatformKeyboard::PasteResult::notApproved;
     ASSERT_NO_FATAL_FAILURE(takeByShortcut(1));
@@ -781,13 +782,7 @@ TEST_F(RecordViewStateTest, AHotKeyTakeThatPastesLeavesTheBannerOfAFailedWindowT
     ASSERT_TRUE(eventually([this] { return isIdle() && screen.canRetry(); }));
     engine->feedFailure.reset();
 
-    engine->finalResults = {finalGoodMorning};
-    controller.toggle();
-    ASSERT_TRUE(eventually([this] { return controller.isDictating(); }));
-    speak(audio, 2);
-    QTest::qWait(kSpokenMs);
-    controller.toggle();
-    ASSERT_TRUE(eventually([this] { return controller.deliveryCount() == 1 && isIdle(); }));
+    ASSERT_NO_FATAL_FAILURE(takeByShortcut(1));
 
     EXPECT_EQ(screen.errorMessage(), QStringLiteral("decoder broke"));
     EXPECT_TRUE(screen.canRetry());
