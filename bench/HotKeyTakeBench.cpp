@@ -11,7 +11,7 @@
 #include "Linux/PulseAudioCapture.h"
 #include "Linux/PulseMicrophoneAccess.h"
 #include "Linux/QtClipboard.h"
-#include "Linux/SpeechEngineChoice.h"
+#include "Speech/SpeechEngineChoice.h"
 #include "Linux/SystemPlayback.h"
 #include "Linux/Wayland/DataControlClipboard.h"
 #include "Linux/Wayland/WaylandConnection.h"
@@ -27,7 +27,7 @@
 #include "Services/HotKeyDictationController.h"
 #include "Services/LatestTranscriptStore.h"
 #include "Services/MicPermission.h"
-#include "Services/SpeechTranscriberEngine.h"
+#include "Speech/SpeechTranscriber.h"
 #include "Services/SystemTextInjector.h"
 
 #include "HeadlessSway.h"

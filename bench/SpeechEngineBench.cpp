@@ -2,8 +2,8 @@
 // machine in the same run: word errors, whole takes against their length, how soon a live
 // session's text is there after the take ends, how far the live text trails the audio, and what
 // the loaded model costs in memory.
-#include "Services/LiveTranscriptionSession.h"
-#include "Services/SpeechTranscriberEngine.h"
+#include "Speech/LiveTranscriptionSession.h"
+#include "Speech/SpeechTranscriber.h"
 
 #include "SoundFixtures.h"
 #include "SpeechReferences.h"

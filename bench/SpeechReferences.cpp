@@ -1,8 +1,8 @@
 #include "SpeechReferences.h"
 
-#include "Linux/MoonshineEngine.h"
-#include "Linux/PocketSphinxEngine.h"
-#include "Linux/SpeechEngineChoice.h"
+#include "Speech/MoonshineEngine.h"
+#include "Speech/PocketSphinxEngine.h"
+#include "Speech/SpeechEngineChoice.h"
 
 #include "SoundFixtures.h"
 #include "SpeechTestSupport.h"

@@ -3,7 +3,7 @@
 // What the speech benchmarks transcribe, with the words that were said, and the engines they
 // measure.
 
-#include "Services/PlatformSpeechEngine.h"
+#include "Speech/SpeechEngine.h"
 
 #include <QString>
 

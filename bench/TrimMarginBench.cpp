@@ -4,7 +4,7 @@
 // word is 20 dB softer than the rest, at three loudness levels and with half a second of quiet
 // before and after.
 #include "Core/VoiceActivityTrimmer.h"
-#include "Services/SpeechTranscriberEngine.h"
+#include "Speech/SpeechTranscriber.h"
 
 #include "SoundFixtures.h"
 #include "SpeechReferences.h"

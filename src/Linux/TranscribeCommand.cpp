@@ -4,9 +4,9 @@
 #include "Core/VoiceActivityTrimmer.h"
 #include "Linux/AudioFileReader.h"
 #include "Linux/JsonPreferencesStore.h"
-#include "Linux/SpeechEngineChoice.h"
+#include "Speech/SpeechEngineChoice.h"
 #include "Services/AppSettings.h"
-#include "Services/SpeechTranscriberEngine.h"
+#include "Speech/SpeechTranscriber.h"
 
 #include <QCoreApplication>
 #include <QFile>

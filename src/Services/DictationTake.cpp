@@ -9,8 +9,8 @@
 #include "Services/LatestTranscriptStore.h"
 #include "Services/MicPermission.h"
 #include "Services/PlatformAlerts.h"
-#include "Services/SpeechTranscriberEngine.h"
-#include "Services/WholeTakeTranscription.h"
+#include "Speech/SpeechTranscriber.h"
+#include "Speech/WholeTakeTranscription.h"
 
 #include <QDateTime>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/TakeRecords.h"
-#include "Services/LiveTranscriptionSession.h"
+#include "Speech/LiveTranscriptionSession.h"
 #include "Services/TakeOutcome.h"
 
 #include <QCoroTask>

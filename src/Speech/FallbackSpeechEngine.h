@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Services/PlatformSpeechEngine.h"
+#include "Speech/SpeechEngine.h"
 
 #include <memory>
 #include <mutex>

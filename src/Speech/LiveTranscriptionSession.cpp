@@ -1,7 +1,7 @@
-#include "Services/LiveTranscriptionSession.h"
+#include "Speech/LiveTranscriptionSession.h"
 
 #include "Core/TextRules.h"
-#include "Services/SpeechTranscriberEngine.h"
+#include "Speech/SpeechTranscriber.h"
 
 #include <QCoreApplication>
 #include <QCoroSignal>

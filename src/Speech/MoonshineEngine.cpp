@@ -1,7 +1,7 @@
-#include "Linux/MoonshineEngine.h"
+#include "Speech/MoonshineEngine.h"
 
-#include "Linux/MoonshineLibrary.h"
-#include "Services/SpeechOnlyStream.h"
+#include "Speech/MoonshineLibrary.h"
+#include "Speech/SpeechOnlyStream.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "Linux/MoonshineLibrary.h"
+#include "Speech/MoonshineLibrary.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
-#include "Linux/PocketSphinxEngine.h"
+#include "Speech/PocketSphinxEngine.h"
 
-#include "Services/SpeechOnlyStream.h"
+#include "Speech/SpeechOnlyStream.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
-#include "Linux/SpeechEngineChoice.h"
+#include "Speech/SpeechEngineChoice.h"
 
-#include "Linux/MoonshineEngine.h"
-#include "Linux/PocketSphinxEngine.h"
-#include "Services/FallbackSpeechEngine.h"
+#include "Speech/MoonshineEngine.h"
+#include "Speech/PocketSphinxEngine.h"
+#include "Speech/FallbackSpeechEngine.h"
 
 #include <QCoreApplication>
 #include <QDir>

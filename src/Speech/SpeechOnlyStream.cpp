@@ -1,4 +1,4 @@
-#include "Services/SpeechOnlyStream.h"
+#include "Speech/SpeechOnlyStream.h"
 
 #include <iterator>
 #include <utility>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/SpeechPresence.h"
-#include "Services/PlatformSpeechEngine.h"
+#include "Speech/SpeechEngine.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "Services/SpeechTranscriberEngine.h"
+#include "Speech/SpeechTranscriber.h"
 
 #include "Core/TextRules.h"
 

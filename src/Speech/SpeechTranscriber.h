@@ -2,8 +2,8 @@
 
 #include "Core/AudioConversion.h"
 #include "Core/TakeRecords.h"
-#include "Services/PlatformSpeechEngine.h"
-#include "Services/TranscriptionError.h"
+#include "Speech/SpeechEngine.h"
+#include "Speech/TranscriptionError.h"
 
 #include <QCoroTask>
 #include <QStringList>

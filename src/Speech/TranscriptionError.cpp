@@ -1,4 +1,4 @@
-#include "Services/TranscriptionError.h"
+#include "Speech/TranscriptionError.h"
 
 namespace tolvan {
 

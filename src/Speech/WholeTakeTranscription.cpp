@@ -1,8 +1,8 @@
-#include "Services/WholeTakeTranscription.h"
+#include "Speech/WholeTakeTranscription.h"
 
 #include "Core/VoiceActivityTrimmer.h"
 #include "Services/AppSettings.h"
-#include "Services/SpeechTranscriberEngine.h"
+#include "Speech/SpeechTranscriber.h"
 
 namespace tolvan {
 

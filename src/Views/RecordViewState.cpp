@@ -6,7 +6,7 @@
 #include "Services/DictationTake.h"
 #include "Services/HotKeyDictationController.h"
 #include "Services/PlatformClipboard.h"
-#include "Services/SpeechTranscriberEngine.h"
+#include "Speech/SpeechTranscriber.h"
 
 #include <utility>
 

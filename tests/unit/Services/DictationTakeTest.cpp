@@ -7,7 +7,7 @@
 #include "Services/InMemoryPreferencesStore.h"
 #include "Services/LatestTranscriptStore.h"
 #include "Services/MicPermission.h"
-#include "Services/SpeechTranscriberEngine.h"
+#include "Speech/SpeechTranscriber.h"
 
 #include "FakeAudioEngine.h"
 #include "FakeDesktop.h"

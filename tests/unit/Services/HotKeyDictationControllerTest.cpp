@@ -10,7 +10,7 @@
 #include "Services/InMemoryPreferencesStore.h"
 #include "Services/LatestTranscriptStore.h"
 #include "Services/MicPermission.h"
-#include "Services/SpeechTranscriberEngine.h"
+#include "Speech/SpeechTranscriber.h"
 #include "Services/SystemTextInjector.h"
 
 #include "FakeAudioEngine.h"

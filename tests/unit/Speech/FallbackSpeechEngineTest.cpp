@@ -1,4 +1,4 @@
-#include "Services/FallbackSpeechEngine.h"
+#include "Speech/FallbackSpeechEngine.h"
 
 #include "FakeSpeechEngine.h"
 

@@ -1,6 +1,6 @@
 // Live takes on every real speech engine.
-#include "Services/LiveTranscriptionSession.h"
-#include "Services/SpeechTranscriberEngine.h"
+#include "Speech/LiveTranscriptionSession.h"
+#include "Speech/SpeechTranscriber.h"
 
 #include "SpeechEngineTestSupport.h"
 

@@ -1,6 +1,6 @@
-#include "Services/LiveTranscriptionSession.h"
+#include "Speech/LiveTranscriptionSession.h"
 
-#include "Services/SpeechTranscriberEngine.h"
+#include "Speech/SpeechTranscriber.h"
 
 #include "FakeSpeechEngine.h"
 #include "SpeechTestSupport.h"

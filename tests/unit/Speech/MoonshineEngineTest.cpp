@@ -1,7 +1,7 @@
-#include "Linux/MoonshineEngine.h"
+#include "Speech/MoonshineEngine.h"
 
-#include "Services/FallbackSpeechEngine.h"
-#include "Services/SpeechTranscriberEngine.h"
+#include "Speech/FallbackSpeechEngine.h"
+#include "Speech/SpeechTranscriber.h"
 
 #include "SpeechEngineTestSupport.h"
 

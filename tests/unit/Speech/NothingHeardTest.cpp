@@ -3,9 +3,9 @@
 #include "Core/TranscriptFinalizer.h"
 #include "Services/AppSettings.h"
 #include "Services/InMemoryPreferencesStore.h"
-#include "Services/LiveTranscriptionSession.h"
-#include "Services/SpeechTranscriberEngine.h"
-#include "Services/WholeTakeTranscription.h"
+#include "Speech/LiveTranscriptionSession.h"
+#include "Speech/SpeechTranscriber.h"
+#include "Speech/WholeTakeTranscription.h"
 
 #include "SoundFixtures.h"
 #include "SpeechEngineTestSupport.h"

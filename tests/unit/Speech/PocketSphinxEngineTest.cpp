@@ -1,6 +1,6 @@
-#include "Linux/PocketSphinxEngine.h"
+#include "Speech/PocketSphinxEngine.h"
 
-#include "Services/SpeechTranscriberEngine.h"
+#include "Speech/SpeechTranscriber.h"
 
 #include "SoundFixtures.h"
 #include "SpeechEngineTestSupport.h"

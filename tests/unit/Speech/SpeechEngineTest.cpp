@@ -1,5 +1,5 @@
 // What every real speech engine must do, each held to word error bounds of its own.
-#include "Services/SpeechTranscriberEngine.h"
+#include "Speech/SpeechTranscriber.h"
 
 #include "SoundFixtures.h"
 #include "SpeechEngineTestSupport.h"

@@ -2,9 +2,9 @@
 
 // The real speech engines, and helpers for the tests that every one of them must pass.
 
-#include "Linux/MoonshineEngine.h"
-#include "Linux/PocketSphinxEngine.h"
-#include "Linux/SpeechEngineChoice.h"
+#include "Speech/MoonshineEngine.h"
+#include "Speech/PocketSphinxEngine.h"
+#include "Speech/SpeechEngineChoice.h"
 
 #include "SpeechTestSupport.h"
 

@@ -1,8 +1,8 @@
 // Trimming a take to its speech costs no words on any real engine.
 #include "Services/AppSettings.h"
 #include "Services/InMemoryPreferencesStore.h"
-#include "Services/SpeechTranscriberEngine.h"
-#include "Services/WholeTakeTranscription.h"
+#include "Speech/SpeechTranscriber.h"
+#include "Speech/WholeTakeTranscription.h"
 
 #include "SoundFixtures.h"
 #include "SpeechEngineTestSupport.h"
