@@ -41,8 +41,8 @@ std::vector<Reference> packagedRecordings() {
     return recordings;
 }
 
-std::vector<std::pair<std::string, std::shared_ptr<PlatformSpeechEngine>>> availableEngines() {
-    std::vector<std::pair<std::string, std::shared_ptr<PlatformSpeechEngine>>> available{
+std::vector<std::pair<std::string, std::shared_ptr<SpeechEngine>>> availableEngines() {
+    std::vector<std::pair<std::string, std::shared_ptr<SpeechEngine>>> available{
         {"PocketSphinx", std::make_shared<PocketSphinxEngine>()}};
     if (const std::optional<QString> directory = SpeechEngineChoice::moonshineDirectory()) {
         available.emplace_back("Moonshine", std::make_shared<MoonshineEngine>(*directory));

@@ -40,7 +40,8 @@ DictationTake::DictationTake(AppSettings& settings, ModelContext& history, Servi
     , recorder_(services.recorder)
     , microphone_(services.microphone)
     , latestTranscript_(services.latestTranscript)
-    , alerts_(services.alerts) {}
+    , alerts_(services.alerts)
+    , speech_(services.speech) {}
 
 DictationTake::~DictationTake() = default;
 
@@ -174,7 +175,7 @@ QCoro::Task<TakeOutcome> DictationTake::turnIntoText(RecordedAudio audio, Live l
         }
         // Empty text is what the session heard, not a failure: no second try.
         if (text) {
-            const QString engine = SpeechTranscriberEngine::currentEngine()->id();
+            const QString engine = speech_.engine()->id();
             co_return finalized(*text, engine, std::move(audio));
         }
     }
@@ -193,7 +194,7 @@ QCoro::Task<void> DictationTake::finishForQuit() {
 
 void DictationTake::keepWhatWasHeard() {
     const std::map<int, Unfinished> unfinished = std::exchange(unfinished_, {});
-    const QString engine = SpeechTranscriberEngine::currentEngine()->id();
+    const QString engine = speech_.engine()->id();
     for (const auto& [number, take] : unfinished) {
         const QString heard = take.heard ? *take.heard : QString();
         const TakeOutcome outcome =
@@ -213,7 +214,8 @@ QCoro::Task<TakeOutcome> DictationTake::transcribeWhole(RecordedAudio audio) {
     QPointer<DictationTake> self(this);
     std::optional<TranscriptionResult> result;
     QString failure;
-    QCoro::Task<TranscriptionResult> transcribing = transcribeWholeTake(audio, settings_);
+    QCoro::Task<TranscriptionResult> transcribing =
+        transcribeWholeTake(speech_, audio, settings_.trimSilence(), settings_.vocabularyInUse());
     try {
         result = co_await transcribing;
     } catch (const std::exception& error) {
@@ -287,7 +289,7 @@ QCoro::Task<DictationTake::Live> DictationTake::openSession(LiveText onLiveText)
         }
     };
     QCoro::Task<std::unique_ptr<LiveTranscriptionSession>> creating =
-        LiveTranscriptionSession::create(settings_.vocabularyInUse(), std::move(onUpdate));
+        LiveTranscriptionSession::create(speech_, settings_.vocabularyInUse(), std::move(onUpdate));
     try {
         live.session = co_await creating;
     } catch (...) {

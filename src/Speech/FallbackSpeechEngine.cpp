@@ -5,8 +5,7 @@
 
 namespace tolvan {
 
-FallbackSpeechEngine::FallbackSpeechEngine(
-    std::vector<std::shared_ptr<PlatformSpeechEngine>> engines)
+FallbackSpeechEngine::FallbackSpeechEngine(std::vector<std::shared_ptr<SpeechEngine>> engines)
     : engines_(std::move(engines)) {}
 
 QString FallbackSpeechEngine::id() const {
@@ -24,7 +23,7 @@ std::optional<QString> FallbackSpeechEngine::load() {
         return std::nullopt;
     }
     QStringList reasons;
-    for (const std::shared_ptr<PlatformSpeechEngine>& engine : engines_) {
+    for (const std::shared_ptr<SpeechEngine>& engine : engines_) {
         const std::optional<QString> failure = engine->load();
         if (!failure) {
             loaded_ = engine;
@@ -43,7 +42,7 @@ std::unique_ptr<SpeechStream> FallbackSpeechEngine::openStream() {
     return serving()->openStream();
 }
 
-std::shared_ptr<PlatformSpeechEngine> FallbackSpeechEngine::serving() const {
+std::shared_ptr<SpeechEngine> FallbackSpeechEngine::serving() const {
     std::lock_guard lock(mutex_);
     return loaded_ ? loaded_ : engines_.front();
 }

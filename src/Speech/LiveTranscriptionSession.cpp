@@ -115,7 +115,7 @@ private:
     std::optional<AudioBuffer> inEngineFormat(std::vector<float> chunk) {
         AudioBuffer source;
         try {
-            source = SpeechTranscriberEngine::makeSourceBuffer(std::move(chunk), kChunkSampleRate);
+            source = SpeechTranscriber::makeSourceBuffer(std::move(chunk), kChunkSampleRate);
         } catch (const TranscriptionError&) {
             return std::nullopt;
         }
@@ -202,15 +202,14 @@ void LiveChunkContinuation::yield(std::vector<float> chunk) const {
 }
 
 QCoro::Task<std::unique_ptr<LiveTranscriptionSession>>
-LiveTranscriptionSession::create(QStringList vocabulary, UpdateHandler onUpdate) {
+LiveTranscriptionSession::create(SpeechTranscriber& transcriber, QStringList vocabulary,
+                                 UpdateHandler onUpdate) {
     // Awaited tasks are named first: GCC 12 destroys temporaries of a co_await expression wrongly
     // once the coroutine resumes.
-    QCoro::Task<void> ensuring = SpeechTranscriberEngine::ensureModelInstalled();
+    QCoro::Task<void> ensuring = transcriber.ensureModelInstalled();
     co_await ensuring;
-    const std::shared_ptr<PlatformSpeechEngine> engine = SpeechTranscriberEngine::currentEngine();
-    const AudioFormat format = SpeechTranscriberEngine::engineAudioFormat(*engine);
-    QCoro::Task<std::shared_ptr<SpeechStream>> opening =
-        SpeechTranscriberEngine::openStream(engine, vocabulary);
+    const AudioFormat format = SpeechTranscriber::engineAudioFormat(*transcriber.engine());
+    QCoro::Task<std::shared_ptr<SpeechStream>> opening = transcriber.openStream(vocabulary);
     std::shared_ptr<SpeechStream> stream = co_await opening;
     auto pipeline = std::make_shared<LivePipeline>(std::move(stream), format);
     co_return std::unique_ptr<LiveTranscriptionSession>(

@@ -15,6 +15,7 @@
 namespace tolvan {
 
 class LivePipeline;
+class SpeechTranscriber;
 
 // Where the recorder puts a live session's audio. A copy may be handed to the audio thread: it is
 // thread-safe, never waits for decoding, and outlives the session (then it does nothing).
@@ -43,8 +44,8 @@ public:
 
     // A running session: the model is loaded and a decoding stream is open. It may stand idle for
     // any time before the first chunk. Throws TranscriptionError.
-    static QCoro::Task<std::unique_ptr<LiveTranscriptionSession>> create(QStringList vocabulary,
-                                                                         UpdateHandler onUpdate);
+    static QCoro::Task<std::unique_ptr<LiveTranscriptionSession>>
+    create(SpeechTranscriber& transcriber, QStringList vocabulary, UpdateHandler onUpdate);
 
     // Cancels a session that is still running.
     ~LiveTranscriptionSession() override;

@@ -15,7 +15,7 @@ class MoonshineTranscriber;
 // Results: the library splits the audio into lines at pauses. A completed line is a final
 // result; the text of the line still being spoken is the non-final one, rewritten as more audio
 // is analysed. Contextual words are not supported by this version and are rejected.
-class MoonshineEngine final : public PlatformSpeechEngine {
+class MoonshineEngine final : public SpeechEngine {
 public:
     // The directory holds libmoonshine.so beside the ONNX Runtime it links to, and the model in
     // tiny-en/.

@@ -16,7 +16,7 @@ class PocketSphinxDecoderPool;
 // Results: the partial hypothesis of the current utterance is the non-final result; the
 // hypothesis at each utterance end (the decoder's voice activity detection) is a final one.
 // Contextual words are not supported and are rejected.
-class PocketSphinxEngine final : public PlatformSpeechEngine {
+class PocketSphinxEngine final : public SpeechEngine {
 public:
     static constexpr const char* defaultModelDirectory = "/usr/share/pocketsphinx/model/en-us";
 

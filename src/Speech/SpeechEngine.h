@@ -1,5 +1,25 @@
 #pragma once
 
+// Speech recognition on the device, for US English.
+//
+// The app picks one engine at start-up and hands it to whatever transcribes:
+//
+//     auto engine = SpeechEngineChoice::preferredEngine();      // Moonshine, else PocketSphinx
+//     SpeechTranscriber transcriber(engine);                    // outlives its tasks
+//     co_await transcriber.ensureModelInstalled();              // load: worker thread, once
+//
+// A whole take, decoded in one pass (see `tolvan transcribe`, src/Linux/TranscribeCommand.cpp):
+//
+//     TranscriptionResult result = co_await transcribeWholeTake(transcriber, take, trim, words);
+//
+// A take while it is spoken: feed 16 kHz mono chunks as they come, then finish for the text.
+//
+//     auto session = co_await LiveTranscriptionSession::create(transcriber, words, onUpdate);
+//     session->feed(std::move(chunk));                          // any thread, never waits
+//     QString text = co_await session->finish();
+//
+// Failures are thrown: TranscriptionError before decoding, SpeechEngineError while decoding.
+
 #include "Core/AudioConversion.h"
 
 #include <QString>
@@ -47,9 +67,9 @@ public:
 
 // A speech recognizer for US English behind a small surface, so that backends can be swapped
 // without touching the callers. Thread-safe.
-class PlatformSpeechEngine {
+class SpeechEngine {
 public:
-    virtual ~PlatformSpeechEngine() = default;
+    virtual ~SpeechEngine() = default;
 
     // Names the engine in every transcript it serves, e.g. "pocketsphinx-en-us".
     virtual QString id() const = 0;

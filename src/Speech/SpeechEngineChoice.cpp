@@ -1,8 +1,8 @@
 #include "Speech/SpeechEngineChoice.h"
 
+#include "Speech/FallbackSpeechEngine.h"
 #include "Speech/MoonshineEngine.h"
 #include "Speech/PocketSphinxEngine.h"
-#include "Speech/FallbackSpeechEngine.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -36,7 +36,7 @@ std::optional<QString> moonshineDirectory() {
     return std::nullopt;
 }
 
-std::shared_ptr<PlatformSpeechEngine> preferredEngine() {
+std::shared_ptr<SpeechEngine> preferredEngine() {
     const QString only = qEnvironmentVariable("TOLVAN_ENGINE");
     const std::optional<QString> moonshine = moonshineDirectory();
     if (only == QStringLiteral("moonshine")) {
@@ -48,9 +48,8 @@ std::shared_ptr<PlatformSpeechEngine> preferredEngine() {
     if (only == QStringLiteral("pocketsphinx") || !moonshine) {
         return pocketSphinx;
     }
-    return std::make_shared<FallbackSpeechEngine>(
-        std::vector<std::shared_ptr<PlatformSpeechEngine>>{
-            std::make_shared<MoonshineEngine>(*moonshine), std::move(pocketSphinx)});
+    return std::make_shared<FallbackSpeechEngine>(std::vector<std::shared_ptr<SpeechEngine>>{
+        std::make_shared<MoonshineEngine>(*moonshine), std::move(pocketSphinx)});
 }
 
 } // namespace tolvan::SpeechEngineChoice

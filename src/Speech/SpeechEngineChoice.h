@@ -16,6 +16,6 @@ std::optional<QString> moonshineDirectory();
 // Moonshine when its files are there and load, otherwise PocketSphinx. TOLVAN_ENGINE in the
 // environment picks one alone: "pocketsphinx" leaves Moonshine out, "moonshine" leaves
 // PocketSphinx out, so that a Moonshine that fails to load says why instead of being replaced.
-std::shared_ptr<PlatformSpeechEngine> preferredEngine();
+std::shared_ptr<SpeechEngine> preferredEngine();
 
 } // namespace tolvan::SpeechEngineChoice

@@ -11,20 +11,9 @@
 #include <exception>
 #include <limits>
 
-namespace tolvan::SpeechTranscriberEngine {
+namespace tolvan {
 
 namespace {
-
-struct EngineState {
-    std::shared_ptr<PlatformSpeechEngine> engine;
-    bool isModelEnsured = false;
-};
-
-// Main thread only.
-EngineState& state() {
-    static EngineState current;
-    return current;
-}
 
 bool sameFormat(const AudioFormat& a, const AudioFormat& b) {
     return a.sampleRate == b.sampleRate && a.channelCount == b.channelCount;
@@ -88,22 +77,21 @@ QString joinedFinalTexts(const std::vector<SpeechResult>& results) {
 
 } // namespace
 
-void setEngine(std::shared_ptr<PlatformSpeechEngine> engine) {
-    state() = EngineState{std::move(engine), false};
-}
+SpeechTranscriber::SpeechTranscriber(std::shared_ptr<SpeechEngine> engine)
+    : engine_(std::move(engine)) {}
 
-std::shared_ptr<PlatformSpeechEngine> currentEngine() {
-    if (!state().engine) {
+std::shared_ptr<SpeechEngine> SpeechTranscriber::engine() const {
+    if (!engine_) {
         throw TranscriptionError::modelInstallFailed(QStringLiteral("No speech engine is set up."));
     }
-    return state().engine;
+    return engine_;
 }
 
-QCoro::Task<void> ensureModelInstalled() {
-    if (state().isModelEnsured) {
+QCoro::Task<void> SpeechTranscriber::ensureModelInstalled() {
+    if (isModelEnsured_) {
         co_return;
     }
-    const std::shared_ptr<PlatformSpeechEngine> engine = currentEngine();
+    const std::shared_ptr<SpeechEngine> engine = this->engine();
     // Awaited futures and tasks are named first: GCC 12 destroys temporaries of a co_await
     // expression wrongly once the coroutine resumes.
     QFuture<std::optional<QString>> loading =
@@ -112,13 +100,10 @@ QCoro::Task<void> ensureModelInstalled() {
     if (failure) {
         throw TranscriptionError::modelInstallFailed(*failure);
     }
-    // The engine may have been replaced while it loaded.
-    if (state().engine == engine) {
-        state().isModelEnsured = true;
-    }
+    isModelEnsured_ = true;
 }
 
-AudioBuffer makeSourceBuffer(std::vector<float> samples, double sampleRate) {
+AudioBuffer SpeechTranscriber::makeSourceBuffer(std::vector<float> samples, double sampleRate) {
     if (!std::isfinite(sampleRate) || sampleRate <= 0.0) {
         throw TranscriptionError::bufferAllocationFailed();
     }
@@ -129,18 +114,19 @@ AudioBuffer makeSourceBuffer(std::vector<float> samples, double sampleRate) {
     return AudioBuffer{{sampleRate, 1}, std::move(samples)};
 }
 
-QCoro::Task<TranscriptionResult> transcribe(RecordedAudio take, QStringList vocabulary) {
+QCoro::Task<TranscriptionResult> SpeechTranscriber::transcribe(RecordedAudio take,
+                                                               QStringList vocabulary) {
     if (take.samples.empty()) {
         throw TranscriptionError::emptyAudio();
     }
     QCoro::Task<void> ensuring = ensureModelInstalled();
     co_await ensuring;
-    const std::shared_ptr<PlatformSpeechEngine> engine = currentEngine();
+    const std::shared_ptr<SpeechEngine> engine = this->engine();
     const AudioFormat format = engineAudioFormat(*engine);
     AudioBuffer converted =
         convert(makeSourceBuffer(std::move(take.samples), take.sampleRate), format);
 
-    QCoro::Task<std::shared_ptr<SpeechStream>> opening = openStream(engine, vocabulary);
+    QCoro::Task<std::shared_ptr<SpeechStream>> opening = openStream(vocabulary);
     const std::shared_ptr<SpeechStream> stream = co_await opening;
     QFuture<Decoded> decoding = QtConcurrent::run(decode, stream, std::move(converted));
     const Decoded decoded = co_await decoding;
@@ -152,7 +138,7 @@ QCoro::Task<TranscriptionResult> transcribe(RecordedAudio take, QStringList voca
         engine->id().toStdU16String(), take.duration};
 }
 
-AudioFormat engineAudioFormat(const PlatformSpeechEngine& engine) {
+AudioFormat SpeechTranscriber::engineAudioFormat(const SpeechEngine& engine) {
     const AudioFormat format = engine.audioFormat();
     if (!std::isfinite(format.sampleRate) || format.sampleRate <= 0.0 || format.channelCount == 0) {
         throw TranscriptionError::audioFormatUnavailable();
@@ -160,8 +146,8 @@ AudioFormat engineAudioFormat(const PlatformSpeechEngine& engine) {
     return format;
 }
 
-QCoro::Task<std::shared_ptr<SpeechStream>> openStream(std::shared_ptr<PlatformSpeechEngine> engine,
-                                                      QStringList vocabulary) {
+QCoro::Task<std::shared_ptr<SpeechStream>> SpeechTranscriber::openStream(QStringList vocabulary) {
+    const std::shared_ptr<SpeechEngine> engine = this->engine();
     QFuture<std::shared_ptr<SpeechStream>> opening =
         QtConcurrent::run([engine, vocabulary]() -> std::shared_ptr<SpeechStream> {
             std::shared_ptr<SpeechStream> opened = engine->openStream();
@@ -178,4 +164,4 @@ QCoro::Task<std::shared_ptr<SpeechStream>> openStream(std::shared_ptr<PlatformSp
     co_return stream;
 }
 
-} // namespace tolvan::SpeechTranscriberEngine
+} // namespace tolvan

@@ -12,35 +12,41 @@
 #include <vector>
 
 // Whole-take transcription on the device, and the model and buffer handling the live session
-// shares. Everything here runs on the main thread; loading and decoding are awaited on worker
-// threads.
-namespace tolvan::SpeechTranscriberEngine {
+// shares, over the one engine it was made with. Everything here runs on the main thread; loading
+// and decoding are awaited on worker threads. It must outlive the tasks it returns.
+namespace tolvan {
 
-// Chooses the engine for every transcription of the process, once at start-up. A new engine
-// needs its model loaded again.
-void setEngine(std::shared_ptr<PlatformSpeechEngine> engine);
-// The engine in use; throws modelInstallFailed when none was set.
-std::shared_ptr<PlatformSpeechEngine> currentEngine();
+class SpeechTranscriber {
+public:
+    explicit SpeechTranscriber(std::shared_ptr<SpeechEngine> engine);
 
-// Loads the model the first time; returns at once after one success in the process. Throws
-// modelInstallFailed with the engine's reason; a failure is not remembered, so the next call
-// tries again.
-QCoro::Task<void> ensureModelInstalled();
+    // The engine every transcription uses; throws modelInstallFailed when it was made without one.
+    std::shared_ptr<SpeechEngine> engine() const;
 
-// A mono buffer holding exactly these samples. Throws bufferAllocationFailed.
-AudioBuffer makeSourceBuffer(std::vector<float> samples, double sampleRate);
+    // Loads the model the first time; returns at once after one success. Throws
+    // modelInstallFailed with the engine's reason; a failure is not remembered, so the next call
+    // tries again.
+    QCoro::Task<void> ensureModelInstalled();
 
-// The text of a whole take: converted once to the engine's format, decoded in one pass, the final
-// results joined as delivered and trimmed; `engine` is the engine's id, `duration` the take's.
-// Throws TranscriptionError, or the engine's SpeechEngineError unchanged.
-QCoro::Task<TranscriptionResult> transcribe(RecordedAudio take, QStringList vocabulary);
+    // The text of a whole take: converted once to the engine's format, decoded in one pass, the
+    // final results joined as delivered and trimmed; `engine` is the engine's id, `duration` the
+    // take's. Throws TranscriptionError, or the engine's SpeechEngineError unchanged.
+    QCoro::Task<TranscriptionResult> transcribe(RecordedAudio take, QStringList vocabulary);
 
-// The engine's audio format; throws audioFormatUnavailable when it is not a usable one.
-AudioFormat engineAudioFormat(const PlatformSpeechEngine& engine);
+    // A new stream, opened on a worker thread, biased toward the vocabulary when it is not empty
+    // (an engine that rejects it transcribes without). Throws modelInstallFailed when none can be
+    // opened.
+    QCoro::Task<std::shared_ptr<SpeechStream>> openStream(QStringList vocabulary);
 
-// A new stream, opened on a worker thread, biased toward the vocabulary when it is not empty (an
-// engine that rejects it transcribes without). Throws modelInstallFailed when none can be opened.
-QCoro::Task<std::shared_ptr<SpeechStream>> openStream(std::shared_ptr<PlatformSpeechEngine> engine,
-                                                      QStringList vocabulary);
+    // A mono buffer holding exactly these samples. Throws bufferAllocationFailed.
+    static AudioBuffer makeSourceBuffer(std::vector<float> samples, double sampleRate);
 
-} // namespace tolvan::SpeechTranscriberEngine
+    // The engine's audio format; throws audioFormatUnavailable when it is not a usable one.
+    static AudioFormat engineAudioFormat(const SpeechEngine& engine);
+
+private:
+    const std::shared_ptr<SpeechEngine> engine_;
+    bool isModelEnsured_ = false;
+};
+
+} // namespace tolvan

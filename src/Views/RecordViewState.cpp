@@ -123,7 +123,7 @@ void RecordViewState::appear() {
 
 QCoro::Task<void> RecordViewState::appearTask() {
     QPointer<RecordViewState> self(this);
-    QCoro::Task<void> installing = SpeechTranscriberEngine::ensureModelInstalled();
+    QCoro::Task<void> installing = take_.speech().ensureModelInstalled();
     try {
         co_await installing;
     } catch (...) {

@@ -12,7 +12,7 @@ namespace tolvan::testing {
 
 // An engine that plays back scripted results and records what its streams were given. Set it up
 // before use; its streams run on worker threads, so observations are read through the accessors.
-class FakeSpeechEngine final : public PlatformSpeechEngine {
+class FakeSpeechEngine final : public SpeechEngine {
 public:
     QString engineId = QStringLiteral("fake-engine");
     AudioFormat format{16000.0, 1};

@@ -47,23 +47,23 @@ QString words(const QString& text) {
 class LiveTranscriptionEngineTest : public ::testing::TestWithParam<LiveCase> {
 protected:
     void SetUp() override {
-        const std::shared_ptr<PlatformSpeechEngine> engine = GetParam().backend.make();
+        const std::shared_ptr<SpeechEngine> engine = GetParam().backend.make();
         if (!engine) {
             GTEST_SKIP() << GetParam().backend.name << "'s files are not on this machine";
         }
-        SpeechTranscriberEngine::setEngine(engine);
+        transcriber.emplace(engine);
     }
-    void TearDown() override { SpeechTranscriberEngine::setEngine(nullptr); }
 
     struct Live {
         std::unique_ptr<LiveTranscriptionSession> session;
         std::vector<QString> updates;
     };
 
-    static std::unique_ptr<Live> start() {
+    std::unique_ptr<Live> start() {
         auto live = std::make_unique<Live>();
         auto created = settle(LiveTranscriptionSession::create(
-            {}, [updates = &live->updates](const QString& text) { updates->push_back(text); }));
+            *transcriber, {},
+            [updates = &live->updates](const QString& text) { updates->push_back(text); }));
         if (auto* session = std::get_if<std::unique_ptr<LiveTranscriptionSession>>(&created)) {
             live->session = std::move(*session);
             return live;
@@ -93,6 +93,7 @@ protected:
 
     const std::vector<float> goForward =
         testing::readRawPcm16(testing::speechTestData + QStringLiteral("/goforward.raw"));
+    std::optional<SpeechTranscriber> transcriber;
 };
 
 TEST_P(LiveTranscriptionEngineTest, ChunksFedJustBeforeFinishAreInTheText) {

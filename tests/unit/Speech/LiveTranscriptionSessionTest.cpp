@@ -38,12 +38,12 @@ std::vector<float> chunk(size_t index, size_t frames = 1600) {
 
 class LiveTranscriptionSessionTest : public ::testing::Test {
 protected:
-    void SetUp() override { SpeechTranscriberEngine::setEngine(engine); }
-    void TearDown() override { SpeechTranscriberEngine::setEngine(nullptr); }
+    void SetUp() override { transcriber.emplace(engine); }
 
     std::unique_ptr<LiveTranscriptionSession> start(QStringList vocabulary = {}) {
         auto created = settle(LiveTranscriptionSession::create(
-            std::move(vocabulary), [this](const QString& text) { updates.push_back(text); }));
+            *transcriber, std::move(vocabulary),
+            [this](const QString& text) { updates.push_back(text); }));
         if (auto* session = std::get_if<std::unique_ptr<LiveTranscriptionSession>>(&created)) {
             return std::move(*session);
         }
@@ -58,6 +58,7 @@ protected:
     }
 
     std::shared_ptr<FakeSpeechEngine> engine = std::make_shared<FakeSpeechEngine>();
+    std::optional<SpeechTranscriber> transcriber;
     std::vector<QString> updates;
 };
 
@@ -143,7 +144,7 @@ TEST_F(LiveTranscriptionSessionTest, NoUpdateArrivesAfterCancel) {
     for (const auto& c : cases) {
         engine = std::make_shared<FakeSpeechEngine>();
         engine->feedResults = {{guessA, finalF}};
-        SpeechTranscriberEngine::setEngine(engine);
+        transcriber.emplace(engine);
         if (c.isDecoderBusy) {
             engine->holdFeeds();
         }
@@ -164,10 +165,11 @@ TEST_F(LiveTranscriptionSessionTest, NoUpdateArrivesAfterCancel) {
 TEST_F(LiveTranscriptionSessionTest, AnUpdateHandlerMayCancelTheSession) {
     engine->feedResults = {{guessA, finalF, guessB}};
     LiveTranscriptionSession* running = nullptr;
-    auto created = settle(LiveTranscriptionSession::create({}, [&](const QString& text) {
-        updates.push_back(text);
-        running->cancel();
-    }));
+    auto created =
+        settle(LiveTranscriptionSession::create(*transcriber, {}, [&](const QString& text) {
+            updates.push_back(text);
+            running->cancel();
+        }));
     auto session = std::move(std::get<std::unique_ptr<LiveTranscriptionSession>>(created));
     running = session.get();
 
@@ -189,7 +191,7 @@ TEST_F(LiveTranscriptionSessionTest, ChunksAfterFinishOrCancelHaveNoEffect) {
     for (const auto& c : cases) {
         engine = std::make_shared<FakeSpeechEngine>();
         engine->feedResults = {{guessA}, {guessB}};
-        SpeechTranscriberEngine::setEngine(engine);
+        transcriber.emplace(engine);
         updates.clear();
         auto session = start();
         session->feed(chunk(0));
@@ -234,9 +236,9 @@ TEST_F(LiveTranscriptionSessionTest, CreationLoadsTheModelAndGivesTheVocabularyA
 
     auto other = std::make_shared<FakeSpeechEngine>();
     other->loadFailure = QStringLiteral("The model file is missing.");
-    SpeechTranscriberEngine::setEngine(other);
+    transcriber.emplace(other);
     const auto error = failureAs<TranscriptionError>(
-        settle(LiveTranscriptionSession::create({}, [](const QString&) {})));
+        settle(LiveTranscriptionSession::create(*transcriber, {}, [](const QString&) {})));
     ASSERT_TRUE(error);
     EXPECT_EQ(error->kind(), TranscriptionError::Kind::modelInstallFailed);
     EXPECT_EQ(error->message(), QStringLiteral("The model file is missing."));

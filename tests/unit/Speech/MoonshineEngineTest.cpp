@@ -98,28 +98,28 @@ TEST(MoonshineEngineTest, AnUnloadableLibraryOrModelFailsWithTheReason) {
 // The model-install failure of the preferred engine hands the work to PocketSphinx, whose id
 // then labels the text.
 TEST(MoonshineEngineTest, AMoonshineThatFailsToLoadLeavesTheTakeToPocketSphinx) {
+    std::optional<SpeechTranscriber> transcriber;
     MoonshineDirectory empty;
     const auto moonshine = std::make_shared<MoonshineEngine>(empty.path());
-    SpeechTranscriberEngine::setEngine(moonshine);
-    const auto failure =
-        failureAs<TranscriptionError>(settle(SpeechTranscriberEngine::ensureModelInstalled()));
+    transcriber.emplace(moonshine);
+    const auto failure = failureAs<TranscriptionError>(settle(transcriber->ensureModelInstalled()));
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->kind(), TranscriptionError::Kind::modelInstallFailed);
-    SpeechTranscriberEngine::setEngine(
-        std::make_shared<FallbackSpeechEngine>(std::vector<std::shared_ptr<PlatformSpeechEngine>>{
+    transcriber.emplace(
+        std::make_shared<FallbackSpeechEngine>(std::vector<std::shared_ptr<SpeechEngine>>{
             moonshine, std::make_shared<PocketSphinxEngine>()}));
 
-    auto outcome = settle(SpeechTranscriberEngine::transcribe(
+    auto outcome = settle(transcriber->transcribe(
         RecordedAudio{testing::recording("goforward.raw"), 16000.0, 2.8}, {}));
 
     ASSERT_TRUE(std::holds_alternative<TranscriptionResult>(outcome));
     EXPECT_EQ(std::get<TranscriptionResult>(outcome).engine, u"pocketsphinx-en-us");
     EXPECT_EQ(std::get<TranscriptionResult>(outcome).text, u"go forward ten meters");
-    SpeechTranscriberEngine::setEngine(nullptr);
 }
 
 // A user who installs the model while Tolvan runs gets it at the next take: a failure is not kept.
 TEST(MoonshineEngineTest, AFailedLoadIsTriedAgainOnceTheFilesAreThere) {
+    std::optional<SpeechTranscriber> transcriber;
     const std::optional<QString> real = SpeechEngineChoice::moonshineDirectory();
     if (!real) {
         GTEST_SKIP() << "Moonshine's files are not on this machine";
@@ -127,22 +127,20 @@ TEST(MoonshineEngineTest, AFailedLoadIsTriedAgainOnceTheFilesAreThere) {
     MoonshineDirectory dir;
     ASSERT_TRUE(dir.link(*real, "libmoonshine.so"));
     ASSERT_TRUE(dir.link(*real, "libonnxruntime-13ab8084.so.1"));
-    SpeechTranscriberEngine::setEngine(std::make_shared<MoonshineEngine>(dir.path()));
-    const auto failure =
-        failureAs<TranscriptionError>(settle(SpeechTranscriberEngine::ensureModelInstalled()));
+    transcriber.emplace(std::make_shared<MoonshineEngine>(dir.path()));
+    const auto failure = failureAs<TranscriptionError>(settle(transcriber->ensureModelInstalled()));
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->kind(), TranscriptionError::Kind::modelInstallFailed);
 
     for (const char* name : kModelFiles) {
         ASSERT_TRUE(dir.link(*real, name));
     }
-    auto outcome = settle(SpeechTranscriberEngine::transcribe(
+    auto outcome = settle(transcriber->transcribe(
         RecordedAudio{testing::recording("goforward.raw"), 16000.0, 2.8}, {}));
 
     ASSERT_TRUE(std::holds_alternative<TranscriptionResult>(outcome));
     EXPECT_EQ(std::get<TranscriptionResult>(outcome).engine, u"moonshine-tiny-en");
     EXPECT_FALSE(std::get<TranscriptionResult>(outcome).text.empty());
-    SpeechTranscriberEngine::setEngine(nullptr);
 }
 
 // TOLVAN_ENGINE picks one engine alone; TOLVAN_MOONSHINE_DIR names Moonshine's folder, and a
@@ -180,7 +178,7 @@ TEST(SpeechEngineChoiceTest, TheEnvironmentPicksTheEngineAndMoonshinesFolder) {
             qunsetenv("TOLVAN_MOONSHINE_DIR");
         }
 
-        const std::shared_ptr<PlatformSpeechEngine> engine = SpeechEngineChoice::preferredEngine();
+        const std::shared_ptr<SpeechEngine> engine = SpeechEngineChoice::preferredEngine();
 
         EXPECT_EQ(engine->load(), c.failure) << c.id;
         EXPECT_EQ(engine->id(), QLatin1String(c.id));

@@ -27,14 +27,15 @@ constexpr double kRate = 16000.0;
 struct Path {
     const char* name;
     // The raw text of a take through this path.
-    std::function<QString(const std::vector<float>&)> hear;
+    std::function<QString(SpeechTranscriber&, const std::vector<float>&)> hear;
 };
 
-QString wholeTake(const std::vector<float>& samples) {
+QString wholeTake(SpeechTranscriber& transcriber, const std::vector<float>& samples) {
     InMemoryPreferencesStore preferences;
     const AppSettings settings(preferences);
     const double seconds = static_cast<double>(samples.size()) / kRate;
-    auto outcome = settle(transcribeWholeTake(RecordedAudio{samples, kRate, seconds}, settings));
+    auto outcome = settle(transcribeWholeTake(transcriber, RecordedAudio{samples, kRate, seconds},
+                                              settings.trimSilence(), settings.vocabularyInUse()));
     if (const auto* result = std::get_if<TranscriptionResult>(&outcome)) {
         return QString::fromStdU16String(result->text);
     }
@@ -42,8 +43,8 @@ QString wholeTake(const std::vector<float>& samples) {
     return QString();
 }
 
-QString liveTake(const std::vector<float>& samples) {
-    auto created = settle(LiveTranscriptionSession::create({}, [](const QString&) {}));
+QString liveTake(SpeechTranscriber& transcriber, const std::vector<float>& samples) {
+    auto created = settle(LiveTranscriptionSession::create(transcriber, {}, [](const QString&) {}));
     auto* session = std::get_if<std::unique_ptr<LiveTranscriptionSession>>(&created);
     if (session == nullptr) {
         ADD_FAILURE() << "the live session could not be created";
@@ -93,13 +94,12 @@ std::optional<QString> delivered(const QString& raw) {
 class NothingHeardTest : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override {
-        const std::shared_ptr<PlatformSpeechEngine> engine = GetParam().backend.make();
+        const std::shared_ptr<SpeechEngine> engine = GetParam().backend.make();
         if (!engine) {
             GTEST_SKIP() << GetParam().backend.name << "'s files are not on this machine";
         }
-        SpeechTranscriberEngine::setEngine(engine);
+        transcriber.emplace(engine);
     }
-    void TearDown() override { SpeechTranscriberEngine::setEngine(nullptr); }
 
     // sox output options then effects, as 16 kHz mono floats.
     std::vector<float> generated(const QString& name, const QStringList& format,
@@ -110,6 +110,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    std::optional<SpeechTranscriber> transcriber;
 };
 
 TEST_P(NothingHeardTest, SoundsWithoutSpeechEndInNoText) {
@@ -146,7 +147,7 @@ TEST_P(NothingHeardTest, SoundsWithoutSpeechEndInNoText) {
                       sound.format, sound.effects);
         ASSERT_GT(samples.size(), 16000u) << sound.name;
 
-        const QString raw = GetParam().path.hear(samples);
+        const QString raw = GetParam().path.hear(*transcriber, samples);
 
         EXPECT_EQ(delivered(raw), std::nullopt) << sound.name << ": \"" << raw.toStdString() << '"';
     }
@@ -169,7 +170,7 @@ TEST_P(NothingHeardTest, RoomNoiseAroundASentenceAddsNoWords) {
         take[noise.size() + i] += noise[i % noise.size()];
     }
 
-    const QStringList heard = testing::normalizedWords(GetParam().path.hear(take));
+    const QStringList heard = testing::normalizedWords(GetParam().path.hear(*transcriber, take));
 
     // Engines mishear words within a sentence, but none may be invented where only noise was.
     const QStringList expected = testing::normalizedWords(sentence);

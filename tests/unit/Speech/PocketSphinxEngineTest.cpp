@@ -52,24 +52,23 @@ TEST(PocketSphinxEngineTest, AReusedDecoderHearsATakeExactlyAsANewOne) {
 }
 
 TEST(PocketSphinxModelTest, EmptyTakeFailsEvenWithoutAModel) {
-    SpeechTranscriberEngine::setEngine(
-        std::make_shared<PocketSphinxEngine>(QStringLiteral("/nonexistent/model")));
+    std::optional<SpeechTranscriber> transcriber;
+    transcriber.emplace(std::make_shared<PocketSphinxEngine>(QStringLiteral("/nonexistent/model")));
 
-    const auto error = failureAs<TranscriptionError>(
-        settle(SpeechTranscriberEngine::transcribe(RecordedAudio{}, {})));
+    const auto error =
+        failureAs<TranscriptionError>(settle(transcriber->transcribe(RecordedAudio{}, {})));
 
     ASSERT_TRUE(error);
     EXPECT_EQ(error->kind(), TranscriptionError::Kind::emptyAudio);
-    SpeechTranscriberEngine::setEngine(nullptr);
 }
 
 TEST(PocketSphinxModelTest, MissingModelFailsWithTheReasonAndLoadsOnceTheFilesAreThere) {
+    std::optional<SpeechTranscriber> transcriber;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    SpeechTranscriberEngine::setEngine(std::make_shared<PocketSphinxEngine>(dir.path()));
+    transcriber.emplace(std::make_shared<PocketSphinxEngine>(dir.path()));
 
-    const auto error =
-        failureAs<TranscriptionError>(settle(SpeechTranscriberEngine::ensureModelInstalled()));
+    const auto error = failureAs<TranscriptionError>(settle(transcriber->ensureModelInstalled()));
     ASSERT_TRUE(error);
     EXPECT_EQ(error->kind(), TranscriptionError::Kind::modelInstallFailed);
     EXPECT_EQ(error->description(),
@@ -83,8 +82,7 @@ TEST(PocketSphinxModelTest, MissingModelFailsWithTheReasonAndLoadsOnceTheFilesAr
     for (const QString& name : model.entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
         ASSERT_TRUE(QFile::link(model.filePath(name), QDir(dir.path()).filePath(name)));
     }
-    EXPECT_EQ(settle(SpeechTranscriberEngine::ensureModelInstalled()), nullptr);
-    SpeechTranscriberEngine::setEngine(nullptr);
+    EXPECT_EQ(settle(transcriber->ensureModelInstalled()), nullptr);
 }
 
 TEST(PocketSphinxModelTest, UnloadableModelFailsWithTheReason) {

@@ -65,13 +65,12 @@ protected:
         if (!engine) {
             GTEST_SKIP() << GetParam().backend.name << "'s files are not on this machine";
         }
-        SpeechTranscriberEngine::setEngine(engine);
+        transcriber.emplace(engine);
     }
-    void TearDown() override { SpeechTranscriberEngine::setEngine(nullptr); }
 
     QString transcribe(std::vector<float> samples, double sampleRate = 16000.0,
                        QStringList vocabulary = {}) {
-        auto outcome = settle(SpeechTranscriberEngine::transcribe(
+        auto outcome = settle(transcriber->transcribe(
             RecordedAudio{std::move(samples), sampleRate, 1.0}, std::move(vocabulary)));
         if (const auto* result = std::get_if<TranscriptionResult>(&outcome)) {
             EXPECT_EQ(QString::fromStdU16String(result->engine), GetParam().backend.id);
@@ -81,7 +80,8 @@ protected:
         return QString();
     }
 
-    std::shared_ptr<PlatformSpeechEngine> engine;
+    std::shared_ptr<SpeechEngine> engine;
+    std::optional<SpeechTranscriber> transcriber;
 };
 
 TEST_P(SpeechEngineTest, TranscribesThePackagedRecordingsWithinAWordErrorBound) {

@@ -22,18 +22,16 @@ struct SpeechBackend {
     const char* name;
     QString id;
     // A new engine; nothing when this machine lacks the engine's files.
-    std::function<std::shared_ptr<PlatformSpeechEngine>()> make;
+    std::function<std::shared_ptr<SpeechEngine>()> make;
 };
 
-inline const SpeechBackend pocketSphinxBackend{"PocketSphinx", QStringLiteral("pocketsphinx-en-us"),
-                                               []() -> std::shared_ptr<PlatformSpeechEngine> {
-                                                   return std::make_shared<PocketSphinxEngine>();
-                                               }};
+inline const SpeechBackend pocketSphinxBackend{
+    "PocketSphinx", QStringLiteral("pocketsphinx-en-us"),
+    []() -> std::shared_ptr<SpeechEngine> { return std::make_shared<PocketSphinxEngine>(); }};
 
 // Its files come from the set-up script, which leaves them out without a network.
 inline const SpeechBackend moonshineBackend{
-    "Moonshine", QStringLiteral("moonshine-tiny-en"),
-    []() -> std::shared_ptr<PlatformSpeechEngine> {
+    "Moonshine", QStringLiteral("moonshine-tiny-en"), []() -> std::shared_ptr<SpeechEngine> {
         const std::optional<QString> directory = SpeechEngineChoice::moonshineDirectory();
         return directory ? std::make_shared<MoonshineEngine>(*directory) : nullptr;
     }};

@@ -37,17 +37,17 @@ RecordedAudio takeOf(std::vector<float> samples, double sampleRate = 16000.0,
     return RecordedAudio{std::move(samples), sampleRate, duration};
 }
 
-class SpeechTranscriberEngineTest : public ::testing::Test {
+class SpeechTranscriberTest : public ::testing::Test {
 protected:
-    void SetUp() override { SpeechTranscriberEngine::setEngine(engine); }
-    void TearDown() override { SpeechTranscriberEngine::setEngine(nullptr); }
+    void SetUp() override { transcriber.emplace(engine); }
 
     std::variant<TranscriptionResult, std::exception_ptr> transcribe(RecordedAudio take,
                                                                      QStringList vocabulary = {}) {
-        return settle(SpeechTranscriberEngine::transcribe(std::move(take), std::move(vocabulary)));
+        return settle(transcriber->transcribe(std::move(take), std::move(vocabulary)));
     }
 
     std::shared_ptr<FakeSpeechEngine> engine = std::make_shared<FakeSpeechEngine>();
+    std::optional<SpeechTranscriber> transcriber;
 };
 
 TEST(TranscriptionErrorTest, DescribesEachFailureWithTheTextShownToTheUser) {
@@ -73,7 +73,7 @@ TEST(TranscriptionErrorTest, DescribesEachFailureWithTheTextShownToTheUser) {
     }
 }
 
-TEST_F(SpeechTranscriberEngineTest, EmptyTakeFailsBeforeAnyModelWork) {
+TEST_F(SpeechTranscriberTest, EmptyTakeFailsBeforeAnyModelWork) {
     engine->loadFailure = QStringLiteral("offline");
 
     const auto outcome = transcribe(takeOf({}));
@@ -84,11 +84,10 @@ TEST_F(SpeechTranscriberEngineTest, EmptyTakeFailsBeforeAnyModelWork) {
     EXPECT_EQ(engine->loadCount(), 0);
 }
 
-TEST_F(SpeechTranscriberEngineTest, FailedModelLoadCarriesTheReasonAndIsTriedAgainNextTime) {
+TEST_F(SpeechTranscriberTest, FailedModelLoadCarriesTheReasonAndIsTriedAgainNextTime) {
     engine->loadFailure = QStringLiteral("The model file is missing.");
 
-    const auto error =
-        failureAs<TranscriptionError>(settle(SpeechTranscriberEngine::ensureModelInstalled()));
+    const auto error = failureAs<TranscriptionError>(settle(transcriber->ensureModelInstalled()));
     ASSERT_TRUE(error);
     EXPECT_EQ(error->kind(), TranscriptionError::Kind::modelInstallFailed);
     EXPECT_EQ(error->message(), QStringLiteral("The model file is missing."));
@@ -99,28 +98,28 @@ TEST_F(SpeechTranscriberEngineTest, FailedModelLoadCarriesTheReasonAndIsTriedAga
     EXPECT_EQ(engine->loadCount(), 2);
 
     engine->loadFailure.reset();
-    EXPECT_EQ(settle(SpeechTranscriberEngine::ensureModelInstalled()), nullptr);
+    EXPECT_EQ(settle(transcriber->ensureModelInstalled()), nullptr);
     EXPECT_EQ(engine->loadCount(), 3);
 }
 
-TEST_F(SpeechTranscriberEngineTest, AfterOneSuccessTheModelCheckCostsNothing) {
-    ASSERT_EQ(settle(SpeechTranscriberEngine::ensureModelInstalled()), nullptr);
+TEST_F(SpeechTranscriberTest, AfterOneSuccessTheModelCheckCostsNothing) {
+    ASSERT_EQ(settle(transcriber->ensureModelInstalled()), nullptr);
     ASSERT_EQ(engine->loadCount(), 1);
 
     // Done before the event loop runs again: no worker thread, no load.
-    QCoro::Task<void> again = SpeechTranscriberEngine::ensureModelInstalled();
+    QCoro::Task<void> again = transcriber->ensureModelInstalled();
     EXPECT_TRUE(again.isReady());
     ASSERT_TRUE(std::holds_alternative<TranscriptionResult>(transcribe(takeOf(tone(16000, 160)))));
     EXPECT_EQ(engine->loadCount(), 1);
 
     // A new engine has its own model to load.
     auto replacement = std::make_shared<FakeSpeechEngine>();
-    SpeechTranscriberEngine::setEngine(replacement);
-    ASSERT_EQ(settle(SpeechTranscriberEngine::ensureModelInstalled()), nullptr);
+    transcriber.emplace(replacement);
+    ASSERT_EQ(settle(transcriber->ensureModelInstalled()), nullptr);
     EXPECT_EQ(replacement->loadCount(), 1);
 }
 
-TEST_F(SpeechTranscriberEngineTest, TakeInTheEngineFormatReachesItUnconverted) {
+TEST_F(SpeechTranscriberTest, TakeInTheEngineFormatReachesItUnconverted) {
     const std::vector<float> samples = tone(16000, 16000);
 
     ASSERT_TRUE(std::holds_alternative<TranscriptionResult>(transcribe(takeOf(samples))));
@@ -129,7 +128,7 @@ TEST_F(SpeechTranscriberEngineTest, TakeInTheEngineFormatReachesItUnconverted) {
     EXPECT_EQ(engine->feedCount(), 1);
 }
 
-TEST_F(SpeechTranscriberEngineTest, TakeInAnotherRateIsConvertedWholeWithItsTailFlushed) {
+TEST_F(SpeechTranscriberTest, TakeInAnotherRateIsConvertedWholeWithItsTailFlushed) {
     const struct {
         const char* name;
         double takeRate;
@@ -142,7 +141,7 @@ TEST_F(SpeechTranscriberEngineTest, TakeInAnotherRateIsConvertedWholeWithItsTail
     for (const auto& c : cases) {
         engine = std::make_shared<FakeSpeechEngine>();
         engine->format = c.engineFormat;
-        SpeechTranscriberEngine::setEngine(engine);
+        transcriber.emplace(engine);
         const auto frames = static_cast<size_t>(c.takeRate); // one second
 
         ASSERT_TRUE(std::holds_alternative<TranscriptionResult>(
@@ -156,7 +155,7 @@ TEST_F(SpeechTranscriberEngineTest, TakeInAnotherRateIsConvertedWholeWithItsTail
     }
 }
 
-TEST_F(SpeechTranscriberEngineTest, FailsWithTheMatchingErrorWhenTheTakeCannotBePrepared) {
+TEST_F(SpeechTranscriberTest, FailsWithTheMatchingErrorWhenTheTakeCannotBePrepared) {
     const struct {
         const char* name;
         std::function<void(FakeSpeechEngine&)> setUp;
@@ -194,7 +193,7 @@ TEST_F(SpeechTranscriberEngineTest, FailsWithTheMatchingErrorWhenTheTakeCannotBe
     for (const auto& c : cases) {
         engine = std::make_shared<FakeSpeechEngine>();
         c.setUp(*engine);
-        SpeechTranscriberEngine::setEngine(engine);
+        transcriber.emplace(engine);
 
         const auto error = failureAs<TranscriptionError>(transcribe(c.take));
 
@@ -205,8 +204,8 @@ TEST_F(SpeechTranscriberEngineTest, FailsWithTheMatchingErrorWhenTheTakeCannotBe
     }
 }
 
-TEST_F(SpeechTranscriberEngineTest, NoEngineSetUpFailsAsAMissingModel) {
-    SpeechTranscriberEngine::setEngine(nullptr);
+TEST_F(SpeechTranscriberTest, NoEngineSetUpFailsAsAMissingModel) {
+    transcriber.emplace(nullptr);
 
     const auto error = failureAs<TranscriptionError>(transcribe(takeOf(tone(16000, 160))));
 
@@ -215,7 +214,7 @@ TEST_F(SpeechTranscriberEngineTest, NoEngineSetUpFailsAsAMissingModel) {
     EXPECT_EQ(error->message(), QStringLiteral("No speech engine is set up."));
 }
 
-TEST_F(SpeechTranscriberEngineTest, JoinsFinalResultsAsDeliveredAndTrimsTheEnds) {
+TEST_F(SpeechTranscriberTest, JoinsFinalResultsAsDeliveredAndTrimsTheEnds) {
     const struct {
         const char* name;
         std::deque<std::vector<SpeechResult>> fed;
@@ -249,7 +248,7 @@ TEST_F(SpeechTranscriberEngineTest, JoinsFinalResultsAsDeliveredAndTrimsTheEnds)
     }
 }
 
-TEST_F(SpeechTranscriberEngineTest, VocabularyIsGivenWholeAsContextAndARejectionIsIgnored) {
+TEST_F(SpeechTranscriberTest, VocabularyIsGivenWholeAsContextAndARejectionIsIgnored) {
     const QStringList vocabulary{QStringLiteral("Tolvan"), QStringLiteral("Kubernetes"),
                                  QStringLiteral("Ada Lovelace")};
     const struct {
@@ -266,7 +265,7 @@ TEST_F(SpeechTranscriberEngineTest, VocabularyIsGivenWholeAsContextAndARejection
         engine = std::make_shared<FakeSpeechEngine>();
         engine->acceptsContext = c.accepted;
         engine->finalResults = {{QStringLiteral("heard"), true}};
-        SpeechTranscriberEngine::setEngine(engine);
+        transcriber.emplace(engine);
 
         const auto outcome = transcribe(takeOf(tone(16000, 1600)), c.vocabulary);
 
@@ -276,7 +275,7 @@ TEST_F(SpeechTranscriberEngineTest, VocabularyIsGivenWholeAsContextAndARejection
     }
 }
 
-TEST_F(SpeechTranscriberEngineTest, EngineFailurePassesUpUnchanged) {
+TEST_F(SpeechTranscriberTest, EngineFailurePassesUpUnchanged) {
     engine->feedFailure = "The decoder ran out of memory.";
 
     const auto outcome = transcribe(takeOf(tone(16000, 1600)));
@@ -288,7 +287,7 @@ TEST_F(SpeechTranscriberEngineTest, EngineFailurePassesUpUnchanged) {
 
 TEST(MakeSourceBufferTest, HoldsExactlyTheSamplesAsMonoOrFailsWithoutARate) {
     const std::vector<float> samples{0.25f, -0.5f, 1.0f};
-    const AudioBuffer buffer = SpeechTranscriberEngine::makeSourceBuffer(samples, 44100.0);
+    const AudioBuffer buffer = SpeechTranscriber::makeSourceBuffer(samples, 44100.0);
     EXPECT_EQ(buffer.samples, samples);
     EXPECT_EQ(buffer.format.sampleRate, 44100.0);
     EXPECT_EQ(buffer.format.channelCount, 1u);
@@ -296,7 +295,7 @@ TEST(MakeSourceBufferTest, HoldsExactlyTheSamplesAsMonoOrFailsWithoutARate) {
     for (const double rate : {0.0, -16000.0, std::numeric_limits<double>::quiet_NaN(),
                               std::numeric_limits<double>::infinity()}) {
         try {
-            SpeechTranscriberEngine::makeSourceBuffer(samples, rate);
+            SpeechTranscriber::makeSourceBuffer(samples, rate);
             ADD_FAILURE() << rate;
         } catch (const TranscriptionError& error) {
             EXPECT_EQ(error.kind(), TranscriptionError::Kind::bufferAllocationFailed) << rate;

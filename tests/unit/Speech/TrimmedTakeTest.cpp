@@ -21,28 +21,30 @@ constexpr double kRate = 16000.0;
 class TrimmedTakeTest : public ::testing::TestWithParam<SpeechBackend> {
 protected:
     void SetUp() override {
-        const std::shared_ptr<PlatformSpeechEngine> engine = GetParam().make();
+        const std::shared_ptr<SpeechEngine> engine = GetParam().make();
         if (!engine) {
             GTEST_SKIP() << GetParam().name << "'s files are not on this machine";
         }
-        SpeechTranscriberEngine::setEngine(engine);
+        transcriber.emplace(engine);
     }
-    void TearDown() override { SpeechTranscriberEngine::setEngine(nullptr); }
 
     // The take's words as the settings transcribe it, trimmed or not.
-    static QStringList heard(const std::vector<float>& samples, bool trimSilence) {
+    QStringList heard(const std::vector<float>& samples, bool trimSilence) {
         InMemoryPreferencesStore preferences;
         AppSettings settings(preferences);
         settings.setTrimSilence(trimSilence);
         const double seconds = static_cast<double>(samples.size()) / kRate;
-        auto outcome =
-            testing::settle(transcribeWholeTake(RecordedAudio{samples, kRate, seconds}, settings));
+        auto outcome = testing::settle(
+            transcribeWholeTake(*transcriber, RecordedAudio{samples, kRate, seconds},
+                                settings.trimSilence(), settings.vocabularyInUse()));
         const auto* result = std::get_if<TranscriptionResult>(&outcome);
         EXPECT_NE(result, nullptr) << "the take failed";
         return result == nullptr
                    ? QStringList()
                    : testing::normalizedWords(QString::fromStdU16String(result->text));
     }
+
+    std::optional<SpeechTranscriber> transcriber;
 };
 
 TEST_P(TrimmedTakeTest, ALastWordTwentyDecibelsSofterComesOutWhole) {
