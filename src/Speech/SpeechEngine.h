@@ -15,7 +15,7 @@
 // A take while it is spoken: feed 16 kHz mono chunks as they come, then finish for the text.
 //
 //     auto session = co_await LiveTranscriptionSession::create(transcriber, words, onUpdate);
-//     session->feed(std::move(chunk));                          // any thread, never waits
+//     session->feed(std::move(chunk));     // never waits; chunkContinuation() for the audio thread
 //     QString text = co_await session->finish();
 //
 // Failures are thrown: TranscriptionError before decoding, SpeechEngineError while decoding.
