@@ -42,8 +42,8 @@ QCoro::Task<int> transcribe(SpeechTranscriber& speech, RecordedAudio take,
         QCoro::Task<TranscriptionResult> transcribing =
             transcribeWholeTake(speech, take, settings.trimSilence(), settings.vocabularyInUse());
         result = co_await transcribing;
-    } catch (const TranscriptionError& error) {
-        printError(error.description());
+    } catch (const AppError& error) {
+        printError(TranscriptionError::description(error));
         co_return 1;
     } catch (const std::exception& error) {
         printError(QString::fromUtf8(error.what()));

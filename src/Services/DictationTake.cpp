@@ -10,6 +10,7 @@
 #include "Services/MicPermission.h"
 #include "Services/PlatformAlerts.h"
 #include "Speech/SpeechTranscriber.h"
+#include "Speech/TranscriptionError.h"
 #include "Speech/WholeTakeTranscription.h"
 
 #include <QDateTime>
@@ -61,7 +62,7 @@ QCoro::Task<TakeStart> DictationTake::start(TakeOrigin origin, LiveText onLiveTe
         setState(std::nullopt, false);
         co_return TakeStart{
             TakeStart::Kind::microphoneDenied,
-            AudioRecorderError(AudioRecorderError::Case::microphoneDenied).description()};
+            AudioRecorderError::description(AppError(AppError::Kind::microphoneDenied))};
     }
 
     if (standby_.session && standby_.session->vocabulary() == settings_.vocabularyInUse()) {
@@ -95,10 +96,8 @@ QCoro::Task<TakeStart> DictationTake::start(TakeOrigin origin, LiveText onLiveTe
         recorder_.start(settings_.pausePlaybackWhileRecording(), std::move(onChunk));
     try {
         co_await starting;
-    } catch (const AudioRecorderError& error) {
-        failure = error.description();
-    } catch (const AudioEngineError& error) {
-        failure = error.description();
+    } catch (const AppError& error) {
+        failure = AudioRecorderError::description(error);
     }
     if (!self) {
         co_return TakeStart{TakeStart::Kind::recorderRefused, QString()};
@@ -218,6 +217,8 @@ QCoro::Task<TakeOutcome> DictationTake::transcribeWhole(RecordedAudio audio) {
         transcribeWholeTake(speech_, audio, settings_.trimSilence(), settings_.vocabularyInUse());
     try {
         result = co_await transcribing;
+    } catch (const AppError& error) {
+        failure = TranscriptionError::description(error);
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
     }

@@ -116,7 +116,7 @@ private:
         AudioBuffer source;
         try {
             source = SpeechTranscriber::makeSourceBuffer(std::move(chunk), kChunkSampleRate);
-        } catch (const TranscriptionError&) {
+        } catch (const AppError&) {
             return std::nullopt;
         }
         if (sameFormat(source.format, engineFormat_)) {

@@ -57,7 +57,7 @@ public:
 
     // Takes no more chunks, waits until every queued chunk is decoded and the input is finalized,
     // and returns the final results joined and trimmed (the last guess is not part of it). Throws
-    // the engine's SpeechEngineError. Call once; a cancelled session gives the empty string.
+    // the engine's AppError. Call once; a cancelled session gives the empty string.
     QCoro::Task<QString> finish();
     // Ends the session at once without a result: no update is made after it returns.
     void cancel();

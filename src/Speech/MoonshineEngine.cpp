@@ -93,7 +93,8 @@ public:
 private:
     void check(int32_t code, const char* failure) const {
         if (code != 0) {
-            throw SpeechEngineError(std::string(failure) + ": " + library_->errorToString(code));
+            throw AppError(AppError::Kind::decodingFailed,
+                           std::string(failure) + ": " + library_->errorToString(code));
         }
     }
 

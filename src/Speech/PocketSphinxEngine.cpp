@@ -152,12 +152,14 @@ private:
         });
         if (!isUtteranceOpen_) {
             if (ps_start_utt(decoder_) < 0) {
-                throw SpeechEngineError("The speech decoder could not start an utterance.");
+                throw AppError(AppError::Kind::decodingFailed,
+                               "The speech decoder could not start an utterance.");
             }
             isUtteranceOpen_ = true;
         }
         if (ps_process_raw(decoder_, pcm_.data(), pcm_.size(), FALSE, FALSE) < 0) {
-            throw SpeechEngineError("The speech decoder could not process the audio.");
+            throw AppError(AppError::Kind::decodingFailed,
+                           "The speech decoder could not process the audio.");
         }
         // The utterance ends where the decoder's voice activity detection hears speech stop.
         const bool isInSpeech = ps_get_in_speech(decoder_) != 0;
@@ -172,7 +174,8 @@ private:
         isUtteranceOpen_ = false;
         hasHeardSpeech_ = false;
         if (ps_end_utt(decoder_) < 0) {
-            throw SpeechEngineError("The speech decoder could not end the utterance.");
+            throw AppError(AppError::Kind::decodingFailed,
+                           "The speech decoder could not end the utterance.");
         }
         const QString words = hypothesis();
         // An empty final result still replaces a guess that was shown.

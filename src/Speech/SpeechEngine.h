@@ -18,8 +18,10 @@
 //     session->feed(std::move(chunk));     // never waits; chunkContinuation() for the audio thread
 //     QString text = co_await session->finish();
 //
-// Failures are thrown: TranscriptionError before decoding, SpeechEngineError while decoding.
+// Failures are thrown as AppError: TranscriptionError:: kinds before decoding, decodingFailed
+// while decoding; TranscriptionError::description() puts them in words.
 
+#include "Core/AppError.h"
 #include "Core/AudioConversion.h"
 
 #include <QString>
@@ -28,7 +30,6 @@
 #include <memory>
 #include <optional>
 #include <span>
-#include <stdexcept>
 #include <vector>
 
 namespace tolvan {
@@ -43,12 +44,6 @@ struct SpeechResult {
     bool operator==(const SpeechResult&) const = default;
 };
 
-// The engine failed while decoding; what() says why.
-class SpeechEngineError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 // One pass of decoding over a stream of audio. Not thread-safe: one thread at a time, never the
 // main thread (decoding takes real time). Dropping the stream cancels it.
 class SpeechStream {
@@ -58,10 +53,10 @@ public:
     // Biases recognition toward these words, in this order. False when the engine can't use them.
     virtual bool setContext(const QStringList& vocabulary) = 0;
     // Samples in the engine's audio format; the results that formed while decoding them, in order.
-    // Throws SpeechEngineError.
+    // Throws AppError (decodingFailed).
     virtual std::vector<SpeechResult> feed(std::span<const float> samples) = 0;
     // Ends the input: the words still pending come back as final results. Nothing may be fed
-    // afterwards. Throws SpeechEngineError.
+    // afterwards. Throws AppError (decodingFailed).
     virtual std::vector<SpeechResult> finalize() = 0;
 };
 

@@ -30,7 +30,7 @@ public:
 
     // The text of a whole take: converted once to the engine's format, decoded in one pass, the
     // final results joined as delivered and trimmed; `engine` is the engine's id, `duration` the
-    // take's. Throws TranscriptionError, or the engine's SpeechEngineError unchanged.
+    // take's. Throws AppError: a TranscriptionError kind, or the engine's decodingFailed unchanged.
     QCoro::Task<TranscriptionResult> transcribe(RecordedAudio take, QStringList vocabulary);
 
     // A new stream, opened on a worker thread, biased toward the vocabulary when it is not empty

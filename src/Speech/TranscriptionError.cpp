@@ -1,49 +1,50 @@
 #include "Speech/TranscriptionError.h"
 
-namespace tolvan {
+namespace tolvan::TranscriptionError {
 
-TranscriptionError::TranscriptionError(Kind kind, const QString& message)
-    : kind_(kind)
-    , message_(message) {
-    what_ = description().toUtf8();
+AppError conversionFailed(const QString& message) {
+    return AppError(AppError::Kind::conversionFailed, message.toStdString());
 }
 
-TranscriptionError TranscriptionError::conversionFailed(const QString& message) {
-    return TranscriptionError(Kind::conversionFailed, message);
+AppError modelInstallFailed(const QString& message) {
+    return AppError(AppError::Kind::modelInstallFailed, message.toStdString());
 }
 
-TranscriptionError TranscriptionError::modelInstallFailed(const QString& message) {
-    return TranscriptionError(Kind::modelInstallFailed, message);
+AppError emptyAudio() {
+    return AppError(AppError::Kind::emptyAudio);
 }
 
-TranscriptionError TranscriptionError::emptyAudio() {
-    return TranscriptionError(Kind::emptyAudio, QString());
+AppError audioFormatUnavailable() {
+    return AppError(AppError::Kind::audioFormatUnavailable);
 }
 
-TranscriptionError TranscriptionError::audioFormatUnavailable() {
-    return TranscriptionError(Kind::audioFormatUnavailable, QString());
+AppError bufferAllocationFailed() {
+    return AppError(AppError::Kind::bufferAllocationFailed);
 }
 
-TranscriptionError TranscriptionError::bufferAllocationFailed() {
-    return TranscriptionError(Kind::bufferAllocationFailed, QString());
+QString message(const AppError& error) {
+    return QString::fromStdString(error.detail());
 }
 
-QString TranscriptionError::description() const {
-    switch (kind_) {
-    case Kind::conversionFailed:
-        return QStringLiteral("Audio conversion failed: ") + message_;
-    case Kind::modelInstallFailed:
+QString description(const AppError& error) {
+    const QString detail = message(error);
+    switch (error.kind()) {
+    case AppError::Kind::conversionFailed:
+        return QStringLiteral("Audio conversion failed: ") + detail;
+    case AppError::Kind::modelInstallFailed:
         return QStringLiteral("Couldn't download the offline speech model. Check your internet "
                               "connection and free storage, then try again. (") +
-               message_ + QLatin1Char(')');
-    case Kind::emptyAudio:
+               detail + QLatin1Char(')');
+    case AppError::Kind::emptyAudio:
         return QStringLiteral("No speech audio was captured.");
-    case Kind::audioFormatUnavailable:
+    case AppError::Kind::audioFormatUnavailable:
         return QStringLiteral("No compatible audio format is available for the speech analyzer.");
-    case Kind::bufferAllocationFailed:
+    case AppError::Kind::bufferAllocationFailed:
         return QStringLiteral("Unable to allocate the audio buffer for analysis.");
+    default:
+        break;
     }
-    return QString();
+    return detail;
 }
 
-} // namespace tolvan
+} // namespace tolvan::TranscriptionError

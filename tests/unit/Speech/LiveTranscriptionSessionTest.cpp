@@ -237,11 +237,11 @@ TEST_F(LiveTranscriptionSessionTest, CreationLoadsTheModelAndGivesTheVocabularyA
     auto other = std::make_shared<FakeSpeechEngine>();
     other->loadFailure = QStringLiteral("The model file is missing.");
     transcriber.emplace(other);
-    const auto error = failureAs<TranscriptionError>(
+    const auto error = failureAs<AppError>(
         settle(LiveTranscriptionSession::create(*transcriber, {}, [](const QString&) {})));
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->kind(), TranscriptionError::Kind::modelInstallFailed);
-    EXPECT_EQ(error->message(), QStringLiteral("The model file is missing."));
+    EXPECT_EQ(error->kind(), AppError::Kind::modelInstallFailed);
+    EXPECT_EQ(TranscriptionError::message(*error), QStringLiteral("The model file is missing."));
 }
 
 TEST_F(LiveTranscriptionSessionTest, EngineFailureMakesFinishFail) {
@@ -249,7 +249,7 @@ TEST_F(LiveTranscriptionSessionTest, EngineFailureMakesFinishFail) {
     auto session = start();
     session->feed(chunk(0));
 
-    const auto error = failureAs<SpeechEngineError>(settle(session->finish()));
+    const auto error = failureAs<AppError>(settle(session->finish()));
 
     ASSERT_TRUE(error);
     EXPECT_STREQ(error->what(), "The decoder ran out of memory.");

@@ -102,9 +102,9 @@ TEST(MoonshineEngineTest, AMoonshineThatFailsToLoadLeavesTheTakeToPocketSphinx) 
     MoonshineDirectory empty;
     const auto moonshine = std::make_shared<MoonshineEngine>(empty.path());
     transcriber.emplace(moonshine);
-    const auto failure = failureAs<TranscriptionError>(settle(transcriber->ensureModelInstalled()));
+    const auto failure = failureAs<AppError>(settle(transcriber->ensureModelInstalled()));
     ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->kind(), TranscriptionError::Kind::modelInstallFailed);
+    EXPECT_EQ(failure->kind(), AppError::Kind::modelInstallFailed);
     transcriber.emplace(
         std::make_shared<FallbackSpeechEngine>(std::vector<std::shared_ptr<SpeechEngine>>{
             moonshine, std::make_shared<PocketSphinxEngine>()}));
@@ -128,9 +128,9 @@ TEST(MoonshineEngineTest, AFailedLoadIsTriedAgainOnceTheFilesAreThere) {
     ASSERT_TRUE(dir.link(*real, "libmoonshine.so"));
     ASSERT_TRUE(dir.link(*real, "libonnxruntime-13ab8084.so.1"));
     transcriber.emplace(std::make_shared<MoonshineEngine>(dir.path()));
-    const auto failure = failureAs<TranscriptionError>(settle(transcriber->ensureModelInstalled()));
+    const auto failure = failureAs<AppError>(settle(transcriber->ensureModelInstalled()));
     ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->kind(), TranscriptionError::Kind::modelInstallFailed);
+    EXPECT_EQ(failure->kind(), AppError::Kind::modelInstallFailed);
 
     for (const char* name : kModelFiles) {
         ASSERT_TRUE(dir.link(*real, name));

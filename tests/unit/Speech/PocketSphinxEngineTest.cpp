@@ -55,11 +55,10 @@ TEST(PocketSphinxModelTest, EmptyTakeFailsEvenWithoutAModel) {
     std::optional<SpeechTranscriber> transcriber;
     transcriber.emplace(std::make_shared<PocketSphinxEngine>(QStringLiteral("/nonexistent/model")));
 
-    const auto error =
-        failureAs<TranscriptionError>(settle(transcriber->transcribe(RecordedAudio{}, {})));
+    const auto error = failureAs<AppError>(settle(transcriber->transcribe(RecordedAudio{}, {})));
 
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->kind(), TranscriptionError::Kind::emptyAudio);
+    EXPECT_EQ(error->kind(), AppError::Kind::emptyAudio);
 }
 
 TEST(PocketSphinxModelTest, MissingModelFailsWithTheReasonAndLoadsOnceTheFilesAreThere) {
@@ -68,10 +67,10 @@ TEST(PocketSphinxModelTest, MissingModelFailsWithTheReasonAndLoadsOnceTheFilesAr
     ASSERT_TRUE(dir.isValid());
     transcriber.emplace(std::make_shared<PocketSphinxEngine>(dir.path()));
 
-    const auto error = failureAs<TranscriptionError>(settle(transcriber->ensureModelInstalled()));
+    const auto error = failureAs<AppError>(settle(transcriber->ensureModelInstalled()));
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->kind(), TranscriptionError::Kind::modelInstallFailed);
-    EXPECT_EQ(error->description(),
+    EXPECT_EQ(error->kind(), AppError::Kind::modelInstallFailed);
+    EXPECT_EQ(TranscriptionError::description(*error),
               QStringLiteral("Couldn't download the offline speech model. Check your internet "
                              "connection and free storage, then try again. (The speech model "
                              "file %1/en-us/mdef is missing.)")

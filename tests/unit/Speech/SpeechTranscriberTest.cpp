@@ -52,7 +52,7 @@ protected:
 
 TEST(TranscriptionErrorTest, DescribesEachFailureWithTheTextShownToTheUser) {
     const struct {
-        TranscriptionError error;
+        AppError error;
         QString description;
     } cases[] = {
         {TranscriptionError::conversionFailed(QStringLiteral("The audio converter produced no "
@@ -66,10 +66,13 @@ TEST(TranscriptionErrorTest, DescribesEachFailureWithTheTextShownToTheUser) {
          QStringLiteral("No compatible audio format is available for the speech analyzer.")},
         {TranscriptionError::bufferAllocationFailed(),
          QStringLiteral("Unable to allocate the audio buffer for analysis.")},
+        {AppError(AppError::Kind::decodingFailed, "The decoder ran out of memory."),
+         QStringLiteral("The decoder ran out of memory.")},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(c.error.description(), c.description);
-        EXPECT_EQ(QString::fromUtf8(c.error.what()), c.description);
+        EXPECT_EQ(TranscriptionError::description(c.error), c.description);
+        // what() is the detail alone, for logs: the words are the describer's.
+        EXPECT_EQ(QString::fromUtf8(c.error.what()), TranscriptionError::message(c.error));
     }
 }
 
@@ -78,23 +81,23 @@ TEST_F(SpeechTranscriberTest, EmptyTakeFailsBeforeAnyModelWork) {
 
     const auto outcome = transcribe(takeOf({}));
 
-    const auto error = failureAs<TranscriptionError>(outcome);
+    const auto error = failureAs<AppError>(outcome);
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->kind(), TranscriptionError::Kind::emptyAudio);
+    EXPECT_EQ(error->kind(), AppError::Kind::emptyAudio);
     EXPECT_EQ(engine->loadCount(), 0);
 }
 
 TEST_F(SpeechTranscriberTest, FailedModelLoadCarriesTheReasonAndIsTriedAgainNextTime) {
     engine->loadFailure = QStringLiteral("The model file is missing.");
 
-    const auto error = failureAs<TranscriptionError>(settle(transcriber->ensureModelInstalled()));
+    const auto error = failureAs<AppError>(settle(transcriber->ensureModelInstalled()));
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->kind(), TranscriptionError::Kind::modelInstallFailed);
-    EXPECT_EQ(error->message(), QStringLiteral("The model file is missing."));
+    EXPECT_EQ(error->kind(), AppError::Kind::modelInstallFailed);
+    EXPECT_EQ(TranscriptionError::message(*error), QStringLiteral("The model file is missing."));
 
-    const auto failedTake = failureAs<TranscriptionError>(transcribe(takeOf(tone(16000, 1600))));
+    const auto failedTake = failureAs<AppError>(transcribe(takeOf(tone(16000, 1600))));
     ASSERT_TRUE(failedTake);
-    EXPECT_EQ(failedTake->kind(), TranscriptionError::Kind::modelInstallFailed);
+    EXPECT_EQ(failedTake->kind(), AppError::Kind::modelInstallFailed);
     EXPECT_EQ(engine->loadCount(), 2);
 
     engine->loadFailure.reset();
@@ -160,32 +163,32 @@ TEST_F(SpeechTranscriberTest, FailsWithTheMatchingErrorWhenTheTakeCannotBePrepar
         const char* name;
         std::function<void(FakeSpeechEngine&)> setUp;
         RecordedAudio take;
-        TranscriptionError::Kind kind;
+        AppError::Kind kind;
         QString description;
     } cases[] = {
         {"engine asks for two channels",
          [](auto& e) {
              e.format = {16000.0, 2};
          },
-         takeOf(tone(16000, 1600)), TranscriptionError::Kind::conversionFailed,
+         takeOf(tone(16000, 1600)), AppError::Kind::conversionFailed,
          QStringLiteral("Audio conversion failed: No converter for 16000 Hz, 2 ch, 32-bit float")},
         {"a single frame converts to nothing",
          [](auto& e) {
              e.format = {8000.0, 1};
          },
-         takeOf({0.5f}, 48000.0), TranscriptionError::Kind::conversionFailed,
+         takeOf({0.5f}, 48000.0), AppError::Kind::conversionFailed,
          QStringLiteral("Audio conversion failed: The audio converter produced no output.")},
         {"take without a sample rate", [](auto&) {}, takeOf(tone(16000, 1600), 0.0),
-         TranscriptionError::Kind::bufferAllocationFailed,
+         AppError::Kind::bufferAllocationFailed,
          QStringLiteral("Unable to allocate the audio buffer for analysis.")},
         {"engine without a usable format",
          [](auto& e) {
              e.format = {0.0, 1};
          },
-         takeOf(tone(16000, 1600)), TranscriptionError::Kind::audioFormatUnavailable,
+         takeOf(tone(16000, 1600)), AppError::Kind::audioFormatUnavailable,
          QStringLiteral("No compatible audio format is available for the speech analyzer.")},
         {"engine can't open a stream", [](auto& e) { e.canOpenStream = false; },
-         takeOf(tone(16000, 1600)), TranscriptionError::Kind::modelInstallFailed,
+         takeOf(tone(16000, 1600)), AppError::Kind::modelInstallFailed,
          QStringLiteral("Couldn't download the offline speech model. Check your internet "
                         "connection and free storage, then try again. (The speech engine could "
                         "not open another stream.)")},
@@ -195,11 +198,11 @@ TEST_F(SpeechTranscriberTest, FailsWithTheMatchingErrorWhenTheTakeCannotBePrepar
         c.setUp(*engine);
         transcriber.emplace(engine);
 
-        const auto error = failureAs<TranscriptionError>(transcribe(c.take));
+        const auto error = failureAs<AppError>(transcribe(c.take));
 
         ASSERT_TRUE(error) << c.name;
         EXPECT_EQ(error->kind(), c.kind) << c.name;
-        EXPECT_EQ(error->description(), c.description) << c.name;
+        EXPECT_EQ(TranscriptionError::description(*error), c.description) << c.name;
         EXPECT_EQ(engine->feedCount(), 0) << c.name;
     }
 }
@@ -207,11 +210,11 @@ TEST_F(SpeechTranscriberTest, FailsWithTheMatchingErrorWhenTheTakeCannotBePrepar
 TEST_F(SpeechTranscriberTest, NoEngineSetUpFailsAsAMissingModel) {
     transcriber.emplace(nullptr);
 
-    const auto error = failureAs<TranscriptionError>(transcribe(takeOf(tone(16000, 160))));
+    const auto error = failureAs<AppError>(transcribe(takeOf(tone(16000, 160))));
 
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->kind(), TranscriptionError::Kind::modelInstallFailed);
-    EXPECT_EQ(error->message(), QStringLiteral("No speech engine is set up."));
+    EXPECT_EQ(error->kind(), AppError::Kind::modelInstallFailed);
+    EXPECT_EQ(TranscriptionError::message(*error), QStringLiteral("No speech engine is set up."));
 }
 
 TEST_F(SpeechTranscriberTest, JoinsFinalResultsAsDeliveredAndTrimsTheEnds) {
@@ -280,8 +283,9 @@ TEST_F(SpeechTranscriberTest, EngineFailurePassesUpUnchanged) {
 
     const auto outcome = transcribe(takeOf(tone(16000, 1600)));
 
-    const auto error = failureAs<SpeechEngineError>(outcome);
+    const auto error = failureAs<AppError>(outcome);
     ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind(), AppError::Kind::decodingFailed);
     EXPECT_STREQ(error->what(), "The decoder ran out of memory.");
 }
 
@@ -297,8 +301,8 @@ TEST(MakeSourceBufferTest, HoldsExactlyTheSamplesAsMonoOrFailsWithoutARate) {
         try {
             SpeechTranscriber::makeSourceBuffer(samples, rate);
             ADD_FAILURE() << rate;
-        } catch (const TranscriptionError& error) {
-            EXPECT_EQ(error.kind(), TranscriptionError::Kind::bufferAllocationFailed) << rate;
+        } catch (const AppError& error) {
+            EXPECT_EQ(error.kind(), AppError::Kind::bufferAllocationFailed) << rate;
         }
     }
 }
