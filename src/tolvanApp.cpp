@@ -43,6 +43,7 @@
 #include "Views/SettingsViewState.h"
 #include "Views/StorageNotices.h"
 #include "Views/TranscriptFormats.h"
+#include "Views/Translations.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -388,6 +389,7 @@ int runTolvanApp(int argc, char** argv, StartWindow startWindow) {
     QApplication::setDesktopFileName(QStringLiteral("app.tolvan.Tolvan"));
     // Closing the window is decided per close: the tray may keep the app running.
     QApplication::setQuitOnLastWindowClosed(false);
+    Translations::install(application);
 
     if (RunningInstance::claim() == RunningInstance::Claim::heldByAnother) {
         // A hidden start, at login, leaves a running instance as it is.
