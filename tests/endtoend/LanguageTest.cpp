@@ -6,9 +6,11 @@
 #include "ScreenReader.h"
 
 #include <QHash>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +25,7 @@ using State = ScreenReader::State;
 
 const QString kButton = QStringLiteral("push button");
 const QString kTab = QStringLiteral("page tab");
+const QString kHeading = QStringLiteral("heading");
 const QString kList = QStringLiteral("list");
 const QString kSwitch = QStringLiteral("check box");
 const QString kTextField = QStringLiteral("text");
@@ -43,7 +46,6 @@ const Language kLanguages[] = {
     {"Swedish",
      QStringLiteral("sv_SE.UTF-8"),
      {
-         {QStringLiteral("Your voice, your device"), QStringLiteral("Din röst, din enhet")},
          {QStringLiteral("Enable microphone"), QStringLiteral("Aktivera mikrofonen")},
          {QStringLiteral("Tap to finish"), QStringLiteral("Tryck för att avsluta")},
          {QStringLiteral("Record"), QStringLiteral("Spela in")},
@@ -51,7 +53,8 @@ const Language kLanguages[] = {
          {QStringLiteral("Settings"), QStringLiteral("Inställningar")},
          {QStringLiteral("Hold or tap to record"),
           QStringLiteral("Håll ned eller tryck för att spela in")},
-         {QStringLiteral("Latest"), QStringLiteral("Senaste")},
+         {QStringLiteral("Latest transcript, editable. "),
+          QStringLiteral("Senaste transkriptionen, redigerbar. ")},
          {QStringLiteral("Search transcripts"), QStringLiteral("Sök bland transkriptioner")},
          {QStringLiteral("Transcripts"), QStringLiteral("Transkriptioner")},
          {QStringLiteral("Favorite"), QStringLiteral("Lägg till i favoriter")},
@@ -60,9 +63,7 @@ const Language kLanguages[] = {
          {QStringLiteral("Back"), QStringLiteral("Tillbaka")},
          {QStringLiteral("Trim silence"), QStringLiteral("Klipp bort tystnad")},
          {QStringLiteral("Remove filler words"), QStringLiteral("Ta bort utfyllnadsord")},
-         {QStringLiteral("Set up pasting…"), QStringLiteral("Ställ in inklistring…")},
-         {QStringLiteral("Let Tolvan paste for you"),
-          QStringLiteral("Låt Tolvan klistra in åt dig")},
+         {QStringLiteral("Status: Listening"), QStringLiteral("Status: Lyssnar")},
          {QStringLiteral("Show How"), QStringLiteral("Visa hur")},
          {QStringLiteral("Not now — just use the clipboard"),
           QStringLiteral("Inte nu – använd bara urklipp")},
@@ -70,19 +71,28 @@ const Language kLanguages[] = {
 };
 
 // Tolvan on a desktop in that language, with its accessibility on, as it is when a screen reader
-// runs. Without XTEST it can't paste, so Settings offers the keyboard-control primer.
+// runs.
 class LanguageTest : public ::testing::TestWithParam<Language> {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(desktop.isReady()) << desktop.error().toStdString();
-        ASSERT_TRUE(reader.isReady()) << "no accessibility bus";
+    // The session's preferences are written before Tolvan first starts.
+    void startTolvan(DesktopSession::Options options, const QJsonObject& preferences = {}) {
+        options.locale = GetParam().locale;
+        desktop_ = std::make_unique<DesktopSession>(options);
+        ASSERT_TRUE(desktop().isReady()) << desktop().error().toStdString();
+        reader_ = std::make_unique<ScreenReader>();
+        ASSERT_TRUE(reader().isReady()) << "no accessibility bus";
+        ASSERT_TRUE(preferences.isEmpty() || desktop().writePreferences(preferences));
         qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
         qputenv("TOLVAN_ENGINE", "pocketsphinx");
-        const bool started = desktop.startTolvan();
+        const bool started = desktop().startTolvan();
         qunsetenv("TOLVAN_ENGINE");
         qunsetenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
         ASSERT_TRUE(started) << log();
     }
+
+    DesktopSession& desktop() { return *desktop_; }
+    const DesktopSession& desktop() const { return *desktop_; }
+    const ScreenReader& reader() const { return *reader_; }
 
     // The label in the test's language.
     QString said(const QString& english) const {
@@ -98,29 +108,34 @@ protected:
         return *word;
     }
 
-    std::string log() const { return "tolvan said:\n" + desktop.tolvanLog().toStdString(); }
+    std::string log() const { return "tolvan said:\n" + desktop().tolvanLog().toStdString(); }
 
-    std::optional<Accessible> shown(const QString& role, const QString& name) const {
-        return reader.find([&](const Accessible& object) {
-            return reader.name(object) == name && reader.hasState(object, State::Showing) &&
-                   (role.isEmpty() || reader.role(object) == role);
+    // Something of that role (any, when empty) whose name is that, or starts with it.
+    std::optional<Accessible> shown(const QString& role, const QString& name,
+                                    bool wholeName = true) const {
+        return reader().find([&](const Accessible& object) {
+            const QString shownName = reader().name(object);
+            return (wholeName ? shownName == name : shownName.startsWith(name)) &&
+                   reader().hasState(object, State::Showing) &&
+                   (role.isEmpty() || reader().role(object) == role);
         });
     }
 
-    // Waits until the window shows something of that role (any, when empty) and name.
-    std::optional<Accessible> await(const QString& role, const QString& english) const {
+    // Waits until the window shows it, named in the test's language.
+    std::optional<Accessible> await(const QString& role, const QString& english,
+                                    bool wholeName = true) const {
         const QString name = said(english);
         std::optional<Accessible> found;
         eventually([&] {
-            found = shown(role, name);
+            found = shown(role, name, wholeName);
             return found.has_value();
         });
         return found;
     }
 
     bool click(const std::optional<Accessible>& object) {
-        const std::optional<QRect> box = object ? reader.extents(*object) : std::nullopt;
-        return box && !box->isEmpty() && desktop.useMouse(box->center(), QStringLiteral("click"));
+        const std::optional<QRect> box = object ? reader().extents(*object) : std::nullopt;
+        return box && !box->isEmpty() && desktop().useMouse(box->center(), QStringLiteral("click"));
     }
 
     bool clickOn(const QString& role, const QString& english) {
@@ -134,10 +149,10 @@ protected:
             const std::optional<Accessible> list =
                 shown(kList, said(QStringLiteral("Transcripts")));
             const std::vector<Accessible> items =
-                list ? reader.children(*list).value_or(std::vector<Accessible>{})
+                list ? reader().children(*list).value_or(std::vector<Accessible>{})
                      : std::vector<Accessible>{};
             for (const Accessible& item : items) {
-                if (!reader.name(item).isEmpty() && reader.hasState(item, State::Showing)) {
+                if (!reader().name(item).isEmpty() && reader().hasState(item, State::Showing)) {
                     card = item;
                     return true;
                 }
@@ -149,27 +164,27 @@ protected:
 
     // A take over the bus with the sentence spoken into the microphone; true once it is kept.
     bool take() {
-        const QString speech = desktop.recordSentence(QStringLiteral("take"), kSentence);
+        const QString speech = desktop().recordSentence(QStringLiteral("take"), kSentence);
         const auto deliveries = [&] {
-            return desktop.property(QStringLiteral("DeliveryCount")).toLongLong();
+            return desktop().property(QStringLiteral("DeliveryCount")).toLongLong();
         };
         const qint64 before = deliveries();
-        return !speech.isEmpty() && desktop.toggleDictationOverBus() && eventually([&] {
-            return desktop.property(QStringLiteral("IsDictating")).toBool();
-        }) && desktop.speak(speech) &&
-               desktop.toggleDictationOverBus() &&
+        return !speech.isEmpty() && desktop().toggleDictationOverBus() && eventually([&] {
+            return desktop().property(QStringLiteral("IsDictating")).toBool();
+        }) && desktop().speak(speech) &&
+               desktop().toggleDictationOverBus() &&
                eventually([&] { return deliveries() == before + 1; });
     }
 
-    DesktopSession desktop{
-        {.displayArguments = {QStringLiteral("-extension"), QStringLiteral("XTEST")},
-         .locale = GetParam().locale}};
-    ScreenReader reader;
+    // Each made by the test, the reader once the desktop's session bus is up.
+    std::unique_ptr<DesktopSession> desktop_;
+    std::unique_ptr<ScreenReader> reader_;
 };
 
 TEST_P(LanguageTest, EveryScreenSpeaksTheLanguage) {
+    ASSERT_NO_FATAL_FAILURE(startTolvan({}));
+
     // The microphone primer, whose button starts a take that the Record button ends.
-    EXPECT_TRUE(await({}, QStringLiteral("Your voice, your device"))) << log();
     ASSERT_TRUE(clickOn(kButton, QStringLiteral("Enable microphone"))) << log();
     ASSERT_TRUE(await({}, QStringLiteral("Tap to finish"))) << log();
     ASSERT_TRUE(clickOn(kButton, QStringLiteral("Record")));
@@ -178,32 +193,37 @@ TEST_P(LanguageTest, EveryScreenSpeaksTheLanguage) {
     EXPECT_TRUE(await({}, QStringLiteral("Hold or tap to record"))) << log();
     EXPECT_TRUE(await(kTab, QStringLiteral("Record")));
     ASSERT_TRUE(take()) << log();
-    EXPECT_TRUE(await({}, QStringLiteral("Latest")));
+    EXPECT_TRUE(await(kTextField, QStringLiteral("Latest transcript, editable. "), false));
 
     // History, and a transcript's own screen.
     ASSERT_TRUE(clickOn(kTab, QStringLiteral("History")));
-    EXPECT_TRUE(await({}, QStringLiteral("History")));
+    EXPECT_TRUE(await(kHeading, QStringLiteral("History")));
     EXPECT_TRUE(await(kTextField, QStringLiteral("Search transcripts")));
     const std::optional<Accessible> card = firstCard();
     ASSERT_TRUE(card);
-    EXPECT_TRUE(reader.find(*card, [&](const Accessible& object) {
-        return reader.name(object) == said(QStringLiteral("Favorite"));
+    EXPECT_TRUE(reader().find(*card, [&](const Accessible& object) {
+        return reader().name(object) == said(QStringLiteral("Favorite"));
     }));
     ASSERT_TRUE(click(card));
-    EXPECT_TRUE(await({}, QStringLiteral("Transcript")));
+    EXPECT_TRUE(await(kHeading, QStringLiteral("Transcript")));
     EXPECT_TRUE(await(kButton, QStringLiteral("Edit")));
     ASSERT_TRUE(clickOn(kButton, QStringLiteral("Back")));
 
     // Settings.
     ASSERT_TRUE(clickOn(kTab, QStringLiteral("Settings")));
-    EXPECT_TRUE(await({}, QStringLiteral("Settings")));
+    EXPECT_TRUE(await(kHeading, QStringLiteral("Settings")));
+    EXPECT_TRUE(await({}, QStringLiteral("Status: Listening")));
     EXPECT_TRUE(await(kSwitch, QStringLiteral("Trim silence")));
     EXPECT_TRUE(await(kSwitch, QStringLiteral("Remove filler words")));
+}
 
-    // The keyboard-control primer.
-    ASSERT_TRUE(clickOn(kButton, QStringLiteral("Set up pasting…")));
-    EXPECT_TRUE(await({}, QStringLiteral("Let Tolvan paste for you")));
-    EXPECT_TRUE(await(kButton, QStringLiteral("Show How")));
+// Without XTEST Tolvan can't paste, so past the microphone primer it starts on the keyboard-control
+// primer.
+TEST_P(LanguageTest, TheKeyboardControlPrimerSpeaksTheLanguage) {
+    ASSERT_NO_FATAL_FAILURE(
+        startTolvan({.displayArguments = {QStringLiteral("-extension"), QStringLiteral("XTEST")}},
+                    {{QStringLiteral("hasSeenPermissionPrimer"), true}}));
+    EXPECT_TRUE(await(kButton, QStringLiteral("Show How"))) << log();
     EXPECT_TRUE(await(kButton, QStringLiteral("Not now — just use the clipboard")));
 }
 
