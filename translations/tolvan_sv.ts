@@ -881,6 +881,14 @@ Tryck på mikrofonen under fliken Spela in för att börja.</translation>
     </message>
 </context>
 <context>
+    <name>tolvan::TranscriptFormats</name>
+    <message>
+        <source>%1s</source>
+        <extracomment>A take&apos;s length in seconds, such as 7.8s.</extracomment>
+        <translation>%1 s</translation>
+    </message>
+</context>
+<context>
     <name>tolvan::TrayIcon</name>
     <message>
         <source>Show Tolvan</source>
