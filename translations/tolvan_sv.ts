@@ -416,17 +416,6 @@ Tryck på mikrofonen under fliken Spela in för att börja.</translation>
     </message>
 </context>
 <context>
-    <name>ShortcutRecorderState</name>
-    <message>
-        <source>Include ⌘, ⌥, ⌃ or ⇧ — a plain key would stop working everywhere.</source>
-        <translation>Ta med ⌘, ⌥, ⌃ eller ⇧ – en ensam tangent skulle sluta fungera överallt.</translation>
-    </message>
-    <message>
-        <source>That key can&apos;t be used for a shortcut — try another.</source>
-        <translation>Den tangenten går inte att använda i ett kortkommando – prova en annan.</translation>
-    </message>
-</context>
-<context>
     <name>ShortcutRecorderView</name>
     <message>
         <source>⌃ Control   ⌥ Alt   ⇧ Shift   ⌘ Super</source>
@@ -806,6 +795,17 @@ Tryck på mikrofonen under fliken Spela in för att börja.</translation>
     <message>
         <source>Unavailable — in use by another app</source>
         <translation>Inte tillgängligt – används av en annan app</translation>
+    </message>
+</context>
+<context>
+    <name>tolvan::ShortcutRecorderState</name>
+    <message>
+        <source>Include ⌘, ⌥, ⌃ or ⇧ — a plain key would stop working everywhere.</source>
+        <translation>Ta med ⌘, ⌥, ⌃ eller ⇧ – en ensam tangent skulle sluta fungera överallt.</translation>
+    </message>
+    <message>
+        <source>That key can&apos;t be used for a shortcut — try another.</source>
+        <translation>Den tangenten går inte att använda i ett kortkommando – prova en annan.</translation>
     </message>
 </context>
 <context>

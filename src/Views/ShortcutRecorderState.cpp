@@ -10,11 +10,12 @@ namespace tolvan {
 
 namespace {
 
-const char* const plainKeyRejection = QT_TRANSLATE_NOOP(
-    "ShortcutRecorderState", "Include ⌘, ⌥, ⌃ or ⇧ — a plain key would stop working everywhere.");
+const char* const plainKeyRejection =
+    QT_TRANSLATE_NOOP("tolvan::ShortcutRecorderState",
+                      "Include ⌘, ⌥, ⌃ or ⇧ — a plain key would stop working everywhere.");
 // Keys the desktop's key grab has no name for: the keypad, Home, Page Up and the like.
 const char* const unusableKeyRejection = QT_TRANSLATE_NOOP(
-    "ShortcutRecorderState", "That key can't be used for a shortcut — try another.");
+    "tolvan::ShortcutRecorderState", "That key can't be used for a shortcut — try another.");
 
 constexpr Qt::KeyboardModifiers shortcutModifiers =
     Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier;
