@@ -6,7 +6,7 @@
 #include "Services/DictationTake.h"
 #include "Services/HotKeyDictationController.h"
 #include "Services/PlatformClipboard.h"
-#include "Services/SpeechTranscriberEngine.h"
+#include "Speech/SpeechTranscriber.h"
 
 #include <utility>
 
@@ -124,7 +124,7 @@ void RecordViewState::appear() {
 
 QCoro::Task<void> RecordViewState::appearTask() {
     QPointer<RecordViewState> self(this);
-    QCoro::Task<void> installing = SpeechTranscriberEngine::ensureModelInstalled();
+    QCoro::Task<void> installing = take_.speech().ensureModelInstalled();
     try {
         co_await installing;
     } catch (...) {
