@@ -25,7 +25,7 @@ Window {
     title: alerts.badgeLabel === "" ? "Tolvan" : "Tolvan " + alerts.badgeLabel
 
     Shortcut {
-        sequences: [StandardKey.Quit]
+        sequences: [StandardKey.Quit] // qmllint disable unqualified
         context: Qt.ApplicationShortcut
         onActivated: Qt.quit()
     }

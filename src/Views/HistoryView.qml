@@ -1,6 +1,7 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
-import Tolvan.DesignSystem
 import Tolvan.Views
 
 // The History tab: the list of stored transcripts, and a transcript's detail pushed over it

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -95,7 +97,7 @@ Item {
                 Text {
                     objectName: "navigationTitle"
                     Layout.fillWidth: true
-                    text: pages.currentItem ? pages.currentItem.title : ""
+                    text: pages.currentItem ? pages.currentItem.title : "" // qmllint disable
                     font: BrandFonts.brandTitle
                     color: Brand.ink
                     elide: Text.ElideRight
@@ -105,11 +107,11 @@ Item {
 
                 LabelButton {
                     objectName: "resetListButton"
-                    visible: pages.currentItem !== null && pages.currentItem.showsReset === true
+                    visible: pages.currentItem !== null && pages.currentItem.showsReset === true // qmllint disable
                     plain: true
                     tint: Brand.blush
                     text: "Reset"
-                    onClicked: pages.currentItem.resetList()
+                    onClicked: pages.currentItem.resetList() // qmllint disable
                 }
             }
         }
