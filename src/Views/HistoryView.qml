@@ -9,8 +9,8 @@ import Tolvan.Views
 Item {
     id: view
 
-    required property var historyState
-    property var notices
+    required property HistoryViewState historyState
+    property StorageNotices notices
 
     // A reopened window shows the list, unfiltered by words.
     function startAfresh() {

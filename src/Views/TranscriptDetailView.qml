@@ -13,8 +13,8 @@ import Tolvan.Views
 Item {
     id: view
 
-    required property var detailState
-    readonly property var entry: detailState.entry
+    required property TranscriptDetailState detailState
+    readonly property TranscriptEntry entry: detailState.entry
 
     signal back()
 
@@ -155,7 +155,7 @@ Item {
 
                             function takeFocus() {
                                 if (item !== null && view.detailState.editorFocused) {
-                                    item.forceActiveFocus()
+                                    item.forceActiveFocus() // qmllint disable
                                     item.cursorPosition = item.length
                                 }
                             }
