@@ -1,5 +1,6 @@
-pragma ComponentBehavior: Bound
-
+// Its components are instantiated by loaders, stacks and views that are not of this file, which
+// a bound component forbids; they reach this file's ids as unbound components do.
+// qmllint disable unqualified
 import QtQuick
 import QtQuick.Controls
 import Tolvan.Views
