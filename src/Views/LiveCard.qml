@@ -13,7 +13,7 @@ SoftCard {
     padding: 16
     radius: 18
     Accessible.role: Accessible.StaticText
-    Accessible.name: "Live transcript. " + card.text
+    Accessible.name: qsTr("Live transcript. %1").arg(card.text)
 
     ColumnLayout {
         anchors.fill: parent
@@ -23,7 +23,7 @@ SoftCard {
             spacing: 6
 
             SectionHeader {
-                title: "Live"
+                title: qsTr("Live")
                 Accessible.ignored: true
             }
 
@@ -60,7 +60,7 @@ SoftCard {
                 wrapMode: Text.Wrap
                 Accessible.ignored: true
                 // The newest words stay in view.
-                onImplicitHeightChanged: Qt.callLater(() => {
+                onImplicitHeightChanged: Qt.callLater(() => { // qmllint disable
                     const flickable = scroll.contentItem
                     flickable.contentY = Math.max(0, flickable.contentHeight - flickable.height)
                 })

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 class QKeyEvent;
 
@@ -16,6 +17,8 @@ class AppSettings;
 // key press of the app, so that none of them types, clicks or triggers anything elsewhere.
 class ShortcutRecorderState : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("A ShortcutRecorderState comes from its SettingsViewState.")
     Q_PROPERTY(QString label READ label NOTIFY shortcutChanged)
     // The label with its modifier symbols written out as the keys of this keyboard.
     Q_PROPERTY(QString spelledOut READ spelledOut NOTIFY shortcutChanged)

@@ -1,3 +1,6 @@
+// Its components are instantiated by loaders, stacks and views that are not of this file, which
+// a bound component forbids; they reach this file's ids as unbound components do.
+// qmllint disable unqualified
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -125,7 +128,7 @@ Item {
                         tint: enabled ? Brand.blush : Brand.inkTertiary
                         // The tint says it; the faded look would say it twice.
                         opacity: 1
-                        Accessible.name: "Add"
+                        Accessible.name: qsTr("Add")
                         onClicked: editor.editorState.add()
                     }
                 }
@@ -161,7 +164,7 @@ Item {
 
             Text {
                 objectName: "emptyText"
-                text: "Nothing added yet."
+                text: qsTr("Nothing added yet.")
                 font: BrandFonts.brandBody
                 color: Brand.inkSecondary
             }
@@ -246,7 +249,7 @@ Item {
 
         MenuItem {
             objectName: "deleteItem"
-            text: "Delete"
+            text: qsTr("Delete")
             onTriggered: editor.deleteSelected()
         }
     }

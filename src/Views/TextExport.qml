@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Dialogs
-import Tolvan.DesignSystem
 import Tolvan.Views
 
 // Saving a text to a file the user picks, starting in the documents folder. The text is asked
@@ -14,7 +13,7 @@ Item {
     function saveAs(fileName: string, text) {
         textToSave = text
         const suggested = TextFiles.suggestedFile(fileName)
-        dialog.currentFolder = suggested.toString().replace(/\/[^\/]*$/, "")
+        dialog.currentFolder = String(suggested).replace(/\/[^\/]*$/, "")
         dialog.selectedFile = suggested
         dialog.open()
     }
@@ -25,11 +24,11 @@ Item {
         objectName: "saveDialog"
         // Found by itself only when the window already exists as the dialog is made.
         parentWindow: exporter.Window.window
-        title: "Save as Text File"
+        title: qsTr("Save as Text File")
         fileMode: FileDialog.SaveFile
-        acceptLabel: "Save"
+        acceptLabel: qsTr("Save")
         defaultSuffix: "txt"
-        nameFilters: ["Text files (*.txt)", "All files (*)"]
+        nameFilters: [qsTr("Text files (*.txt)"), qsTr("All files (*)")]
         onAccepted: {
             const error = TextFiles.write(selectedFile, exporter.textToSave())
             if (error !== "") {
@@ -49,7 +48,7 @@ Item {
         anchors.centerIn: parent
         width: Math.min(360, parent ? parent.width - 32 : 360)
         modal: true
-        title: "Couldn't save the text file"
+        title: qsTr("Couldn't save the text file")
         standardButtons: Dialog.Ok
 
         Label {

@@ -1,3 +1,6 @@
+// Its components are instantiated by loaders, stacks and views that are not of this file, which
+// a bound component forbids; they reach this file's ids as unbound components do.
+// qmllint disable unqualified
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -11,8 +14,8 @@ import Tolvan.Views
 Item {
     id: view
 
-    required property var detailState
-    readonly property var entry: detailState.entry
+    required property TranscriptDetailState detailState
+    readonly property TranscriptEntry entry: detailState.entry
 
     signal back()
 
@@ -37,13 +40,13 @@ Item {
                 objectName: "backButton"
                 symbol: Symbols.chevronLeft
                 symbolSize: 26
-                accessibleName: "Back"
+                accessibleName: qsTr("Back")
                 onClicked: view.back()
             }
 
             Text {
                 Layout.fillWidth: true
-                text: "Transcript"
+                text: qsTr("Transcript")
                 font: BrandFonts.brandTitle
                 color: Brand.ink
                 elide: Text.ElideRight
@@ -55,7 +58,7 @@ Item {
                 id: editButton
 
                 objectName: "editButton"
-                text: view.detailState.isEditing ? "Done" : "Edit"
+                text: view.detailState.isEditing ? qsTr("Done") : qsTr("Edit")
                 implicitWidth: implicitContentWidth + leftPadding + rightPadding
                 implicitHeight: 32
                 leftPadding: 8
@@ -88,7 +91,7 @@ Item {
 
                 objectName: "moreButton"
                 symbol: Symbols.ellipsisCircle
-                accessibleName: "More"
+                accessibleName: qsTr("More")
                 onClicked: moreMenu.popup(moreButton, 0, moreButton.height)
             }
         }
@@ -153,7 +156,7 @@ Item {
 
                             function takeFocus() {
                                 if (item !== null && view.detailState.editorFocused) {
-                                    item.forceActiveFocus()
+                                    item.forceActiveFocus() // qmllint disable type
                                     item.cursorPosition = item.length
                                 }
                             }
@@ -191,7 +194,7 @@ Item {
                                 topPadding: 0
                                 bottomPadding: 0
                                 background: null
-                                Accessible.name: "Transcript, editable. " + text
+                                Accessible.name: qsTr("Transcript, editable. %1").arg(text)
                                 onTextChanged: {
                                     if (text !== view.detailState.draft) {
                                         view.detailState.draft = text
@@ -221,14 +224,14 @@ Item {
 
         SymbolMenuItem {
             objectName: "copyItem"
-            text: "Copy"
+            text: qsTr("Copy")
             symbol: Symbols.docOnDoc
             onTriggered: view.detailState.copy()
         }
 
         SymbolMenuItem {
             objectName: "shareItem"
-            text: "Share"
+            text: qsTr("Share")
             symbol: Symbols.squareAndArrowUp
             onTriggered: shareMenu.popup(moreButton, 0, moreButton.height)
         }
@@ -239,7 +242,7 @@ Item {
 
         objectName: "detailShareMenu"
         onCopyChosen: view.detailState.copyToShare()
-        onSaveChosen: textExport.saveAs("Transcript.txt", () => view.detailState.currentText)
+        onSaveChosen: textExport.saveAs(qsTr("Transcript.txt"), () => view.detailState.currentText)
     }
 
     TextExport {
@@ -247,7 +250,7 @@ Item {
     }
 
     Shortcut {
-        sequences: [StandardKey.Back]
+        sequences: [StandardKey.Back] // qmllint disable unqualified
         enabled: view.visible
         onActivated: view.back()
     }
