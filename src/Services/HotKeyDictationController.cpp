@@ -36,8 +36,11 @@ void HotKeyDictationController::registerHotKey() {
         return;
     }
     if (!GlobalHotKey::isAvailable()) {
-        // Nobody holds the shortcut; the session has no key grabs to offer (Wayland without X).
-        setErrorMessage(GlobalHotKey::unavailableReason());
+        // The session has no key grabs to offer (Wayland without X): unless the desktop's own
+        // keybinding runs the toggle, say what the user can do instead.
+        setErrorMessage(desktopHoldsShortcut_
+                            ? std::nullopt
+                            : std::optional<QString>(GlobalHotKey::unavailableReason()));
         return;
     }
     const DictationShortcut shortcut = settings_.dictationShortcut();
@@ -55,6 +58,23 @@ void HotKeyDictationController::registerHotKey() {
         hotKey_.reset();
         setErrorMessage(QStringLiteral("Another app is already using ") + shortcut.label +
                         QStringLiteral("."));
+    }
+}
+
+void HotKeyDictationController::setDesktopHoldsShortcut(bool holds) {
+    if (desktopHoldsShortcut_ == holds) {
+        return;
+    }
+    desktopHoldsShortcut_ = holds;
+    if (hotKey_ || GlobalHotKey::isAvailable() || !settings_.globalHotKeyEnabled()) {
+        return;
+    }
+    // Only the text about the missing shortcut changes; another error stays.
+    const QString missing = GlobalHotKey::unavailableReason();
+    if (holds && errorMessage_ == missing) {
+        setErrorMessage(std::nullopt);
+    } else if (!holds && !errorMessage_) {
+        setErrorMessage(missing);
     }
 }
 

@@ -75,6 +75,7 @@ SettingsViewState::SettingsViewState(AppSettings& settings,
         desktopKeybindingWritten_ = desktopKeybinding_->isWritten();
     }
     setHotKeyController(hotKeyController);
+    tellControllerWhoHoldsTheShortcut();
     updateHotKeyStatus();
 }
 
@@ -122,6 +123,7 @@ void SettingsViewState::globalHotKeyToggled() {
     if (!settings_.globalHotKeyEnabled() && desktopKeybindingWritten_) {
         desktopKeybinding_->remove();
         desktopKeybindingWritten_ = false;
+        tellControllerWhoHoldsTheShortcut();
     }
     if (hotKeyController_) {
         if (settings_.globalHotKeyEnabled()) {
@@ -159,7 +161,14 @@ void SettingsViewState::addDesktopKeybinding() {
     }
     desktopKeybindingError_ = desktopKeybinding_->write(settings_.dictationShortcut());
     desktopKeybindingWritten_ = desktopKeybindingError_.isEmpty();
+    tellControllerWhoHoldsTheShortcut();
     updateHotKeyStatus();
+}
+
+void SettingsViewState::tellControllerWhoHoldsTheShortcut() {
+    if (hotKeyController_ && offersDesktopKeybinding()) {
+        hotKeyController_->setDesktopHoldsShortcut(desktopKeybindingWritten_);
+    }
 }
 
 void SettingsViewState::copyConfigurationLine() {

@@ -117,6 +117,10 @@ protected:
         return desktop.property(QStringLiteral("DeliveryCount")).toLongLong();
     }
 
+    QString errorMessage() const {
+        return desktop.property(QStringLiteral("ErrorMessage")).toString();
+    }
+
     QString ownBindingKey(const QString& key) const {
         return desktop.gsettings({QStringLiteral("get"),
                                   kMediaKeys + QStringLiteral(".custom-keybinding:") + kOwnBinding,
@@ -129,9 +133,12 @@ protected:
         EXPECT_TRUE(activate(kTab, QStringLiteral("Settings"))) << log();
         EXPECT_TRUE(
             eventually([&] { return isShown(QStringLiteral("Status: Not yet added to GNOME")); }));
+        EXPECT_TRUE(errorMessage().contains(QStringLiteral("Add to GNOME Shortcuts")));
         EXPECT_TRUE(activate(kButton, QStringLiteral("Add to GNOME Shortcuts"))) << log();
         EXPECT_TRUE(eventually(
             [&] { return isShown(QStringLiteral("Status: In GNOME's keyboard shortcuts")); }));
+        // The shortcut works now: nothing is amiss.
+        EXPECT_EQ(errorMessage(), QString());
         EXPECT_TRUE(desktop
                         .gsettings({QStringLiteral("get"), kMediaKeys,
                                     QStringLiteral("custom-keybindings")})
