@@ -26,8 +26,20 @@ public:
     uint32_t carbonModifiers = 0;
     QString label;
 
-    // Option-Space.
-    static DictationShortcut defaultShortcut() { return {49, 2048, QStringLiteral("⌥Space")}; }
+    // Control-Alt-Space. Alt+Space opens the window menu on GNOME, Xfce and Cinnamon and KRunner
+    // on Plasma, so a first start there could not take it. No stock binding of Debian 12 uses
+    // Control-Alt-Space; checked: org.gnome.desktop.wm.keybindings.gschema.xml,
+    // org.gnome.mutter.gschema.xml, org.gnome.mutter.wayland.gschema.xml,
+    // org.gnome.shell.gschema.xml, org.gnome.settings-daemon.plugins.media-keys.gschema.xml,
+    // kglobalaccel/org.kde.krunner.desktop (plasma-workspace), KWin 5.27's built-in defaults,
+    // xfce4-keyboard-shortcuts.xml (libxfce4ui-common, xfwm4's keys included),
+    // org.cinnamon.desktop.keybindings{,.wm,.media-keys}.gschema.xml,
+    // org.cinnamon.muffin*.gschema.xml and
+    // org.cinnamon.settings-daemon.plugins.media-keys.gschema.xml. Control+Space alone is left to
+    // input methods.
+    static DictationShortcut defaultShortcut() {
+        return {49, controlModifier | optionModifier, QStringLiteral("⌃⌥Space")};
+    }
 
     // The shortcut of a key pressed in our own window with its modifiers (Alt is option, Meta
     // is command). Nothing when none of Control, Alt, Shift and Meta is held, and nothing for a

@@ -62,7 +62,7 @@ struct Toggle {
 };
 
 const Toggle kToggles[] = {
-    {QStringLiteral("Dictate with ⌥Space anywhere"), QStringLiteral("globalHotKeyEnabled")},
+    {QStringLiteral("Dictate with ⌃⌥Space anywhere"), QStringLiteral("globalHotKeyEnabled")},
     {QStringLiteral("Trim silence"), QStringLiteral("trimSilence")},
     {QStringLiteral("Remove filler words"), QStringLiteral("removeFillerWords")},
 };
@@ -469,11 +469,11 @@ TEST_F(HistorySettingsTest, SwitchedOffSettingsStaySoAfterARestart) {
     EXPECT_FALSE(desktop.property(kIsHotKeyRegistered).toBool());
 }
 
-TEST_F(HistorySettingsTest, ARecordedShortcutTakesOverFromAltSpace) {
+TEST_F(HistorySettingsTest, ARecordedShortcutTakesOverFromTheDefault) {
     const QString speech = desktop.recordSentence(QStringLiteral("sentence"), kSentences[0]);
     ASSERT_FALSE(speech.isEmpty());
     ASSERT_TRUE(clickOn(kTab, QStringLiteral("Settings")));
-    ASSERT_TRUE(clickOn(kButton, QStringLiteral("Shortcut Alt+Space")));
+    ASSERT_TRUE(clickOn(kButton, QStringLiteral("Shortcut Control+Alt+Space")));
     ASSERT_TRUE(await(kButton, QStringLiteral("Press keys…")));
     ASSERT_TRUE(desktop.pressKeys(QStringLiteral("ctrl+alt+d")));
 
@@ -485,7 +485,7 @@ TEST_F(HistorySettingsTest, ARecordedShortcutTakesOverFromAltSpace) {
     EXPECT_EQ(preference(QStringLiteral("hotKeyModifiers")), QJsonValue(4096 + 2048));
     EXPECT_TRUE(eventually([&] { return desktop.property(kIsHotKeyRegistered).toBool(); }));
 
-    // Alt+Space is no longer Tolvan's: it reaches the app in front, which types a space.
+    // Control+Alt+Space is no longer Tolvan's: it reaches the app in front, which types a space.
     ASSERT_TRUE(desktop.openTextField());
     ASSERT_TRUE(desktop.pressShortcut());
     EXPECT_TRUE(eventually([&] { return desktop.textFieldText() == QStringLiteral(" "); }))

@@ -1,4 +1,5 @@
 #include "Linux/X11HotKeyService.h"
+#include "Services/DictationShortcut.h"
 #include "Services/GlobalHotKey.h"
 #include "Services/KeyCodeTable.h"
 
@@ -213,6 +214,19 @@ TEST_F(X11GlobalHotKey, CombinationHeldByAnotherClientIsRefused) {
     const auto hotKey = GlobalHotKey::create(optionSpaceCode, option, presses.callback());
     ASSERT_TRUE(hotKey);
     ASSERT_TRUE(xdotool({"key", "alt+space"}));
+    EXPECT_EQ(presses.settledCount(1), 1);
+}
+
+// As on a stock GNOME on Xorg, where the window manager holds Alt+Space for the window menu.
+TEST_F(X11GlobalHotKey, DefaultShortcutRegistersBesideTheWindowMenusAltSpace) {
+    const ForeignGrab windowMenu;
+    ASSERT_TRUE(windowMenu.isHeld());
+    Presses presses;
+    const tolvan::DictationShortcut shortcut = tolvan::DictationShortcut::defaultShortcut();
+    const auto hotKey =
+        GlobalHotKey::create(shortcut.keyCode, shortcut.carbonModifiers, presses.callback());
+    ASSERT_TRUE(hotKey);
+    ASSERT_TRUE(xdotool({"key", "ctrl+alt+space"}));
     EXPECT_EQ(presses.settledCount(1), 1);
 }
 

@@ -99,7 +99,7 @@ TEST_F(AppSettingsTest, AFreshStoreGivesTheDefaults) {
         EXPECT_EQ(settings.property(preference.name), preference.defaultValue) << preference.name;
     }
     EXPECT_EQ(settings.dictationShortcut(),
-              (DictationShortcut{49, 2048, QStringLiteral("⌥Space")}));
+              (DictationShortcut{49, 4096 | 2048, QStringLiteral("⌃⌥Space")}));
 }
 
 TEST_F(AppSettingsTest, OnlyAStoredValueOfTheRightTypeReplacesTheDefault) {
@@ -201,11 +201,11 @@ TEST_F(AppSettingsTest, TheShortcutIsWrittenAsThreeValuesAndAnnouncedWhenAnyPart
     EXPECT_EQ(changed.count(), 0);
     using Write = std::pair<QString, PreferenceValue>;
     EXPECT_EQ(store.writes, (std::vector<Write>{{"hotKeyKeyCode", qint64(49)},
-                                                {"hotKeyModifiers", qint64(2048)},
-                                                {"hotKeyLabel", QStringLiteral("⌥Space")}}));
+                                                {"hotKeyModifiers", qint64(4096 | 2048)},
+                                                {"hotKeyLabel", QStringLiteral("⌃⌥Space")}}));
 
     DictationShortcut relabelled = DictationShortcut::defaultShortcut();
-    relabelled.label = QStringLiteral("Alt+Space");
+    relabelled.label = QStringLiteral("Ctrl+Alt+Space");
     settings.setDictationShortcut(relabelled);
     EXPECT_EQ(changed.count(), 1);
 

@@ -112,8 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
     Shortcuts, ShortcutFromKeyEvent,
     testing::Values(
         EventCase{"ShiftA", Qt::Key_A, Qt::ShiftModifier, shortcut(0, shift, "⇧A")},
-        EventCase{"OptionSpaceIsTheDefault", Qt::Key_Space, Qt::AltModifier,
-                  DictationShortcut::defaultShortcut()},
+        EventCase{"ControlOptionSpaceIsTheDefault", Qt::Key_Space,
+                  Qt::ControlModifier | Qt::AltModifier, DictationShortcut::defaultShortcut()},
         EventCase{"ControlShiftF1", Qt::Key_F1, Qt::ControlModifier | Qt::ShiftModifier,
                   shortcut(122, 4608, "⌃⇧F1")},
         EventCase{"CommandLeftArrow", Qt::Key_Left, Qt::MetaModifier, shortcut(123, 256, "⌘←")},

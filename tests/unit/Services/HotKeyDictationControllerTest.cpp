@@ -664,7 +664,7 @@ TEST_F(HotKeyDictationControllerTest, ARefusedShortcutIsNamedAndTriedAgainOnTheN
         DictationShortcut shortcut;
         std::string message;
     } cases[] = {
-        {DictationShortcut::defaultShortcut(), "Another app is already using ⌥Space."},
+        {DictationShortcut::defaultShortcut(), "Another app is already using ⌃⌥Space."},
         {{2, 4096 | 256, QStringLiteral("⌃⌘D")}, "Another app is already using ⌃⌘D."},
     };
     for (const auto& c : cases) {

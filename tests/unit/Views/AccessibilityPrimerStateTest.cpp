@@ -117,7 +117,7 @@ TEST_F(AccessibilityPrimerStateTest, RelaunchStartsANewInstanceAndQuitsAndShowIn
 
 TEST_F(AccessibilityPrimerStateTest, NamesTheCurrentShortcut) {
     auto primer = open();
-    EXPECT_EQ(primer->shortcutLabel(), QStringLiteral("⌥Space"));
+    EXPECT_EQ(primer->shortcutLabel(), QStringLiteral("⌃⌥Space"));
     QSignalSpy changes(primer.get(), &AccessibilityPrimerState::shortcutLabelChanged);
 
     settings.setDictationShortcut({2, DictationShortcut::controlModifier, QStringLiteral("⌃D")});
@@ -146,7 +146,7 @@ TEST_F(AccessibilityPrimerStateTest, TheStepsAreThoseOfThisSessionsWayToPaste) {
         {"X11", PasteMechanism::x11Keystrokes, QStringLiteral("runs on X11"),
          QStringLiteral("GNOME and KDE Plasma ask you once")},
         {"remote desktop portal", PasteMechanism::remoteDesktopPortal,
-         QStringLiteral("Press ⌥Space in any app"), QStringLiteral("wait on the clipboard")},
+         QStringLiteral("Press ⌃⌥Space in any app"), QStringLiteral("wait on the clipboard")},
         {"virtual keyboard", PasteMechanism::virtualKeyboard, QStringLiteral("virtual keyboard"),
          QStringLiteral("wait on the clipboard")},
         {"none", PasteMechanism::none, QStringLiteral("a session where apps may paste"),

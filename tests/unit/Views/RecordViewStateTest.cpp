@@ -689,7 +689,7 @@ TEST_F(RecordViewStateTest, AHotKeyTakeShowsOnTheScreenAndItsDeliveryBecomesTheL
     ASSERT_TRUE(eventually([this] { return controller.deliveryCount() == 1 && isIdle(); }));
 
     EXPECT_EQ(phases, (Phases{RecordPhase::Recording, RecordPhase::Processing, RecordPhase::Idle}));
-    EXPECT_EQ(statuses, (Texts{QStringLiteral("Dictating with ⌥Space — press again to finish"),
+    EXPECT_EQ(statuses, (Texts{QStringLiteral("Dictating with ⌃⌥Space — press again to finish"),
                                QStringLiteral("Dictating with ⌃D — press again to finish"),
                                transcribing, QStringLiteral("Pasted into the frontmost app")}));
     EXPECT_EQ(screen.lastTranscript(), goodMorning);

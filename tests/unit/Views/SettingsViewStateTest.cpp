@@ -376,7 +376,7 @@ TEST_F(SettingsViewStateTest, TheStatusRowSaysWhichMechanismCarriesTheShortcutAn
          {}},
         {"sway", ShortcutMechanism::compositorBinding, false,
          QStringLiteral("Set in your compositor's configuration"), QStringLiteral("Add this line"),
-         QStringLiteral("bind ⌥Space")},
+         QStringLiteral("bind ⌃⌥Space")},
         {"none",
          ShortcutMechanism::none,
          false,
