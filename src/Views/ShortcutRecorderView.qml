@@ -16,9 +16,8 @@ ColumnLayout {
     // Recording ends when the control leaves the screen, so no key press is kept from the app.
     readonly property bool shown: visible && Window.window !== null && Window.window.visible
     readonly property real captionPoints: BrandFonts.brandCaption.pointSize
-    // The label's symbols name another keyboard's keys, so the key cap spells them out.
-    readonly property string keyCapToolTip: recording ? "⌃ Control   ⌥ Alt   ⇧ Shift   ⌘ Super"
-                                                      : recorderState.spelledOut
+    readonly property string keyCapToolTip: recording ? "Hold Ctrl, Alt, Shift or Meta and press a key"
+                                                      : "Click to record a new shortcut"
 
     onShownChanged: {
         if (!shown) {
@@ -49,8 +48,7 @@ ColumnLayout {
             font.family: BrandFonts.brandBody.family
             font.pointSize: BrandFonts.brandBody.pointSize
             font.weight: Font.DemiBold
-            Accessible.name: recorder.recording ? text
-                                                : "Shortcut " + recorder.recorderState.spelledOut
+            Accessible.name: recorder.recording ? text : "Shortcut " + recorder.recorderState.label
             Accessible.description: "Click to record a new shortcut"
             ToolTip.visible: hovered
             ToolTip.delay: 600

@@ -62,7 +62,7 @@ struct Toggle {
 };
 
 const Toggle kToggles[] = {
-    {QStringLiteral("Dictate with ⌃⌥Space anywhere"), QStringLiteral("globalHotKeyEnabled")},
+    {QStringLiteral("Dictate with Ctrl+Alt+Space anywhere"), QStringLiteral("globalHotKeyEnabled")},
     {QStringLiteral("Trim silence"), QStringLiteral("trimSilence")},
     {QStringLiteral("Remove filler words"), QStringLiteral("removeFillerWords")},
 };
@@ -473,16 +473,14 @@ TEST_F(HistorySettingsTest, ARecordedShortcutTakesOverFromTheDefault) {
     const QString speech = desktop.recordSentence(QStringLiteral("sentence"), kSentences[0]);
     ASSERT_FALSE(speech.isEmpty());
     ASSERT_TRUE(clickOn(kTab, QStringLiteral("Settings")));
-    ASSERT_TRUE(clickOn(kButton, QStringLiteral("Shortcut Control+Alt+Space")));
+    ASSERT_TRUE(clickOn(kButton, QStringLiteral("Shortcut Ctrl+Alt+Space")));
     ASSERT_TRUE(await(kButton, QStringLiteral("Press keys…")));
     ASSERT_TRUE(desktop.pressKeys(QStringLiteral("ctrl+alt+d")));
 
-    EXPECT_TRUE(await(kButton, QStringLiteral("Shortcut Control+Alt+D")));
-    EXPECT_TRUE(await(kSwitch, QStringLiteral("Dictate with ⌃⌥D anywhere")));
-    EXPECT_EQ(preference(QStringLiteral("hotKeyLabel")), QJsonValue(QStringLiteral("⌃⌥D")));
-    EXPECT_EQ(preference(QStringLiteral("hotKeyKeyCode")), QJsonValue(2));
-    // Control and option.
-    EXPECT_EQ(preference(QStringLiteral("hotKeyModifiers")), QJsonValue(4096 + 2048));
+    EXPECT_TRUE(await(kButton, QStringLiteral("Shortcut Ctrl+Alt+D")));
+    EXPECT_TRUE(await(kSwitch, QStringLiteral("Dictate with Ctrl+Alt+D anywhere")));
+    EXPECT_EQ(preference(QStringLiteral("dictationShortcut")),
+              QJsonValue(QStringLiteral("Ctrl+Alt+D")));
     EXPECT_TRUE(eventually([&] { return desktop.property(kIsHotKeyRegistered).toBool(); }));
 
     // Control+Alt+Space is no longer Tolvan's: it reaches the app in front, which types a space.

@@ -407,7 +407,12 @@ TEST_F(HotKeyDictationControllerTest, ShowsWhatBecameOfTheTake) {
          QStringLiteral("Good morning. "),
          {},
          false},
-        {"both fail", true, true, {finalGoodMorning}, std::nullopt, "errorMessage decoder broke",
+        {"both fail",
+         true,
+         true,
+         {finalGoodMorning},
+         std::nullopt,
+         "errorMessage decoder broke",
          true},
         // Empty text is what the session heard, not a failure.
         {"live hears nothing", false, false, {}, std::nullopt, noSpeech, false},
@@ -664,8 +669,9 @@ TEST_F(HotKeyDictationControllerTest, ARefusedShortcutIsNamedAndTriedAgainOnTheN
         DictationShortcut shortcut;
         std::string message;
     } cases[] = {
-        {DictationShortcut::defaultShortcut(), "Another app is already using ⌃⌥Space."},
-        {{2, 4096 | 256, QStringLiteral("⌃⌘D")}, "Another app is already using ⌃⌘D."},
+        {DictationShortcut::defaultShortcut(), "Another app is already using Ctrl+Alt+Space."},
+        {{2, 4096 | 256, QStringLiteral("Ctrl+Meta+D")},
+         "Another app is already using Ctrl+Meta+D."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -707,7 +713,7 @@ TEST_F(HotKeyDictationControllerTest, ASessionWithoutGlobalShortcutsSaysSoAndGra
 
 TEST_F(HotKeyDictationControllerTest, ANewShortcutIsGrabbedOnlyAfterUnregistering) {
     controller.registerHotKey();
-    settings.setDictationShortcut({2, 4096, QStringLiteral("⌃D")});
+    settings.setDictationShortcut({2, 4096, QStringLiteral("Ctrl+D")});
 
     controller.registerHotKey();
     ASSERT_EQ(hotKeys.grabs.size(), 1u);

@@ -682,16 +682,18 @@ TEST_F(RecordViewStateTest, AHotKeyTakeShowsOnTheScreenAndItsDeliveryBecomesTheL
         const float level = recorder.level();
         return level > 0.0f && screen.displayLevel() == level;
     }));
-    settings.setDictationShortcut({2, DictationShortcut::controlModifier, QStringLiteral("⌃D")});
+    settings.setDictationShortcut(
+        {2, DictationShortcut::controlModifier, QStringLiteral("Ctrl+D")});
 
     QTest::qWait(kSpokenMs);
     controller.toggle();
     ASSERT_TRUE(eventually([this] { return controller.deliveryCount() == 1 && isIdle(); }));
 
     EXPECT_EQ(phases, (Phases{RecordPhase::Recording, RecordPhase::Processing, RecordPhase::Idle}));
-    EXPECT_EQ(statuses, (Texts{QStringLiteral("Dictating with ⌃⌥Space — press again to finish"),
-                               QStringLiteral("Dictating with ⌃D — press again to finish"),
-                               transcribing, QStringLiteral("Pasted into the frontmost app")}));
+    EXPECT_EQ(statuses,
+              (Texts{QStringLiteral("Dictating with Ctrl+Alt+Space — press again to finish"),
+                     QStringLiteral("Dictating with Ctrl+D — press again to finish"), transcribing,
+                     QStringLiteral("Pasted into the frontmost app")}));
     EXPECT_EQ(screen.lastTranscript(), goodMorning);
     EXPECT_EQ(screen.lastEntry(), controller.lastEntry());
     EXPECT_FALSE(screen.showsLiveCard());

@@ -122,7 +122,8 @@ protected:
 };
 
 TEST_F(SettingsScreenTest, TheShortcutSwitchRegistersAndTheStatusRowFollows) {
-    EXPECT_EQ(text(item("globalHotKeyToggle")), QStringLiteral("Dictate with ⌃⌥Space anywhere"));
+    EXPECT_EQ(text(item("globalHotKeyToggle")),
+              QStringLiteral("Dictate with Ctrl+Alt+Space anywhere"));
     EXPECT_EQ(rowValue("hotKeyStatusRow"), QStringLiteral("Listening"));
 
     click(findItem(item("globalHotKeyToggle"), "switch"));

@@ -201,7 +201,7 @@ TEST_F(SettingsViewStateTest, BeforeTheControllerExistsOnlyTheSettingsChange) {
     recordControlOptionD(*screen);
 
     EXPECT_EQ(settings.dictationShortcut(),
-              (DictationShortcut{2, 4096 | 2048, QStringLiteral("⌃⌥D")}));
+              (DictationShortcut{2, 4096 | 2048, QStringLiteral("Ctrl+Alt+D")}));
     EXPECT_EQ(hotKeys.registerCount, 0);
     EXPECT_EQ(screen->hotKeyStatus(), starting);
 
@@ -237,7 +237,7 @@ TEST_F(SettingsViewStateTest, ARecordedShortcutIsOnlyStoredWhileTheSwitchIsOff) 
 
     recordControlOptionD(*screen);
 
-    EXPECT_EQ(settings.dictationShortcut().label, QStringLiteral("⌃⌥D"));
+    EXPECT_EQ(settings.dictationShortcut().label, QStringLiteral("Ctrl+Alt+D"));
     EXPECT_EQ(hotKeys.registerCount, registrations);
     EXPECT_TRUE(hotKeys.grabs.empty());
     EXPECT_EQ(screen->hotKeyStatus(), off);
@@ -376,7 +376,7 @@ TEST_F(SettingsViewStateTest, TheStatusRowSaysWhichMechanismCarriesTheShortcutAn
          {}},
         {"sway", ShortcutMechanism::compositorBinding, false,
          QStringLiteral("Set in your compositor's configuration"), QStringLiteral("Add this line"),
-         QStringLiteral("bind ⌃⌥Space")},
+         QStringLiteral("bind Ctrl+Alt+Space")},
         {"none",
          ShortcutMechanism::none,
          false,
@@ -416,11 +416,11 @@ TEST_F(SettingsViewStateTest, TheConfigurationLineFollowsTheRecorderAndIsCopied)
     QSignalSpy changes(screen.get(), &SettingsViewState::hotKeyStatusChanged);
 
     recordControlOptionD(*screen);
-    EXPECT_EQ(screen->configurationLine(), QStringLiteral("bind ⌃⌥D"));
+    EXPECT_EQ(screen->configurationLine(), QStringLiteral("bind Ctrl+Alt+D"));
     EXPECT_EQ(changes.count(), 1);
 
     screen->copyConfigurationLine();
-    EXPECT_EQ(log.back(), "clipboard bind ⌃⌥D");
+    EXPECT_EQ(log.back(), "clipboard bind Ctrl+Alt+D");
 }
 
 TEST_F(SettingsViewStateTest,
@@ -439,7 +439,7 @@ TEST_F(SettingsViewStateTest,
     EXPECT_EQ(screen->hotKeyStatus(), QStringLiteral("In GNOME's keyboard shortcuts"));
 
     recordControlOptionD(*screen);
-    EXPECT_EQ(desktopKeybinding.written->label, QStringLiteral("⌃⌥D"));
+    EXPECT_EQ(desktopKeybinding.written->label, QStringLiteral("Ctrl+Alt+D"));
 
     settings.setGlobalHotKeyEnabled(false);
     EXPECT_FALSE(desktopKeybinding.written.has_value());
