@@ -8,8 +8,6 @@ AudioRecorderError::AudioRecorderError(Case errorCase)
 
 QString AudioRecorderError::description() const {
     switch (case_) {
-    case Case::microphoneDenied:
-        return QStringLiteral("Microphone access is required to record speech.");
     case Case::missingInput:
         return QStringLiteral("No microphone input was found.");
     case Case::converterUnavailable:

@@ -10,7 +10,7 @@ namespace tolvan {
 // A capture failure the user is told about; the description is the message shown.
 class AudioRecorderError : public std::exception {
 public:
-    enum class Case { microphoneDenied, missingInput, converterUnavailable };
+    enum class Case { missingInput, converterUnavailable };
 
     explicit AudioRecorderError(Case errorCase);
 

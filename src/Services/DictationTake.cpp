@@ -51,16 +51,16 @@ QCoro::Task<TakeStart> DictationTake::start(TakeOrigin origin, LiveText onLiveTe
     setState(origin, false);
     QPointer<DictationTake> self(this);
 
-    QCoro::Task<bool> asking = microphone_.request();
-    const bool granted = co_await asking;
+    QCoro::Task<MicrophoneCheck> asking = microphone_.request();
+    const MicrophoneCheck check = co_await asking;
     if (!self) {
-        co_return TakeStart{TakeStart::Kind::microphoneDenied, QString()};
+        co_return TakeStart{TakeStart::Kind::recorderRefused, QString()};
     }
-    if (!granted) {
+    if (check != MicrophoneCheck::available) {
         setState(std::nullopt, false);
-        co_return TakeStart{
-            TakeStart::Kind::microphoneDenied,
-            AudioRecorderError(AudioRecorderError::Case::microphoneDenied).description()};
+        co_return TakeStart{check == MicrophoneCheck::noSoundServer ? TakeStart::Kind::noSoundServer
+                                                                    : TakeStart::Kind::noMicrophone,
+                            QString()};
     }
 
     if (standby_.session && standby_.session->vocabulary() == settings_.vocabularyInUse()) {

@@ -5,6 +5,7 @@
 #include "Services/DictationTake.h"
 #include "Services/GlobalHotKey.h"
 #include "Services/PlatformAlerts.h"
+#include "Services/PlatformHotKeyService.h"
 #include "Services/SystemTextInjector.h"
 
 #include <utility>
@@ -42,19 +43,26 @@ void HotKeyDictationController::registerHotKey() {
     }
     const DictationShortcut shortcut = settings_.dictationShortcut();
     QPointer<HotKeyDictationController> self(this);
-    hotKey_ = GlobalHotKey::create(shortcut.keyCode, shortcut.carbonModifiers, [self] {
-        if (self) {
-            self->toggle();
-        }
-    });
+    HotKeyRegistration registration = HotKeyRegistration::registered;
+    hotKey_ = GlobalHotKey::create(
+        shortcut.keyCode, shortcut.carbonModifiers,
+        [self] {
+            if (self) {
+                self->toggle();
+            }
+        },
+        &registration);
     setIsHotKeyRegistered(hotKey_ && hotKey_->isRegistered());
     if (isHotKeyRegistered_) {
         setErrorMessage(std::nullopt);
     } else {
         // Absent again, so that the next call tries again.
         hotKey_.reset();
-        setErrorMessage(QStringLiteral("Another app is already using ") + shortcut.label +
-                        QStringLiteral("."));
+        setErrorMessage(registration == HotKeyRegistration::keyNotOnLayout
+                            ? tr("Your keyboard layout has no key for %1. Record another "
+                                 "shortcut.")
+                                  .arg(shortcut.label)
+                            : tr("Another app is already using %1.").arg(shortcut.label));
     }
 }
 
@@ -122,7 +130,12 @@ QCoro::Task<void> HotKeyDictationController::start() {
     case TakeStart::Kind::busy:
         fail(kWindowRecording);
         co_return;
-    case TakeStart::Kind::microphoneDenied:
+    case TakeStart::Kind::noSoundServer:
+        fail(tr("The sound server (PulseAudio or PipeWire) can't be reached."));
+        co_return;
+    case TakeStart::Kind::noMicrophone:
+        fail(tr("No microphone input was found."));
+        co_return;
     case TakeStart::Kind::recorderRefused:
         fail(started.reason);
         co_return;

@@ -210,7 +210,8 @@ QCoro::Task<void> RecordViewState::startRecording() {
         co_return;
     }
     isStarting_ = false;
-    setMicDenied(started.kind == TakeStart::Kind::microphoneDenied);
+    setMicDenied(started.kind == TakeStart::Kind::noSoundServer ||
+                 started.kind == TakeStart::Kind::noMicrophone);
     switch (started.kind) {
     case TakeStart::Kind::started:
         break;
@@ -218,7 +219,14 @@ QCoro::Task<void> RecordViewState::startRecording() {
         stopWhenStarted_ = false;
         setErrorMessage(kHotKeyTakeRecording);
         co_return;
-    case TakeStart::Kind::microphoneDenied:
+    case TakeStart::Kind::noSoundServer:
+        stopWhenStarted_ = false;
+        setErrorMessage(tr("The sound server (PulseAudio or PipeWire) can't be reached."));
+        co_return;
+    case TakeStart::Kind::noMicrophone:
+        stopWhenStarted_ = false;
+        setErrorMessage(tr("No microphone input was found."));
+        co_return;
     case TakeStart::Kind::recorderRefused:
         stopWhenStarted_ = false;
         setErrorMessage(started.reason);

@@ -511,9 +511,12 @@ TEST_F(RecordViewStateTest, ARefusedStartShowsWhyAndTheNextStartClearsIt) {
                  [this] { return !controller.isDictating() && !controller.isFinalizing(); }));
          },
          hotKeyTakeRecording, false},
-        {"microphone refused", [this] { microphone.granted = false; },
-         [this] { microphone.granted = true; },
-         QStringLiteral("Microphone access is required to record speech."), true},
+        {"no sound server", [this] { microphone.answer = MicrophoneCheck::noSoundServer; },
+         [this] { microphone.answer = MicrophoneCheck::available; },
+         QStringLiteral("The sound server (PulseAudio or PipeWire) can't be reached."), true},
+        {"no input at the sound server", [this] { microphone.answer = MicrophoneCheck::noInput; },
+         [this] { microphone.answer = MicrophoneCheck::available; },
+         QStringLiteral("No microphone input was found."), true},
         {"no microphone input",
          [this] {
              audio.input = {48000.0, 0};

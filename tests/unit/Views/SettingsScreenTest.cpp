@@ -132,7 +132,7 @@ TEST_F(SettingsScreenTest, TheShortcutSwitchRegistersAndTheStatusRowFollows) {
     EXPECT_TRUE(hotKeys.grabs.empty());
     EXPECT_EQ(rowValue("hotKeyStatusRow"), QStringLiteral("Off"));
 
-    hotKeys.taken.insert({49, 2048});
+    hotKeys.taken.insert({49, 4096 | 2048});
     click(findItem(item("globalHotKeyToggle"), "switch"));
 
     EXPECT_TRUE(settings.globalHotKeyEnabled());

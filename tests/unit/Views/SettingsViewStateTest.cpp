@@ -27,8 +27,8 @@ const QString starting = QStringLiteral("Starting…");
 const QString listening = QStringLiteral("Listening");
 const QString unavailable = QStringLiteral("Unavailable — in use by another app");
 
-// Option-Space, as the desktop is asked to grab it.
-const std::pair<uint32_t, uint32_t> optionSpace{49, 2048};
+// Control-Alt-Space, the default, as the desktop is asked to grab it.
+const std::pair<uint32_t, uint32_t> controlAltSpace{49, 4096 | 2048};
 // Control-Option-D.
 const std::pair<uint32_t, uint32_t> controlOptionD{2, 4096 | 2048};
 
@@ -123,9 +123,9 @@ TEST_F(SettingsViewStateTest, StatusAndPermissionRowsUnderEveryCondition) {
         {"off, shortcut taken", false, true, true, true, true, off, true, {}},
         {"off, no controller yet", false, false, false, true, true, off, true, {}},
         {"on, no controller yet", true, false, false, true, true, starting, true, {}},
-        {"on, registered", true, true, false, true, true, listening, true, {optionSpace}},
+        {"on, registered", true, true, false, true, true, listening, true, {controlAltSpace}},
         {"on, refused", true, true, true, true, true, unavailable, true, {}},
-        {"no keystrokes", true, true, false, false, true, listening, false, {optionSpace}},
+        {"no keystrokes", true, true, false, false, true, listening, false, {controlAltSpace}},
         {"no keystrokes, no pausing",
          true,
          true,
@@ -134,14 +134,14 @@ TEST_F(SettingsViewStateTest, StatusAndPermissionRowsUnderEveryCondition) {
          false,
          listening,
          false,
-         {optionSpace}},
+         {controlAltSpace}},
     };
     for (const ConditionCase& c : cases) {
         SCOPED_TRACE(c.name);
         controller.unregisterHotKey();
         hotKeys.taken.clear();
         if (c.shortcutTaken) {
-            hotKeys.taken.insert(optionSpace);
+            hotKeys.taken.insert(controlAltSpace);
         }
         settings.setGlobalHotKeyEnabled(false);
         settings.setPausePlaybackWhileRecording(c.pausePlaybackWhileRecording);
@@ -218,7 +218,7 @@ TEST_F(SettingsViewStateTest, BeforeTheControllerExistsOnlyTheSettingsChange) {
 TEST_F(SettingsViewStateTest, ARecordedShortcutReplacesTheRegisteredOneAtOnce) {
     auto screen = makeScreen(&controller);
     controller.registerHotKey();
-    ASSERT_EQ(grabbed(), (std::vector{optionSpace}));
+    ASSERT_EQ(grabbed(), (std::vector{controlAltSpace}));
 
     recordControlOptionD(*screen);
 
@@ -227,7 +227,7 @@ TEST_F(SettingsViewStateTest, ARecordedShortcutReplacesTheRegisteredOneAtOnce) {
 
     // Reset is a recording of the default shortcut.
     screen->shortcutRecorder()->reset();
-    EXPECT_EQ(grabbed(), (std::vector{optionSpace}));
+    EXPECT_EQ(grabbed(), (std::vector{controlAltSpace}));
 }
 
 TEST_F(SettingsViewStateTest, ARecordedShortcutIsOnlyStoredWhileTheSwitchIsOff) {
@@ -258,21 +258,26 @@ TEST_F(SettingsViewStateTest, PermissionRowsAreLookedAtAgainOnEachRefresh) {
     EXPECT_EQ(screen->microphoneStatus(), QStringLiteral("Not requested"));
 
     // The user comes back after changing things elsewhere.
-    microphone.granted = false;
-    EXPECT_FALSE(QCoro::waitFor(permission.request()));
+    microphone.answer = MicrophoneCheck::noInput;
+    EXPECT_EQ(QCoro::waitFor(permission.request()), MicrophoneCheck::noInput);
     keyboard.allowed = true;
     EXPECT_EQ(screen->microphoneStatus(), QStringLiteral("Not requested"));
     screen->refreshPermissions();
-    EXPECT_EQ(screen->microphoneStatus(), QStringLiteral("Denied"));
+    EXPECT_EQ(screen->microphoneStatus(), QStringLiteral("No input found"));
     EXPECT_TRUE(screen->accessibilityGranted());
 
-    microphone.granted = true;
-    EXPECT_TRUE(QCoro::waitFor(permission.request()));
+    microphone.answer = MicrophoneCheck::noSoundServer;
+    QCoro::waitFor(permission.request());
+    screen->refreshPermissions();
+    EXPECT_EQ(screen->microphoneStatus(), QStringLiteral("Sound server unreachable"));
+
+    microphone.answer = MicrophoneCheck::available;
+    EXPECT_EQ(QCoro::waitFor(permission.request()), MicrophoneCheck::available);
     screen->refreshPermissions();
     screen->refreshPermissions();
     EXPECT_EQ(screen->microphoneStatus(), QStringLiteral("Granted"));
 
-    EXPECT_EQ(microphoneChanges.count(), 3);
+    EXPECT_EQ(microphoneChanges.count(), 4);
     EXPECT_EQ(accessChanges.count(), 1);
 }
 
