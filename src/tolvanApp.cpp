@@ -34,6 +34,7 @@
 #include "Services/HotKeyDictationController.h"
 #include "Services/LatestTranscriptStore.h"
 #include "Services/MicPermission.h"
+#include "Services/SpeechLog.h"
 #include "Services/SpeechTranscriberEngine.h"
 #include "Services/SystemTextInjector.h"
 #include "Views/ContentViewState.h"
@@ -70,7 +71,8 @@ QCoro::Task<void> preloadSpeechModel() {
     try {
         QCoro::Task<void> loading = SpeechTranscriberEngine::ensureModelInstalled();
         co_await loading;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        qCWarning(lcSpeech) << "The speech model could not be loaded:" << error.what();
     }
 }
 

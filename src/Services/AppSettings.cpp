@@ -1,5 +1,7 @@
 #include "Services/AppSettings.h"
 
+#include "Services/SettingsLog.h"
+
 #include <limits>
 
 namespace tolvan {
@@ -56,13 +58,18 @@ std::optional<DictationShortcut> earlierShortcut(const PlatformPreferencesStore&
 // default.
 DictationShortcut storedShortcut(PlatformPreferencesStore& defaults) {
     if (const std::optional<QString> text = defaults.string(dictationShortcutKey)) {
-        return DictationShortcut::fromPortableText(*text).value_or(
-            DictationShortcut::defaultShortcut());
+        const std::optional<DictationShortcut> stored = DictationShortcut::fromPortableText(*text);
+        if (!stored) {
+            qCWarning(lcSettings) << "The stored shortcut" << *text
+                                  << "can't be used; using the default";
+        }
+        return stored.value_or(DictationShortcut::defaultShortcut());
     }
     const std::optional<DictationShortcut> earlier = earlierShortcut(defaults);
     if (!earlier) {
         return DictationShortcut::defaultShortcut();
     }
+    qCInfo(lcSettings) << "The shortcut is now stored as" << earlier->portableText();
     defaults.setString(dictationShortcutKey, earlier->portableText());
     return *earlier;
 }

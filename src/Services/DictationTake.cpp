@@ -4,11 +4,13 @@
 #include "Models/ModelContext.h"
 #include "Models/TranscriptEntry.h"
 #include "Services/AppSettings.h"
+#include "Services/AudioLog.h"
 #include "Services/AudioRecorder.h"
 #include "Services/AudioRecorderError.h"
 #include "Services/LatestTranscriptStore.h"
 #include "Services/MicPermission.h"
 #include "Services/PlatformAlerts.h"
+#include "Services/SpeechLog.h"
 #include "Services/SpeechTranscriberEngine.h"
 #include "Services/WholeTakeTranscription.h"
 
@@ -99,6 +101,9 @@ QCoro::Task<TakeStart> DictationTake::start(TakeOrigin origin, LiveText onLiveTe
     } catch (const AudioEngineError& error) {
         failure = error.description();
     }
+    if (failure) {
+        qCWarning(lcAudio).noquote() << "Recording could not start:" << *failure;
+    }
     if (!self) {
         co_return TakeStart{TakeStart::Kind::recorderRefused, QString()};
     }
@@ -166,7 +171,9 @@ QCoro::Task<TakeOutcome> DictationTake::turnIntoText(RecordedAudio audio, Live l
         QCoro::Task<QString> finishing = live.session->finish();
         try {
             text = co_await finishing;
-        } catch (...) {
+        } catch (const std::exception& error) {
+            qCWarning(lcSpeech) << "Live recognition failed; transcribing the whole take:"
+                                << error.what();
             live.session->cancel();
         }
         if (!self) {
@@ -218,6 +225,7 @@ QCoro::Task<TakeOutcome> DictationTake::transcribeWhole(RecordedAudio audio) {
         result = co_await transcribing;
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
+        qCWarning(lcSpeech) << "Recognition of the whole take failed:" << error.what();
     }
     if (!self) {
         co_return TakeOutcome{};
@@ -290,8 +298,9 @@ QCoro::Task<DictationTake::Live> DictationTake::openSession(LiveText onLiveText)
         LiveTranscriptionSession::create(settings_.vocabularyInUse(), std::move(onUpdate));
     try {
         live.session = co_await creating;
-    } catch (...) {
+    } catch (const std::exception& error) {
         // The take records without live text; its text comes from the whole recording.
+        qCWarning(lcSpeech) << "No live recognition for this take:" << error.what();
     }
     co_return live;
 }

@@ -1,6 +1,7 @@
 #include "Services/FallbackSpeechEngine.h"
 
-#include <QDebug>
+#include "Services/SpeechLog.h"
+
 #include <QStringList>
 
 namespace tolvan {
@@ -30,7 +31,7 @@ std::optional<QString> FallbackSpeechEngine::load() {
             loaded_ = engine;
             return std::nullopt;
         }
-        qWarning().noquote() << engine->id() << "is unavailable:" << *failure;
+        qCWarning(lcSpeech).noquote() << engine->id() << "is unavailable:" << *failure;
         reasons.append(*failure);
     }
     return reasons.join(QLatin1Char(' '));

@@ -4,6 +4,8 @@
 #include "Services/AppSettings.h"
 #include "Services/DictationTake.h"
 #include "Services/GlobalHotKey.h"
+#include "Services/HotKeyLog.h"
+#include "Services/PasteLog.h"
 #include "Services/PlatformAlerts.h"
 #include "Services/PlatformHotKeyService.h"
 #include "Services/SystemTextInjector.h"
@@ -38,6 +40,7 @@ void HotKeyDictationController::registerHotKey() {
     }
     if (!GlobalHotKey::isAvailable()) {
         // Nobody holds the shortcut; the session has no key grabs to offer (Wayland without X).
+        qCInfo(lcHotKey) << "This session offers no global shortcuts";
         setErrorMessage(GlobalHotKey::unavailableReason());
         return;
     }
@@ -58,6 +61,10 @@ void HotKeyDictationController::registerHotKey() {
     } else {
         // Absent again, so that the next call tries again.
         hotKey_.reset();
+        qCWarning(lcHotKey).noquote()
+            << "The desktop refused" << shortcut.label
+            << (registration == HotKeyRegistration::keyNotOnLayout ? "(not on the keyboard layout)"
+                                                                   : "(held by another client)");
         setErrorMessage(registration == HotKeyRegistration::keyNotOnLayout
                             ? tr("Your keyboard layout has no key for %1. Record another "
                                  "shortcut.")
@@ -200,6 +207,8 @@ QCoro::Task<void> HotKeyDictationController::deliver(TakeOutcome outcome) {
         setErrorMessage(std::nullopt);
         break;
     case Delivery::Kind::copiedOnly:
+        qCWarning(lcPaste).noquote()
+            << "Not pasted, only copied:" << QString::fromStdU16String(delivery.reason());
         setLastDelivery(QStringLiteral("Copied to clipboard — press Ctrl+V to paste"));
         setErrorMessage(QString::fromStdU16String(delivery.reason()));
         break;

@@ -1,6 +1,7 @@
 #include "Services/LiveTranscriptionSession.h"
 
 #include "Core/TextRules.h"
+#include "Services/SpeechLog.h"
 #include "Services/SpeechTranscriberEngine.h"
 
 #include <QCoreApplication>
@@ -116,7 +117,8 @@ private:
         AudioBuffer source;
         try {
             source = SpeechTranscriberEngine::makeSourceBuffer(std::move(chunk), kChunkSampleRate);
-        } catch (const TranscriptionError&) {
+        } catch (const TranscriptionError& error) {
+            qCDebug(lcSpeech) << "A chunk was dropped:" << error.what();
             return std::nullopt;
         }
         if (sameFormat(source.format, engineFormat_)) {

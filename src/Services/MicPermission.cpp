@@ -1,5 +1,7 @@
 #include "Services/MicPermission.h"
 
+#include "Services/AudioLog.h"
+
 namespace tolvan {
 
 namespace {
@@ -21,6 +23,11 @@ MicPermission::Status statusOf(MicrophoneCheck check) {
 QCoro::Task<MicrophoneCheck> MicPermission::request() {
     const MicrophoneCheck check = co_await access_.check();
     status_ = statusOf(check);
+    if (check == MicrophoneCheck::noSoundServer) {
+        qCWarning(lcAudio) << "No sound server answered";
+    } else if (check == MicrophoneCheck::noInput) {
+        qCWarning(lcAudio) << "The sound server has no default input";
+    }
     co_return check;
 }
 

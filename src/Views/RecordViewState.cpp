@@ -6,6 +6,7 @@
 #include "Services/DictationTake.h"
 #include "Services/HotKeyDictationController.h"
 #include "Services/PlatformClipboard.h"
+#include "Services/SpeechLog.h"
 #include "Services/SpeechTranscriberEngine.h"
 
 #include <utility>
@@ -126,8 +127,9 @@ QCoro::Task<void> RecordViewState::appearTask() {
     QCoro::Task<void> installing = SpeechTranscriberEngine::ensureModelInstalled();
     try {
         co_await installing;
-    } catch (...) {
-        // The first take that needs the model reports it.
+    } catch (const std::exception& error) {
+        // Logged at start-up already; the first take that needs the model reports it.
+        qCDebug(lcSpeech) << "The speech model is not installed:" << error.what();
     }
     if (!self) {
         co_return;

@@ -10,7 +10,7 @@
 
 #include <chrono>
 
-Q_LOGGING_CATEGORY(lcGlobalShortcuts, "tolvan.portal.globalshortcuts")
+Q_LOGGING_CATEGORY(lcGlobalShortcuts, "tolvan.hotkey.portal")
 
 namespace tolvan {
 

@@ -1,0 +1,3 @@
+#include "Services/SpeechLog.h"
+
+Q_LOGGING_CATEGORY(lcSpeech, "tolvan.speech")
