@@ -65,7 +65,7 @@ TEST_F(GnomeCustomKeybindingTest, WrittenBesideTheUsersOwnUpdatedAndRemovedAgain
     EXPECT_EQ(readOwn("name"), QStringLiteral("'Tolvan: start or stop dictation'"));
 
     // A new shortcut moves the same binding; a later run finds it.
-    ASSERT_EQ(keybinding.write({49, 512 | 256, QStringLiteral("Shift+Meta+Space")}), QString());
+    ASSERT_EQ(keybinding.write({49, 512 | 256, QStringLiteral("Meta+Shift+Space")}), QString());
     EXPECT_EQ(readOwn("binding"), QStringLiteral("'<Shift><Super>space'"));
     EXPECT_EQ(
         list(),

@@ -18,7 +18,7 @@ TEST(DesktopBindingText, ShortcutsInEachDesktopsWords) {
         {DictationShortcut::defaultShortcut(),
          QStringLiteral("bindsym Ctrl+Alt+space exec '/usr/bin/tolvan' toggle"),
          QStringLiteral("<Control><Alt>space")},
-        {{96, 512 | 256, QStringLiteral("Shift+Meta+F5")},
+        {{96, 512 | 256, QStringLiteral("Meta+Shift+F5")},
          QStringLiteral("bindsym Shift+Mod4+F5 exec '/usr/bin/tolvan' toggle"),
          QStringLiteral("<Shift><Super>F5")},
         // A code outside the key table has no name to bind.

@@ -56,7 +56,7 @@ const Preference preferences[] = {
     {"hasSeenAccessibilityPrimer", false, true},
 };
 
-const DictationShortcut controlCommandA{0, 4096 | 256, QStringLiteral("Ctrl+Meta+A")};
+const DictationShortcut controlCommandA{0, 4096 | 256, QStringLiteral("Meta+Ctrl+A")};
 
 PreferenceValue storedForm(const QVariant& value) {
     if (value.typeId() == QMetaType::Bool) {
@@ -141,11 +141,11 @@ TEST_F(AppSettingsTest, TheStoredKeySequenceIsTheShortcut) {
         DictationShortcut expected;
     };
     const Case cases[] = {
-        {R"({"dictationShortcut": "Ctrl+Meta+A"})", controlCommandA},
+        {R"({"dictationShortcut": "Meta+Ctrl+A"})", controlCommandA},
         {R"({"dictationShortcut": "shift+space"})", {49, 512, QStringLiteral("Shift+Space")}},
         {R"({"dictationShortcut": "Shift+1"})", {18, 512, QStringLiteral("Shift+1")}},
         // The key sequence wins over the earlier form.
-        {R"({"dictationShortcut": "Ctrl+Meta+A", "hotKeyKeyCode": 2, "hotKeyModifiers": 4096,
+        {R"({"dictationShortcut": "Meta+Ctrl+A", "hotKeyKeyCode": 2, "hotKeyModifiers": 4096,
              "hotKeyLabel": "⌃D"})",
          controlCommandA},
         // What the hot key cannot use gives the default.
@@ -175,7 +175,7 @@ TEST_F(AppSettingsTest, TheEarlierFormIsReadOnceAndRewrittenAsAKeySequence) {
     };
     const Case cases[] = {
         {R"({"hotKeyKeyCode": 0, "hotKeyModifiers": 4352, "hotKeyLabel": "⌃⌘A"})", controlCommandA,
-         "Ctrl+Meta+A"},
+         "Meta+Ctrl+A"},
         {R"({"hotKeyKeyCode": 49, "hotKeyModifiers": 2048, "hotKeyLabel": "⌥Space"})",
          {49, 2048, QStringLiteral("Alt+Space")},
          "Alt+Space"},
@@ -266,7 +266,7 @@ TEST_F(AppSettingsTest, TheShortcutIsWrittenAsAKeySequenceAndAnnouncedWhenAnyPar
     settings.setDictationShortcut(controlCommandA);
     EXPECT_EQ(changed.count(), 2);
     EXPECT_EQ(store.writes.size(), 4u);
-    EXPECT_EQ(store.string("dictationShortcut"), QStringLiteral("Ctrl+Meta+A"));
+    EXPECT_EQ(store.string("dictationShortcut"), QStringLiteral("Meta+Ctrl+A"));
     EXPECT_EQ(AppSettings(store).dictationShortcut(), controlCommandA);
 }
 

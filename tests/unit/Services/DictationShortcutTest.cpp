@@ -39,10 +39,10 @@ TEST(DictationShortcut, TheLabelIsQtsTextForTheKeySequence) {
         {2, option, "Alt+D"},
         {2, shift, "Shift+D"},
         {2, command, "Meta+D"},
-        {2, command | option | control, "Ctrl+Alt+Meta+D"},
-        {2, command | shift, "Shift+Meta+D"},
+        {2, command | option | control, "Meta+Ctrl+Alt+D"},
+        {2, command | shift, "Meta+Shift+D"},
         {2, shift | option, "Alt+Shift+D"},
-        {2, command | shift | option | control, "Ctrl+Alt+Shift+Meta+D"},
+        {2, command | shift | option | control, "Meta+Ctrl+Alt+Shift+D"},
         // Keys without a visible character, by the names desktop settings use.
         {36, control, "Ctrl+Return"},
         {48, control, "Ctrl+Tab"},
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                   shortcut(123, 256, "Meta+Left")},
         EventCase{"ControlOptionCommandD", Qt::Key_D,
                   Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier,
-                  shortcut(2, control | option | command, "Ctrl+Alt+Meta+D")},
+                  shortcut(2, control | option | command, "Meta+Ctrl+Alt+D")},
         // Shift turns the 1 key into "!": the key code and name stay the 1 key's.
         EventCase{"ShiftOne", Qt::Key_Exclam, Qt::ShiftModifier, shortcut(18, shift, "Shift+1")},
         EventCase{"OptionShiftTab", Qt::Key_Backtab, Qt::AltModifier | Qt::ShiftModifier,

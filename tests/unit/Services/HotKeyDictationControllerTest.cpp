@@ -673,9 +673,9 @@ TEST_F(HotKeyDictationControllerTest, ARefusedShortcutIsNamedAndTriedAgainOnTheN
     } cases[] = {
         {DictationShortcut::defaultShortcut(), HotKeyRegistration::heldElsewhere,
          "Another app is already using Ctrl+Alt+Space."},
-        {{2, 4096 | 256, QStringLiteral("Ctrl+Meta+D")},
+        {{2, 4096 | 256, QStringLiteral("Meta+Ctrl+D")},
          HotKeyRegistration::heldElsewhere,
-         "Another app is already using Ctrl+Meta+D."},
+         "Another app is already using Meta+Ctrl+D."},
         {{50, 4096, QStringLiteral("Ctrl+`")},
          HotKeyRegistration::keyNotOnLayout,
          "Your keyboard layout has no key for Ctrl+`. Record another shortcut."},
