@@ -483,12 +483,9 @@ TEST_F(HistorySettingsTest, ARecordedShortcutTakesOverFromTheDefault) {
               QJsonValue(QStringLiteral("Ctrl+Alt+D")));
     EXPECT_TRUE(eventually([&] { return desktop.property(kIsHotKeyRegistered).toBool(); }));
 
-    // Control+Alt+Space is no longer Tolvan's: it reaches the app in front, which types a space.
+    // Control+Alt+Space is no longer Tolvan's: another app can grab it.
+    EXPECT_TRUE(desktop.holdShortcutInAnotherApp());
     ASSERT_TRUE(desktop.openTextField());
-    ASSERT_TRUE(desktop.pressShortcut());
-    EXPECT_TRUE(eventually([&] { return desktop.textFieldText() == QStringLiteral(" "); }))
-        << desktop.textFieldText().toStdString();
-    EXPECT_FALSE(isDictating());
 
     ASSERT_TRUE(desktop.pressKeys(QStringLiteral("ctrl+alt+d")));
     ASSERT_TRUE(eventually([&] { return isDictating(); })) << log();
@@ -498,7 +495,7 @@ TEST_F(HistorySettingsTest, ARecordedShortcutTakesOverFromTheDefault) {
     EXPECT_FALSE(isDictating());
     ASSERT_FALSE(desktop.history().empty());
     EXPECT_TRUE(eventually([&] {
-        return desktop.textFieldText() == QStringLiteral(" ") + desktop.history().back().text;
+        return desktop.textFieldText() == desktop.history().back().text;
     })) << desktop.textFieldText().toStdString();
 }
 
