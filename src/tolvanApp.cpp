@@ -44,6 +44,7 @@
 #include "Views/SettingsViewState.h"
 #include "Views/StorageNotices.h"
 #include "Views/TranscriptFormats.h"
+#include "Views/Translations.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -129,12 +130,15 @@ std::unique_ptr<PlatformKeyboard> keyboardFor(const SessionRoutes& routes,
 QString shortcutInstead(const SessionRoutes& routes) {
     switch (routes.shortcut) {
     case ShortcutRoute::gnomeCustomKeybinding:
-        return QStringLiteral("GNOME gives apps no shortcuts before version 48: choose \"Add to "
-                              "GNOME Shortcuts\" in Tolvan's Settings.");
+        return QCoreApplication::translate("TolvanApp",
+                                           "GNOME gives apps no shortcuts before version 48: "
+                                           "choose \"Add to GNOME Shortcuts\" in Tolvan's "
+                                           "Settings.");
     case ShortcutRoute::compositorBinding:
-        return QStringLiteral("This desktop gives apps no shortcuts: bind a key to \"tolvan "
-                              "toggle\" in its configuration, for example "
-                              "\"bindsym Ctrl+Alt+d exec tolvan toggle\" for sway.");
+        return QCoreApplication::translate("TolvanApp",
+                                           "This desktop gives apps no shortcuts: bind a key to "
+                                           "\"tolvan toggle\" in its configuration, for example "
+                                           "\"bindsym Ctrl+Alt+d exec tolvan toggle\" for sway.");
     case ShortcutRoute::x11Grab:
     case ShortcutRoute::globalShortcutsPortal:
     case ShortcutRoute::none:
@@ -308,11 +312,15 @@ public:
                                      ? settings_.dictationShortcut().label
                                      : QString();
         DesktopNotifications::show(
-            QDBusConnection::sessionBus(), QStringLiteral("Tolvan keeps running"),
-            (shortcut.isEmpty() ? QString()
-                                : QStringLiteral("It keeps listening for %1. ").arg(shortcut)) +
-                QStringLiteral("Start Tolvan again to open its window; quit it with Ctrl+Q in "
-                               "the window or with tolvan quit."));
+            QDBusConnection::sessionBus(),
+            QCoreApplication::translate("TolvanApp", "Tolvan keeps running"),
+            (shortcut.isEmpty()
+                 ? QString()
+                 : QCoreApplication::translate("TolvanApp", "It keeps listening for %1. ")
+                       .arg(shortcut)) +
+                QCoreApplication::translate("TolvanApp",
+                                            "Start Tolvan again to open its window; quit it "
+                                            "with Ctrl+Q in the window or with tolvan quit."));
     }
 
     void showWindow() {
@@ -390,6 +398,7 @@ int runTolvanApp(int argc, char** argv, StartWindow startWindow) {
     QApplication::setDesktopFileName(QStringLiteral("app.tolvan.Tolvan"));
     // Closing the window is decided per close: the tray may keep the app running.
     QApplication::setQuitOnLastWindowClosed(false);
+    Translations::install(application);
 
     if (RunningInstance::claim() == RunningInstance::Claim::heldByAnother) {
         // A hidden start, at login, leaves a running instance as it is.

@@ -19,8 +19,9 @@ namespace tolvan {
 
 namespace {
 
-const QString kHotKeyTakeRecording =
-    QStringLiteral("A hot-key dictation take is already recording.");
+QString hotKeyTakeRecording() {
+    return RecordViewState::tr("A hot-key dictation take is already recording.");
+}
 
 } // namespace
 
@@ -189,7 +190,7 @@ QCoro::Task<void> RecordViewState::startRecording() {
         co_return;
     }
     if (take_.owner() == TakeOrigin::shortcut) {
-        setErrorMessage(kHotKeyTakeRecording);
+        setErrorMessage(hotKeyTakeRecording());
         co_return;
     }
     isStarting_ = true;
@@ -219,7 +220,7 @@ QCoro::Task<void> RecordViewState::startRecording() {
         break;
     case TakeStart::Kind::busy:
         stopWhenStarted_ = false;
-        setErrorMessage(kHotKeyTakeRecording);
+        setErrorMessage(hotKeyTakeRecording());
         co_return;
     case TakeStart::Kind::noSoundServer:
         stopWhenStarted_ = false;
@@ -292,9 +293,9 @@ void RecordViewState::show(TakeOutcome outcome) {
     latestCard_.show(take_.keep(outcome, copied), outcome.text);
     // While the history can't be written, its notice says where the take is kept instead.
     if (copied) {
-        setTransientStatus(QStringLiteral("Copied to clipboard"));
+        setTransientStatus(tr("Copied to clipboard"));
     } else if (history_.problem() == HistoryProblem::none) {
-        setTransientStatus(QStringLiteral("Saved to history"));
+        setTransientStatus(tr("Saved to history"));
     }
 }
 
