@@ -16,7 +16,6 @@
 #include "Linux/QuitSignals.h"
 #include "Linux/RunningInstance.h"
 #include "Linux/SessionProbe.h"
-#include "Linux/SpeechEngineChoice.h"
 #include "Linux/SystemPlayback.h"
 #include "Linux/TrayIcon.h"
 #include "Linux/Wayland/DataControlClipboard.h"
@@ -34,9 +33,10 @@
 #include "Services/HotKeyDictationController.h"
 #include "Services/LatestTranscriptStore.h"
 #include "Services/MicPermission.h"
-#include "Services/SpeechLog.h"
-#include "Services/SpeechTranscriberEngine.h"
 #include "Services/SystemTextInjector.h"
+#include "Speech/SpeechEngineChoice.h"
+#include "Speech/SpeechLog.h"
+#include "Speech/SpeechTranscriber.h"
 #include "Views/ContentViewState.h"
 #include "Views/HistoryViewState.h"
 #include "Views/LostTranscriptsDialog.h"
@@ -68,9 +68,9 @@ constexpr std::chrono::seconds kQuitGrace{5};
 
 // Loads the speech model while the user has not pressed anything yet, so the first take's live
 // text starts at once. A failure is reported again by the first take that needs the model.
-QCoro::Task<void> preloadSpeechModel() {
+QCoro::Task<void> preloadSpeechModel(SpeechTranscriber& speech) {
     try {
-        QCoro::Task<void> loading = SpeechTranscriberEngine::ensureModelInstalled();
+        QCoro::Task<void> loading = speech.ensureModelInstalled();
         co_await loading;
     } catch (const std::exception& error) {
         qCWarning(lcSpeech) << "The speech model could not be loaded:" << error.what();
@@ -212,14 +212,13 @@ public:
                     std::make_shared<SystemPlayback>(QDBusConnection::sessionBus()))
         , latestTranscript_(preferences_)
         , take_(settings_, sharedModelContainer_->mainContext(),
-                {recorder_, microphone_, latestTranscript_, alerts_})
+                {recorder_, microphone_, latestTranscript_, alerts_, speech_})
         , hotKeyController_(settings_, take_, {textInjector_, alerts_})
         , bus_(latestTranscript_, *clipboard_, hotKeyController_,
                {[this] { showWindow(); }, [this] { quit(); }}) {
         GlobalHotKey::setPlatformService(hotKeyService_.get());
         GlobalHotKey::setUnavailableReason(shortcutInstead(routes_));
-        SpeechTranscriberEngine::setEngine(SpeechEngineChoice::preferredEngine());
-        preloadSpeechModel();
+        preloadSpeechModel(speech_);
         if (settings_.globalHotKeyEnabled()) {
             hotKeyController_.registerHotKey();
         }
@@ -352,6 +351,8 @@ private:
     // One microphone take at a time, whichever control runs it.
     AudioRecorder recorder_;
     LatestTranscriptStore latestTranscript_;
+    // The one speech engine every take is transcribed with.
+    SpeechTranscriber speech_{SpeechEngineChoice::preferredEngine()};
     DictationTake take_;
     HotKeyDictationController hotKeyController_;
     ApplicationBusService bus_;

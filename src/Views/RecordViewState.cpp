@@ -6,8 +6,8 @@
 #include "Services/DictationTake.h"
 #include "Services/HotKeyDictationController.h"
 #include "Services/PlatformClipboard.h"
-#include "Services/SpeechLog.h"
-#include "Services/SpeechTranscriberEngine.h"
+#include "Speech/SpeechLog.h"
+#include "Speech/SpeechTranscriber.h"
 
 #include <utility>
 
@@ -125,7 +125,7 @@ void RecordViewState::appear() {
 
 QCoro::Task<void> RecordViewState::appearTask() {
     QPointer<RecordViewState> self(this);
-    QCoro::Task<void> installing = SpeechTranscriberEngine::ensureModelInstalled();
+    QCoro::Task<void> installing = take_.speech().ensureModelInstalled();
     try {
         co_await installing;
     } catch (const std::exception& error) {

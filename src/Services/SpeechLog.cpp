@@ -1,3 +1,0 @@
-#include "Services/SpeechLog.h"
-
-Q_LOGGING_CATEGORY(lcSpeech, "tolvan.speech")
