@@ -251,8 +251,6 @@ public:
 
     bool loadWindow() {
         engine_.setInitialProperties({
-            {QStringLiteral("settings"), QVariant::fromValue(&settings_)},
-            {QStringLiteral("controller"), QVariant::fromValue(&hotKeyController_)},
             {QStringLiteral("alerts"), QVariant::fromValue(&alerts_)},
             {QStringLiteral("recordState"), QVariant::fromValue(&recordView_)},
             {QStringLiteral("contentState"), QVariant::fromValue(&contentView_)},

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 class QKeyEvent;
 
@@ -16,6 +17,8 @@ class AppSettings;
 // key press of the app, so that none of them types, clicks or triggers anything elsewhere.
 class ShortcutRecorderState : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("A ShortcutRecorderState comes from its SettingsViewState.")
     Q_PROPERTY(QString label READ label NOTIFY shortcutChanged)
     // The stored shortcut is not the default one.
     Q_PROPERTY(bool canReset READ canReset NOTIFY shortcutChanged)
