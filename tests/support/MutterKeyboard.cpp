@@ -1,7 +1,9 @@
 #include "MutterKeyboard.h"
 
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QTest>
 
 namespace tolvan::testing {
 
@@ -9,12 +11,19 @@ namespace {
 
 const QString kService = QStringLiteral("org.gnome.Mutter.RemoteDesktop");
 constexpr int kCallTimeoutMs = 5000;
+constexpr int kServiceCapMs = 15000;
 constexpr std::uint32_t kShift = 0xffe1;
 
 } // namespace
 
 MutterKeyboard::MutterKeyboard(const QDBusConnection& bus)
     : bus_(bus) {
+    // mutter takes its names on the bus only after its display takes clients.
+    if (!QTest::qWaitFor([this] { return bus_.interface()->isServiceRegistered(kService).value(); },
+                         kServiceCapMs)) {
+        error_ = QStringLiteral("mutter does not serve ") + kService;
+        return;
+    }
     const QDBusMessage created = bus_.call(
         QDBusMessage::createMethodCall(kService, QStringLiteral("/org/gnome/Mutter/RemoteDesktop"),
                                        kService, QStringLiteral("CreateSession")),

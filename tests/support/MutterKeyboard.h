@@ -13,6 +13,7 @@ namespace tolvan::testing {
 // would. Stops the session when it goes.
 class MutterKeyboard {
 public:
+    // Once mutter serves its remote desktop service on the bus.
     explicit MutterKeyboard(const QDBusConnection& bus);
     ~MutterKeyboard();
     MutterKeyboard(const MutterKeyboard&) = delete;
