@@ -13,7 +13,7 @@ import Tolvan.Views
 Item {
     id: editor
 
-    required property var editorState
+    required property StringListEditorState editorState
     // For the navigation bar.
     readonly property string title: editorState.title
     readonly property bool showsReset: editorState.canReset
