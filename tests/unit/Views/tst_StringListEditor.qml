@@ -95,6 +95,8 @@ TestCase {
         compare(add.tint, Brand.blush)
         keyClick(Qt.Key_Return)
         compare(field.text, "")
+        // The next entry is typed straight away.
+        verify(field.activeFocus)
 
         keyClick(Qt.Key_X)
         mouseClick(add)
