@@ -23,7 +23,8 @@ class SettingsFixture : public QObject {
     Q_PROPERTY(tolvan::AppSettings* settings READ settings CONSTANT)
 
 public:
-    explicit SettingsFixture(QObject* parent = nullptr) : QObject(parent) {}
+    explicit SettingsFixture(QObject* parent = nullptr)
+        : QObject(parent) {}
 
     SettingsViewState* state() { return &state_; }
     AppSettings* settings() { return &fakes_.settings; }
@@ -32,8 +33,8 @@ private:
     testing::ControllerOnFakes fakes_;
     SettingsViewState state_{
         fakes_.settings, &fakes_.controller,
-        SettingsViewState::Services{
-            fakes_.permission, {fakes_.keyboard, fakes_.injector, fakes_.workspace}}};
+        SettingsViewState::Services{fakes_.permission,
+                                    {fakes_.keyboard, fakes_.injector, fakes_.workspace}}};
 };
 
 class ViewsQuickTestSetup : public QObject {
