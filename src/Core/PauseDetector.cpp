@@ -10,8 +10,9 @@ namespace tolvan {
 namespace {
 
 constexpr double kFrameSeconds = 0.02;
-// Longer than the gap of a stop consonant, shorter than the pause before a second press.
-constexpr double kPauseSeconds = 0.1;
+// Longer than the quiet inside fluent speech (a stop consonant, most gaps between words: up to
+// 0.1 s in read and synthesized sentences), well short of the pause before a second press.
+constexpr double kPauseSeconds = 0.12;
 constexpr double kSilenceDecibels = -100.0;
 // Speech lies this fraction of the way from the floor to the peak, and at least this far above
 // the floor: a room's steady noise wavers by a decibel or two, a word 20 dB softer than the
@@ -40,7 +41,7 @@ double decibels(std::span<const float> frame) {
 PauseDetector::PauseDetector(double sampleRate) {
     const double rate = std::isfinite(sampleRate) && sampleRate > 0.0 ? sampleRate : 16000.0;
     frameSize_ = atLeastOne(rate * kFrameSeconds);
-    pauseFrames_ = atLeastOne(kPauseSeconds / kFrameSeconds);
+    pauseFrames_ = static_cast<size_t>(std::lround(kPauseSeconds / kFrameSeconds));
     pending_.reserve(frameSize_);
 }
 

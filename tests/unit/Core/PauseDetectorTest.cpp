@@ -38,14 +38,14 @@ std::vector<float> then(std::vector<float> first, const std::vector<float>& seco
     return first;
 }
 
-TEST(PauseDetectorTest, APauseBeginsATenthOfASecondAfterTheLastLoudFrame) {
+TEST(PauseDetectorTest, APauseBeginsAnEighthOfASecondAfterTheLastLoudFrame) {
     const struct {
         const char* name;
         double quietAfter;
         bool isPausing;
     } cases[] = {{"still speaking", 0.0, false},
-                 {"a gap inside a word", 0.06, false},
-                 {"a pause", 0.12, true},
+                 {"a gap inside a word", 0.1, false},
+                 {"a pause", 0.14, true},
                  {"a long pause", 2.0, true}};
     for (const auto& c : cases) {
         PauseDetector pauses(kRate);
