@@ -278,6 +278,7 @@ private:
 
 struct Figures {
     double median = 0.0;
+    double p90 = 0.0;
     double min = 0.0;
     double max = 0.0;
 };
@@ -290,7 +291,9 @@ std::optional<Figures> figuresOf(std::vector<double> values) {
     const size_t middle = values.size() / 2;
     const double median =
         values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
-    return Figures{median, values.front(), values.back()};
+    const size_t ninetieth =
+        std::min(values.size() - 1, static_cast<size_t>(0.9 * static_cast<double>(values.size())));
+    return Figures{median, values[ninetieth], values.front(), values.back()};
 }
 
 std::optional<Figures> figuresOf(const std::vector<Take>& takes, bool sinceSecondPress,
@@ -415,13 +418,25 @@ void printTakes(const char* name, const std::vector<Take>& takes) {
     }
 }
 
+// Word errors over every take of a path, as one rate.
+void printWordErrors(const char* name, const std::vector<Take>& takes) {
+    int edits = 0;
+    int words = 0;
+    for (const Take& take : takes) {
+        edits += tolvan::testing::wordEdits(kSentence, take.text);
+        words += static_cast<int>(tolvan::testing::normalizedWords(kSentence).size());
+    }
+    std::printf("  %s word errors: %d in %d words (%.1f %%)\n", name, edits, words,
+                words > 0 ? 100.0 * edits / words : 0.0);
+}
+
 void printTarget(const char* label, const std::optional<Figures>& figures, double targetMs) {
     if (!figures) {
         std::printf("  %-44s no successful take\n", label);
         return;
     }
-    std::printf("  %-44s %8.1f %8.1f %8.1f %8.0f %7.2f×\n", label, figures->median, figures->min,
-                figures->max, targetMs, figures->median / targetMs);
+    std::printf("  %-44s %8.1f %8.1f %8.1f %8.1f %8.0f %7.2f×\n", label, figures->median,
+                figures->p90, figures->min, figures->max, targetMs, figures->median / targetMs);
 }
 
 } // namespace
@@ -513,11 +528,14 @@ int main(int argc, char** argv) {
                 static_cast<long long>(kPauseBeforeSecondPress.count()));
     printTakes("live    ", takes[0]);
     printTakes("fallback", takes[1]);
+    printWordErrors("live    ", takes[0]);
+    printWordErrors("fallback", takes[1]);
     printTimeline("First press", takes, false, kFirstPressRows);
     printTimeline("Second press", takes, true, kSecondPressRows);
     printDecoderWork(takes);
 
-    std::printf("\n  %-44s %8s %8s %8s %8s %8s\n", "ms", "median", "min", "max", "target", "ratio");
+    std::printf("\n  %-44s %8s %8s %8s %8s %8s %8s\n", "ms", "median", "p90", "min", "max",
+                "target", "ratio");
     printTarget("first press → isDictating (live)",
                 figuresOf(takes[0], false, TakeEvent::dictating), kStartTargetMs);
     printTarget("first press → isDictating (fallback)",
