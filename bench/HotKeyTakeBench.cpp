@@ -415,6 +415,9 @@ void printTakes(const char* name, const std::vector<Take>& takes) {
                     ms(second[static_cast<size_t>(TakeEvent::textInTarget)]),
                     100.0 * tolvan::testing::wordErrorRate(kSentence, take.text),
                     take.problem.isEmpty() ? "" : " — ", qPrintable(take.problem));
+        if (tolvan::testing::wordEdits(kSentence, take.text) > 0) {
+            std::printf("            heard: %s\n", qPrintable(take.text));
+        }
     }
 }
 
