@@ -11,7 +11,6 @@
 #include "Linux/PulseAudioCapture.h"
 #include "Linux/PulseMicrophoneAccess.h"
 #include "Linux/QtClipboard.h"
-#include "Linux/SpeechEngineChoice.h"
 #include "Linux/SystemPlayback.h"
 #include "Linux/Wayland/DataControlClipboard.h"
 #include "Linux/Wayland/WaylandConnection.h"
@@ -27,8 +26,9 @@
 #include "Services/HotKeyDictationController.h"
 #include "Services/LatestTranscriptStore.h"
 #include "Services/MicPermission.h"
-#include "Services/SpeechTranscriberEngine.h"
 #include "Services/SystemTextInjector.h"
+#include "Speech/SpeechEngineChoice.h"
+#include "Speech/SpeechTranscriber.h"
 
 #include "HeadlessSway.h"
 #include "PrivateSessionBus.h"
@@ -155,10 +155,12 @@ public:
                         std::make_unique<tolvan::SystemPlayback>(QDBusConnection::sessionBus()),
                         timeline_))
         , latest_(preferences_)
-        , take_(settings_, history_->mainContext(), {recorder_, microphone_, latest_, alerts_})
-        , controller_(settings_, take_, {textInjector_, alerts_})
         , engine_(std::make_shared<tolvan::bench::TimedSpeechEngine>(
               tolvan::SpeechEngineChoice::preferredEngine(), timeline_))
+        , transcriber_(engine_)
+        , take_(settings_, history_->mainContext(),
+                {recorder_, microphone_, latest_, alerts_, transcriber_})
+        , controller_(settings_, take_, {textInjector_, alerts_})
         , soundServer_(microphone)
         , speech_(speech)
         , target_(target)
@@ -166,7 +168,6 @@ public:
         if (grabsKeys_) {
             tolvan::GlobalHotKey::setPlatformService(&hotKeyService_);
         }
-        tolvan::SpeechTranscriberEngine::setEngine(engine_);
         QObject::connect(
             &controller_, &tolvan::HotKeyDictationController::isDictatingChanged, [this] {
                 timeline_.markFirst(controller_.isDictating() ? TakeEvent::dictating
@@ -186,12 +187,14 @@ public:
     // registered. The error text when the model did not load.
     QString prepare() {
         const std::exception_ptr failure =
-            tolvan::testing::settle(tolvan::SpeechTranscriberEngine::ensureModelInstalled());
+            tolvan::testing::settle(transcriber_.ensureModelInstalled());
         if (grabsKeys_) {
             controller_.registerHotKey();
         }
         return failure ? QStringLiteral("the speech model did not load") : QString();
     }
+
+    QString engineId() const { return transcriber_.engine()->id(); }
 
     Take take(Path path) {
         Take take;
@@ -267,9 +270,10 @@ private:
     tolvan::DesktopAlerts alerts_;
     tolvan::AudioRecorder recorder_;
     tolvan::LatestTranscriptStore latest_;
+    std::shared_ptr<tolvan::bench::TimedSpeechEngine> engine_;
+    tolvan::SpeechTranscriber transcriber_;
     tolvan::DictationTake take_;
     tolvan::HotKeyDictationController controller_;
-    std::shared_ptr<tolvan::bench::TimedSpeechEngine> engine_;
     tolvan::testing::VirtualMicrophone& soundServer_;
     QString speech_;
     tolvan::testing::TextFieldApp& target_;
@@ -527,7 +531,7 @@ int main(int argc, char** argv) {
     std::printf("Hot-key take on %s (%s), %d takes per path; the sentence lasts about 5 s, the "
                 "second press comes %lld ms after it ends.\n",
                 desktop == Desktop::sway ? "sway, our Wayland clipboard and keyboard" : "X11",
-                qPrintable(tolvan::SpeechTranscriberEngine::currentEngine()->id()), kTakesPerPath,
+                qPrintable(bench.engineId()), kTakesPerPath,
                 static_cast<long long>(kPauseBeforeSecondPress.count()));
     printTakes("live    ", takes[0]);
     printTakes("fallback", takes[1]);

@@ -7,11 +7,8 @@
 //   LongTakeBench [--minutes N] [--engine moonshine|pocketsphinx]
 #include "Linux/DesktopAlerts.h"
 #include "Linux/JsonPreferencesStore.h"
-#include "Linux/MoonshineEngine.h"
-#include "Linux/PocketSphinxEngine.h"
 #include "Linux/PulseAudioCapture.h"
 #include "Linux/PulseMicrophoneAccess.h"
-#include "Linux/SpeechEngineChoice.h"
 #include "Linux/SystemPlayback.h"
 #include "Models/HistoryStore.h"
 #include "Services/AppSettings.h"
@@ -19,7 +16,10 @@
 #include "Services/DictationTake.h"
 #include "Services/LatestTranscriptStore.h"
 #include "Services/MicPermission.h"
-#include "Services/SpeechTranscriberEngine.h"
+#include "Speech/MoonshineEngine.h"
+#include "Speech/PocketSphinxEngine.h"
+#include "Speech/SpeechEngineChoice.h"
+#include "Speech/SpeechTranscriber.h"
 
 #include "PrivateSessionBus.h"
 #include "SoundFixtures.h"
@@ -179,7 +179,7 @@ std::optional<Fixture> makeFixture(const QString& dir, double seconds) {
 
 // The engine with every chunk the live decoder took noted: when its decoding ended, how much
 // audio had come in by then, and the processor time it cost.
-class FeedLog final : public tolvan::PlatformSpeechEngine {
+class FeedLog final : public tolvan::SpeechEngine {
 public:
     struct Feed {
         Clock::time_point end;
@@ -187,7 +187,7 @@ public:
         double cpuMilliseconds = 0.0;
     };
 
-    explicit FeedLog(std::shared_ptr<tolvan::PlatformSpeechEngine> inner)
+    explicit FeedLog(std::shared_ptr<tolvan::SpeechEngine> inner)
         : inner_(std::move(inner)) {}
 
     QString id() const override { return inner_->id(); }
@@ -239,7 +239,7 @@ private:
         feeds_.push_back(feed);
     }
 
-    std::shared_ptr<tolvan::PlatformSpeechEngine> inner_;
+    std::shared_ptr<tolvan::SpeechEngine> inner_;
     std::mutex mutex_;
     std::vector<Feed> feeds_;
 };
@@ -272,7 +272,8 @@ template <typename T> T percentile(std::vector<T> values, double fraction) {
 // The app's own take: the services the shortcut's take runs on, without the paste.
 class LongTake {
 public:
-    LongTake(const QString& scratch, tolvan::testing::VirtualMicrophone& microphone)
+    LongTake(const QString& scratch, tolvan::testing::VirtualMicrophone& microphone,
+             std::shared_ptr<FeedLog> engine)
         : preferences_(std::make_unique<tolvan::JsonPreferencesStore>(
               scratch + QStringLiteral("/config/tolvan/preferences.json")))
         , settings_(*preferences_)
@@ -283,8 +284,14 @@ public:
         , recorder_(std::make_unique<tolvan::PulseAudioCapture>(),
                     std::make_shared<tolvan::SystemPlayback>(QDBusConnection::sessionBus()))
         , latest_(*preferences_)
-        , take_(settings_, history_->mainContext(), {recorder_, microphone_, latest_, alerts_})
+        , log_(std::move(engine))
+        , transcriber_(log_)
+        , take_(settings_, history_->mainContext(),
+                {recorder_, microphone_, latest_, alerts_, transcriber_})
         , soundServer_(microphone) {}
+
+    // What the app does at start: the model loads before the first press.
+    bool prepare() { return !tolvan::testing::settle(transcriber_.ensureModelInstalled()); }
 
     struct Figures {
         std::vector<FeedLog::Feed> feeds;
@@ -298,7 +305,7 @@ public:
         QString problem;
     };
 
-    Figures run(FeedLog& log, const Fixture& fixture) {
+    Figures run(const Fixture& fixture) {
         Figures figures;
         figures.residentBefore = residentMebibytes();
         Clock::time_point playing;
@@ -332,7 +339,7 @@ public:
         auto finished = tolvan::testing::settle(take_.finish());
         figures.pressToText = secondsSince(press, Clock::now());
         figures.resident.emplace_back(secondsSince(playing, Clock::now()), residentMebibytes());
-        figures.feeds = log.takeFeeds();
+        figures.feeds = log_->takeFeeds();
         if (auto* outcome = std::get_if<tolvan::TakeOutcome>(&finished)) {
             figures.outcome = std::move(*outcome);
         } else {
@@ -350,6 +357,8 @@ private:
     tolvan::AudioRecorder recorder_;
     tolvan::DesktopAlerts alerts_;
     tolvan::LatestTranscriptStore latest_;
+    std::shared_ptr<FeedLog> log_;
+    tolvan::SpeechTranscriber transcriber_;
     tolvan::DictationTake take_;
     tolvan::testing::VirtualMicrophone& soundServer_;
 };
@@ -465,20 +474,16 @@ int main(int argc, char** argv) {
     }
     QCoreApplication application(argc, argv);
     QTemporaryDir scratch;
-    QDir(scratch.path()).mkpath(QStringLiteral("config/tolvan"));
-    QDir(scratch.path()).mkpath(QStringLiteral("data/tolvan"));
     const std::optional<Fixture> fixture =
         makeFixture(microphone.directory(), std::min(minutes * 60.0, kLongestFixtureSeconds));
     if (!fixture) {
         std::fputs("flite or sox could not make the take\n", stderr);
         return 1;
     }
-    LongTake take(scratch.path(), microphone);
-
     const std::optional<QString> moonshine = tolvan::SpeechEngineChoice::moonshineDirectory();
     const struct {
         const char* name;
-        std::shared_ptr<tolvan::PlatformSpeechEngine> made;
+        std::shared_ptr<tolvan::SpeechEngine> made;
     } engines[] = {
         {"pocketsphinx", std::make_shared<tolvan::PocketSphinxEngine>()},
         {"moonshine", moonshine ? std::make_shared<tolvan::MoonshineEngine>(*moonshine) : nullptr},
@@ -491,16 +496,18 @@ int main(int argc, char** argv) {
             std::printf("\n%s: its files are not on this machine\n", name);
             continue;
         }
-        const auto log = std::make_shared<FeedLog>(made);
-        tolvan::SpeechTranscriberEngine::setEngine(log);
-        if (tolvan::testing::settle(tolvan::SpeechTranscriberEngine::ensureModelInstalled())) {
+        // Each engine's take keeps its own settings and history.
+        const QString home = scratch.filePath(QLatin1String(name));
+        QDir(home).mkpath(QStringLiteral("config/tolvan"));
+        QDir(home).mkpath(QStringLiteral("data/tolvan"));
+        LongTake take(home, microphone, std::make_shared<FeedLog>(made));
+        if (!take.prepare()) {
             std::printf("\n%s: the model did not load\n", name);
             continue;
         }
-        const LongTake::Figures figures = take.run(*log, *fixture);
+        const LongTake::Figures figures = take.run(*fixture);
         printFigures(name, *fixture, figures, transcribeFile(name, fixture->path, scratch.path()));
         std::fflush(stdout);
     }
-    tolvan::SpeechTranscriberEngine::setEngine(nullptr);
     return 0;
 }

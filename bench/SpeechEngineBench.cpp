@@ -2,8 +2,8 @@
 // machine in the same run: word errors, whole takes against their length, how soon a live
 // session's text is there after the take ends, how far the live text trails the audio, and what
 // the loaded model costs in memory.
-#include "Services/LiveTranscriptionSession.h"
-#include "Services/SpeechTranscriberEngine.h"
+#include "Speech/LiveTranscriptionSession.h"
+#include "Speech/SpeechTranscriber.h"
 
 #include "SoundFixtures.h"
 #include "SpeechReferences.h"
@@ -27,10 +27,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using tolvan::LiveTranscriptionSession;
-using tolvan::PlatformSpeechEngine;
-using tolvan::SpeechTranscriberEngine::ensureModelInstalled;
+using tolvan::SpeechEngine;
 using tolvan::testing::settle;
-using Engine = std::shared_ptr<PlatformSpeechEngine>;
+using Engine = std::shared_ptr<SpeechEngine>;
+
+// The transcriber over the engine being measured; each benchmark makes its own.
+std::optional<tolvan::SpeechTranscriber> transcriber;
 
 constexpr double kSampleRate = 16000.0;
 constexpr size_t kChunkFrames = 2048;
@@ -55,8 +57,8 @@ double statusMiB(const char* field) {
 
 // Makes the engine the one in use and loads its model; cheap when it was loaded before.
 void loadModel(const Engine& engine) {
-    tolvan::SpeechTranscriberEngine::setEngine(engine);
-    if (settle(ensureModelInstalled()) != nullptr) {
+    transcriber.emplace(engine);
+    if (settle(transcriber->ensureModelInstalled()) != nullptr) {
         std::abort();
     }
 }
@@ -71,7 +73,7 @@ void resetPeakMemory() {
 
 QString transcribed(std::vector<float> samples) {
     const double seconds = static_cast<double>(samples.size()) / kSampleRate;
-    auto outcome = settle(tolvan::SpeechTranscriberEngine::transcribe(
+    auto outcome = settle(transcriber->transcribe(
         tolvan::RecordedAudio{std::move(samples), kSampleRate, seconds}, {}));
     const auto* result = std::get_if<tolvan::TranscriptionResult>(&outcome);
     return result == nullptr ? QString() : QString::fromStdU16String(result->text);
@@ -161,8 +163,8 @@ void warmBatchTranscription(benchmark::State& state, const Engine& engine) {
     const std::vector<float>& samples = clip(static_cast<int>(state.range(0)));
     const double seconds = static_cast<double>(samples.size()) / kSampleRate;
     for (auto _ : state) {
-        auto outcome = settle(tolvan::SpeechTranscriberEngine::transcribe(
-            tolvan::RecordedAudio{samples, kSampleRate, seconds}, {}));
+        auto outcome = settle(
+            transcriber->transcribe(tolvan::RecordedAudio{samples, kSampleRate, seconds}, {}));
         benchmark::DoNotOptimize(outcome);
     }
     state.counters["audioSeconds"] = seconds;
@@ -197,14 +199,15 @@ void liveFinishLatency(benchmark::State& state, const Engine& engine) {
     for (auto _ : state) {
         std::mutex mutex;
         Clock::time_point lastYield;
-        auto created = settle(LiveTranscriptionSession::create({}, [&](const QString&) {
-            const auto now = Clock::now();
-            std::lock_guard lock(mutex);
-            const double lag = std::chrono::duration<double>(now - lastYield).count();
-            lagSum += lag;
-            lagMax = std::max(lagMax, lag);
-            ++lagCount;
-        }));
+        auto created =
+            settle(LiveTranscriptionSession::create(*transcriber, {}, [&](const QString&) {
+                const auto now = Clock::now();
+                std::lock_guard lock(mutex);
+                const double lag = std::chrono::duration<double>(now - lastYield).count();
+                lagSum += lag;
+                lagMax = std::max(lagMax, lag);
+                ++lagCount;
+            }));
         auto session = std::move(std::get<std::unique_ptr<LiveTranscriptionSession>>(created));
 
         std::atomic<bool> fed = false;

@@ -1,8 +1,8 @@
 #include "SpeechReferences.h"
 
-#include "Linux/MoonshineEngine.h"
-#include "Linux/PocketSphinxEngine.h"
-#include "Linux/SpeechEngineChoice.h"
+#include "Speech/MoonshineEngine.h"
+#include "Speech/PocketSphinxEngine.h"
+#include "Speech/SpeechEngineChoice.h"
 
 #include "SoundFixtures.h"
 #include "SpeechTestSupport.h"
@@ -41,8 +41,8 @@ std::vector<Reference> packagedRecordings() {
     return recordings;
 }
 
-std::vector<std::pair<std::string, std::shared_ptr<PlatformSpeechEngine>>> availableEngines() {
-    std::vector<std::pair<std::string, std::shared_ptr<PlatformSpeechEngine>>> available{
+std::vector<std::pair<std::string, std::shared_ptr<SpeechEngine>>> availableEngines() {
+    std::vector<std::pair<std::string, std::shared_ptr<SpeechEngine>>> available{
         {"PocketSphinx", std::make_shared<PocketSphinxEngine>()}};
     if (const std::optional<QString> directory = SpeechEngineChoice::moonshineDirectory()) {
         available.emplace_back("Moonshine", std::make_shared<MoonshineEngine>(*directory));

@@ -3,7 +3,7 @@
 // What the speech benchmarks transcribe, with the words that were said, and the engines they
 // measure.
 
-#include "Services/PlatformSpeechEngine.h"
+#include "Speech/SpeechEngine.h"
 
 #include <QString>
 
@@ -27,6 +27,6 @@ extern const char* const kSentences[6];
 std::vector<Reference> packagedRecordings();
 
 // Every engine whose files are on this machine, by name.
-std::vector<std::pair<std::string, std::shared_ptr<PlatformSpeechEngine>>> availableEngines();
+std::vector<std::pair<std::string, std::shared_ptr<SpeechEngine>>> availableEngines();
 
 } // namespace tolvan::bench

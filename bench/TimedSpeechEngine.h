@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Services/PlatformSpeechEngine.h"
+#include "Speech/SpeechEngine.h"
 #include "TakeTimeline.h"
 
 #include <atomic>
@@ -13,9 +13,9 @@ namespace tolvan::bench {
 // the live session: the controller opens its stream while the take starts, and the whole-take
 // transcription opens its own only after the second press. The model loads as usual, so the
 // take falls back to transcribing the whole recording.
-class TimedSpeechEngine final : public PlatformSpeechEngine {
+class TimedSpeechEngine final : public SpeechEngine {
 public:
-    TimedSpeechEngine(std::shared_ptr<PlatformSpeechEngine> inner, TakeTimeline& timeline)
+    TimedSpeechEngine(std::shared_ptr<SpeechEngine> inner, TakeTimeline& timeline)
         : inner_(std::move(inner))
         , timeline_(timeline) {}
 
@@ -27,7 +27,7 @@ public:
     std::unique_ptr<SpeechStream> openStream() override;
 
 private:
-    std::shared_ptr<PlatformSpeechEngine> inner_;
+    std::shared_ptr<SpeechEngine> inner_;
     TakeTimeline& timeline_;
     std::atomic<bool> refuseNext_ = false;
 };

@@ -4,7 +4,7 @@
 // word is 20 dB softer than the rest, at three loudness levels and with half a second of quiet
 // before and after.
 #include "Core/VoiceActivityTrimmer.h"
-#include "Services/SpeechTranscriberEngine.h"
+#include "Speech/SpeechTranscriber.h"
 
 #include "SoundFixtures.h"
 #include "SpeechReferences.h"
@@ -20,7 +20,10 @@
 namespace {
 
 using tolvan::testing::settle;
-using Engine = std::shared_ptr<tolvan::PlatformSpeechEngine>;
+using Engine = std::shared_ptr<tolvan::SpeechEngine>;
+
+// The transcriber over the engine being measured; each benchmark makes its own.
+std::optional<tolvan::SpeechTranscriber> transcriber;
 
 constexpr double kSampleRate = 16000.0;
 
@@ -56,7 +59,7 @@ std::vector<Reference> softEndings() {
 
 QString transcribed(std::vector<float> samples) {
     const double seconds = static_cast<double>(samples.size()) / kSampleRate;
-    auto outcome = settle(tolvan::SpeechTranscriberEngine::transcribe(
+    auto outcome = settle(transcriber->transcribe(
         tolvan::RecordedAudio{std::move(samples), kSampleRate, seconds}, {}));
     const auto* result = std::get_if<tolvan::TranscriptionResult>(&outcome);
     return result == nullptr ? QString() : QString::fromStdU16String(result->text);
@@ -64,7 +67,7 @@ QString transcribed(std::vector<float> samples) {
 
 // state.range(0): the margin in milliseconds; negative leaves the audio untrimmed.
 void trimmedWordErrors(benchmark::State& state, const Engine& engine) {
-    tolvan::SpeechTranscriberEngine::setEngine(engine);
+    transcriber.emplace(engine);
     static const std::vector<Reference> real = tolvan::bench::packagedRecordings();
     static const std::vector<Reference> soft = softEndings();
     tolvan::VoiceActivityTrimmer trimmer;

@@ -21,6 +21,9 @@ packages=(
     python3-pip unzip
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qcoro-qt6-dev
     qt6-declarative-dev qt6-declarative-dev-tools libcanberra-dev
+    # translations: lupdate and lrelease, their CMake functions, and Qt's own words in other
+    # languages for the standard dialogs
+    qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
     # the window's QML modules, and the sound theme the alert sound comes from
     qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
     qml6-module-qtquick-window qml6-module-qtquick-templates qml6-module-qtqml-workerscript

@@ -92,9 +92,9 @@ Item {
 
             Repeater {
                 model: [
-                    { label: "Record", symbol: Symbols.micFill },
-                    { label: "History", symbol: Symbols.clock },
-                    { label: "Settings", symbol: Symbols.gearshape },
+                    { label: qsTr("Record"), symbol: Symbols.micFill },
+                    { label: qsTr("History"), symbol: Symbols.clock },
+                    { label: qsTr("Settings"), symbol: Symbols.gearshape },
                 ]
 
                 TabButton {

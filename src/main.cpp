@@ -6,10 +6,12 @@
 #include "Linux/TranscribeCommand.h"
 #include "tolvanApp.h"
 
+#include <QCommandLineOption>
+#include <QCommandLineParser>
 #include <QStringList>
 #include <QTextStream>
 
-#include <cstring>
+#include <variant>
 
 namespace {
 
@@ -32,61 +34,135 @@ Options:
   --version      Show the version.
 )";
 
+// What the command line asks for.
+struct Invocation {
+    enum class Kind {
+        startShown,
+        startHidden,
+        help,
+        version,
+        copyLatest,
+        quit,
+        toggle,
+        transcribe,
+        keepClipboard,
+    };
+    Kind kind;
+};
+
 // Why no command took this command line, in a few words.
-QString usageProblem(const char* first) {
-    const QString command = QString::fromLocal8Bit(first);
-    if (command == QStringLiteral("transcribe")) {
-        return QStringLiteral("transcribe takes one FILE");
+struct UsageProblem {
+    QString text;
+};
+
+// Named after the first argument, as the user typed it.
+UsageProblem usageProblem(const QString& first) {
+    if (first == QStringLiteral("transcribe")) {
+        return {QStringLiteral("transcribe takes one FILE")};
     }
     static const QStringList takingNoArguments = {
         QStringLiteral("copy-latest"), QStringLiteral("quit"), QStringLiteral("toggle"),
         QStringLiteral("--hidden"),    QStringLiteral("-h"),   QStringLiteral("--help"),
         QStringLiteral("--version")};
-    if (takingNoArguments.contains(command)) {
-        return command + QStringLiteral(" takes no arguments");
+    if (takingNoArguments.contains(first)) {
+        return {first + QStringLiteral(" takes no arguments")};
     }
-    return QStringLiteral("unknown command or option '%1'").arg(command);
+    return {QStringLiteral("unknown command or option '%1'").arg(first)};
+}
+
+// The options stand alone; a command is the first word and only transcribe takes more after it,
+// where a leading -- marks a FILE that starts with -.
+std::variant<Invocation, UsageProblem> parse(const QStringList& arguments) {
+    using Kind = Invocation::Kind;
+    if (arguments.size() < 2) {
+        return Invocation{Kind::startShown};
+    }
+    QCommandLineParser parser;
+    // Everything after the command word is the command's.
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringLiteral("version"));
+    const QCommandLineOption hidden(QStringLiteral("hidden"));
+    parser.addOptions({help, version, hidden});
+
+    const QString& first = arguments.at(1);
+    if (!parser.parse(arguments)) {
+        return usageProblem(first);
+    }
+    const bool alone = arguments.size() == 2;
+    const QStringList words = parser.positionalArguments();
+    const QString command = words.value(0);
+    if (command == QStringLiteral("transcribe") && first == command) {
+        const QStringList rest = words.mid(1);
+        const bool oneFile = rest.size() == 1 && rest.first() != QStringLiteral("--");
+        const bool oneMarkedFile = rest.size() == 2 && rest.first() == QStringLiteral("--");
+        if (oneFile || oneMarkedFile) {
+            return Invocation{Kind::transcribe};
+        }
+        return usageProblem(first);
+    }
+    if (!alone) {
+        return usageProblem(first);
+    }
+    if (parser.isSet(help)) {
+        return Invocation{Kind::help};
+    }
+    if (parser.isSet(version)) {
+        return Invocation{Kind::version};
+    }
+    if (parser.isSet(hidden)) {
+        return Invocation{Kind::startHidden};
+    }
+    static const std::pair<QString, Kind> commands[] = {
+        {QStringLiteral("copy-latest"), Kind::copyLatest},
+        {QStringLiteral("quit"), Kind::quit},
+        {QStringLiteral("toggle"), Kind::toggle},
+        // The clipboard keeper that a short-lived command starts; not for users.
+        {tolvan::ClipboardKeeper::command, Kind::keepClipboard},
+    };
+    for (const auto& [name, kind] : commands) {
+        if (command == name) {
+            return Invocation{kind};
+        }
+    }
+    return usageProblem(first);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        return tolvan::runTolvanApp(argc, argv, tolvan::StartWindow::shown);
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments.append(QString::fromLocal8Bit(argv[i]));
     }
-    const char* command = argv[1];
-    if (argc == 2 && (std::strcmp(command, "-h") == 0 || std::strcmp(command, "--help") == 0)) {
+    const std::variant<Invocation, UsageProblem> parsed = parse(arguments);
+    if (const auto* problem = std::get_if<UsageProblem>(&parsed)) {
+        QTextStream(stderr) << "tolvan: " << problem->text << " (see tolvan --help)" << Qt::endl;
+        return 2;
+    }
+    using Kind = Invocation::Kind;
+    switch (std::get<Invocation>(parsed).kind) {
+    case Kind::startShown:
+        return tolvan::runTolvanApp(argc, argv, tolvan::StartWindow::shown);
+    case Kind::startHidden:
+        return tolvan::runTolvanApp(argc, argv, tolvan::StartWindow::hiddenInTray);
+    case Kind::help:
         QTextStream(stdout) << usage;
         return 0;
-    }
-    if (argc == 2 && std::strcmp(command, "--version") == 0) {
+    case Kind::version:
         QTextStream(stdout) << "tolvan " << TOLVAN_VERSION << Qt::endl;
         return 0;
-    }
-    if (argc == 2 && std::strcmp(command, "--hidden") == 0) {
-        return tolvan::runTolvanApp(argc, argv, tolvan::StartWindow::hiddenInTray);
-    }
-    if (argc == 2 && std::strcmp(command, "copy-latest") == 0) {
+    case Kind::copyLatest:
         return tolvan::CopyLatestCommand::run(argc, argv);
-    }
-    if (argc == 2 && std::strcmp(command, "quit") == 0) {
+    case Kind::quit:
         return tolvan::QuitCommand::run(argc, argv);
-    }
-    if (argc == 2 && std::strcmp(command, "toggle") == 0) {
+    case Kind::toggle:
         return tolvan::ToggleCommand::run(argc, argv);
-    }
-    if (std::strcmp(command, "transcribe") == 0) {
-        if (argc == 3 && std::strcmp(argv[2], "--") != 0) {
-            return tolvan::TranscribeCommand::run(argc, argv, argv[2]);
-        }
-        if (argc == 4 && std::strcmp(argv[2], "--") == 0) {
-            return tolvan::TranscribeCommand::run(argc, argv, argv[3]);
-        }
-    }
-    if (argc == 2 && tolvan::ClipboardKeeper::command == QLatin1String(command)) {
+    case Kind::transcribe:
+        // FILE is the last argument either way, passed on as the bytes the user gave.
+        return tolvan::TranscribeCommand::run(argc, argv, argv[argc - 1]);
+    case Kind::keepClipboard:
         return tolvan::ClipboardKeeper::serve(argc, argv);
     }
-    QTextStream(stderr) << "tolvan: " << usageProblem(command) << " (see tolvan --help)"
-                        << Qt::endl;
     return 2;
 }

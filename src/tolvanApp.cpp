@@ -16,7 +16,6 @@
 #include "Linux/QuitSignals.h"
 #include "Linux/RunningInstance.h"
 #include "Linux/SessionProbe.h"
-#include "Linux/SpeechEngineChoice.h"
 #include "Linux/SystemPlayback.h"
 #include "Linux/TrayIcon.h"
 #include "Linux/Wayland/DataControlClipboard.h"
@@ -34,8 +33,9 @@
 #include "Services/HotKeyDictationController.h"
 #include "Services/LatestTranscriptStore.h"
 #include "Services/MicPermission.h"
-#include "Services/SpeechTranscriberEngine.h"
 #include "Services/SystemTextInjector.h"
+#include "Speech/SpeechEngineChoice.h"
+#include "Speech/SpeechTranscriber.h"
 #include "Views/ContentViewState.h"
 #include "Views/HistoryViewState.h"
 #include "Views/LostTranscriptsDialog.h"
@@ -43,6 +43,7 @@
 #include "Views/SettingsViewState.h"
 #include "Views/StorageNotices.h"
 #include "Views/TranscriptFormats.h"
+#include "Views/Translations.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -66,9 +67,9 @@ constexpr std::chrono::seconds kQuitGrace{5};
 
 // Loads the speech model while the user has not pressed anything yet, so the first take's live
 // text starts at once. A failure is reported again by the first take that needs the model.
-QCoro::Task<void> preloadSpeechModel() {
+QCoro::Task<void> preloadSpeechModel(SpeechTranscriber& speech) {
     try {
-        QCoro::Task<void> loading = SpeechTranscriberEngine::ensureModelInstalled();
+        QCoro::Task<void> loading = speech.ensureModelInstalled();
         co_await loading;
     } catch (const std::exception&) {
     }
@@ -127,12 +128,15 @@ std::unique_ptr<PlatformKeyboard> keyboardFor(const SessionRoutes& routes,
 QString shortcutInstead(const SessionRoutes& routes) {
     switch (routes.shortcut) {
     case ShortcutRoute::gnomeCustomKeybinding:
-        return QStringLiteral("GNOME gives apps no shortcuts before version 48: choose \"Add to "
-                              "GNOME Shortcuts\" in Tolvan's Settings.");
+        return QCoreApplication::translate("TolvanApp",
+                                           "GNOME gives apps no shortcuts before version 48: "
+                                           "choose \"Add to GNOME Shortcuts\" in Tolvan's "
+                                           "Settings.");
     case ShortcutRoute::compositorBinding:
-        return QStringLiteral("This desktop gives apps no shortcuts: bind a key to \"tolvan "
-                              "toggle\" in its configuration, for example "
-                              "\"bindsym Ctrl+Alt+d exec tolvan toggle\" for sway.");
+        return QCoreApplication::translate("TolvanApp",
+                                           "This desktop gives apps no shortcuts: bind a key to "
+                                           "\"tolvan toggle\" in its configuration, for example "
+                                           "\"bindsym Ctrl+Alt+d exec tolvan toggle\" for sway.");
     case ShortcutRoute::x11Grab:
     case ShortcutRoute::globalShortcutsPortal:
     case ShortcutRoute::none:
@@ -206,14 +210,13 @@ public:
                     std::make_shared<SystemPlayback>(QDBusConnection::sessionBus()))
         , latestTranscript_(preferences_)
         , take_(settings_, sharedModelContainer_->mainContext(),
-                {recorder_, microphone_, latestTranscript_, alerts_})
+                {recorder_, microphone_, latestTranscript_, alerts_, speech_})
         , hotKeyController_(settings_, take_, {textInjector_, alerts_})
         , bus_(latestTranscript_, *clipboard_, hotKeyController_,
                {[this] { showWindow(); }, [this] { quit(); }}) {
         GlobalHotKey::setPlatformService(hotKeyService_.get());
         GlobalHotKey::setUnavailableReason(shortcutInstead(routes_));
-        SpeechTranscriberEngine::setEngine(SpeechEngineChoice::preferredEngine());
-        preloadSpeechModel();
+        preloadSpeechModel(speech_);
         if (settings_.globalHotKeyEnabled()) {
             hotKeyController_.registerHotKey();
         }
@@ -306,11 +309,15 @@ public:
                                      ? settings_.dictationShortcut().label
                                      : QString();
         DesktopNotifications::show(
-            QDBusConnection::sessionBus(), QStringLiteral("Tolvan keeps running"),
-            (shortcut.isEmpty() ? QString()
-                                : QStringLiteral("It keeps listening for %1. ").arg(shortcut)) +
-                QStringLiteral("Start Tolvan again to open its window; quit it with Ctrl+Q in "
-                               "the window or with tolvan quit."));
+            QDBusConnection::sessionBus(),
+            QCoreApplication::translate("TolvanApp", "Tolvan keeps running"),
+            (shortcut.isEmpty()
+                 ? QString()
+                 : QCoreApplication::translate("TolvanApp", "It keeps listening for %1. ")
+                       .arg(shortcut)) +
+                QCoreApplication::translate("TolvanApp",
+                                            "Start Tolvan again to open its window; quit it "
+                                            "with Ctrl+Q in the window or with tolvan quit."));
     }
 
     void showWindow() {
@@ -342,6 +349,8 @@ private:
     // One microphone take at a time, whichever control runs it.
     AudioRecorder recorder_;
     LatestTranscriptStore latestTranscript_;
+    // The one speech engine every take is transcribed with.
+    SpeechTranscriber speech_{SpeechEngineChoice::preferredEngine()};
     DictationTake take_;
     HotKeyDictationController hotKeyController_;
     ApplicationBusService bus_;
@@ -388,6 +397,7 @@ int runTolvanApp(int argc, char** argv, StartWindow startWindow) {
     QApplication::setDesktopFileName(QStringLiteral("app.tolvan.Tolvan"));
     // Closing the window is decided per close: the tray may keep the app running.
     QApplication::setQuitOnLastWindowClosed(false);
+    Translations::install(application);
 
     if (RunningInstance::claim() == RunningInstance::Claim::heldByAnother) {
         // A hidden start, at login, leaves a running instance as it is.

@@ -122,11 +122,11 @@ void LoginItem::refresh() {
 QString LoginItem::writeEntry() const {
     const QString directory = QFileInfo(entryPath_).absolutePath();
     if (!QDir().mkpath(directory)) {
-        return QStringLiteral("Couldn't create the folder %1.").arg(directory);
+        return tr("Couldn't create the folder %1.").arg(directory);
     }
     QSaveFile file(entryPath_);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        return QStringLiteral("Couldn't write %1: %2").arg(entryPath_, file.errorString());
+        return tr("Couldn't write %1: %2").arg(entryPath_, file.errorString());
     }
     QTextStream entry(&file);
     entry << "[Desktop Entry]\n"
@@ -139,7 +139,7 @@ QString LoginItem::writeEntry() const {
           << "Terminal=false\n";
     entry.flush();
     if (!file.commit()) {
-        return QStringLiteral("Couldn't write %1: %2").arg(entryPath_, file.errorString());
+        return tr("Couldn't write %1: %2").arg(entryPath_, file.errorString());
     }
     return {};
 }
@@ -147,7 +147,7 @@ QString LoginItem::writeEntry() const {
 QString LoginItem::removeEntry() const {
     QFile file(entryPath_);
     if (file.exists() && !file.remove()) {
-        return QStringLiteral("Couldn't remove %1: %2").arg(entryPath_, file.errorString());
+        return tr("Couldn't remove %1: %2").arg(entryPath_, file.errorString());
     }
     return {};
 }

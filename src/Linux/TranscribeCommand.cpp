@@ -1,12 +1,12 @@
 #include "Linux/TranscribeCommand.h"
 
 #include "Core/TranscriptFinalizer.h"
-#include "Core/VoiceActivityTrimmer.h"
 #include "Linux/AudioFileReader.h"
 #include "Linux/JsonPreferencesStore.h"
-#include "Linux/SpeechEngineChoice.h"
 #include "Services/AppSettings.h"
-#include "Services/SpeechTranscriberEngine.h"
+#include "Speech/SpeechEngineChoice.h"
+#include "Speech/SpeechTranscriber.h"
+#include "Speech/WholeTakeTranscription.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -24,27 +24,26 @@ void printError(const QString& message) {
     QTextStream(stderr) << "tolvan: " << message << Qt::endl;
 }
 
-RecordedAudio takeFrom(AudioBuffer audio, const AppSettings& settings) {
+RecordedAudio takeFrom(AudioBuffer audio) {
     RecordedAudio take;
     take.sampleRate = audio.format.sampleRate;
     // A file has no wall clock; its own length stands in for the take's duration.
     take.duration = static_cast<double>(audio.samples.size()) / audio.format.sampleRate;
     take.samples = std::move(audio.samples);
-    if (settings.trimSilence()) {
-        take.samples = VoiceActivityTrimmer{}.trim(take.samples, take.sampleRate).samples;
-    }
     return take;
 }
 
+// The speech library's whole-take path, as the app runs it after a take without live text.
 // Never throws: every failure becomes a message and an exit status.
-QCoro::Task<int> transcribe(RecordedAudio take, const AppSettings& settings) {
-    const QStringList vocabulary =
-        settings.correctWithVocabulary() ? settings.customVocabulary() : QStringList();
+QCoro::Task<int> transcribe(SpeechTranscriber& speech, RecordedAudio take,
+                            const AppSettings& settings) {
     TranscriptionResult result;
     try {
-        result = co_await SpeechTranscriberEngine::transcribe(std::move(take), vocabulary);
-    } catch (const TranscriptionError& error) {
-        printError(error.description());
+        QCoro::Task<TranscriptionResult> transcribing =
+            transcribeWholeTake(speech, take, settings.trimSilence(), settings.vocabularyInUse());
+        result = co_await transcribing;
+    } catch (const AppError& error) {
+        printError(TranscriptionError::description(error));
         co_return 1;
     } catch (const std::exception& error) {
         printError(QString::fromUtf8(error.what()));
@@ -73,9 +72,9 @@ int run(int argc, char** argv, const char* file) {
 
     JsonPreferencesStore preferences;
     const AppSettings settings(preferences);
-    SpeechTranscriberEngine::setEngine(SpeechEngineChoice::preferredEngine());
+    SpeechTranscriber speech(SpeechEngineChoice::preferredEngine());
     return QCoro::waitFor(
-        transcribe(takeFrom(std::move(std::get<AudioBuffer>(audio)), settings), settings));
+        transcribe(speech, takeFrom(std::move(std::get<AudioBuffer>(audio))), settings));
 }
 
 } // namespace tolvan::TranscribeCommand

@@ -38,11 +38,10 @@ TrayIcon::TrayIcon(DesktopAlerts& alerts, Actions actions, QObject* parent)
     : QObject(parent)
     , alerts_(alerts)
     , actions_(std::move(actions)) {
-    menu_.addAction(QStringLiteral("Show Tolvan"), this, [this] { actions_.showWindow(); });
-    menu_.addAction(QStringLiteral("Start or Stop Dictation"), this,
-                    [this] { actions_.toggleDictation(); });
+    menu_.addAction(tr("Show Tolvan"), this, [this] { actions_.showWindow(); });
+    menu_.addAction(tr("Start or Stop Dictation"), this, [this] { actions_.toggleDictation(); });
     menu_.addSeparator();
-    menu_.addAction(QStringLiteral("Quit Tolvan"), this, [this] { actions_.quit(); });
+    menu_.addAction(tr("Quit Tolvan"), this, [this] { actions_.quit(); });
     icon_.setContextMenu(&menu_);
     connect(&icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger) {
@@ -59,7 +58,7 @@ bool TrayIcon::isAvailable() { return QSystemTrayIcon::isSystemTrayAvailable(); 
 void TrayIcon::showState() {
     const bool recording = !alerts_.badgeLabel().isEmpty();
     icon_.setIcon(microphoneIcon(recording));
-    icon_.setToolTip(recording ? QStringLiteral("Tolvan %1 Recording").arg(alerts_.badgeLabel())
+    icon_.setToolTip(recording ? tr("Tolvan %1 Recording").arg(alerts_.badgeLabel())
                                : QStringLiteral("Tolvan"));
 }
 

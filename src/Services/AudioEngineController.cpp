@@ -56,12 +56,12 @@ std::shared_ptr<AudioTapSink>
 AudioEngineController::startOnExecutor(AudioTapSink::ChunkCallback onChunk) {
     const AudioFormat hardware = engine_->inputFormat();
     if (hardware.channelCount == 0) {
-        throw AudioRecorderError(AudioRecorderError::Case::missingInput);
+        throw AppError(AppError::Kind::missingInput);
     }
     const AudioFormat target{kTargetSampleRate, 1};
     std::unique_ptr<SampleRateConverter> converter = SampleRateConverter::create(hardware, target);
     if (!converter) {
-        throw AudioRecorderError(AudioRecorderError::Case::converterUnavailable);
+        throw AppError(AppError::Kind::converterUnavailable);
     }
     auto sink = std::make_shared<AudioTapSink>(std::move(converter), target, std::move(onChunk));
 
@@ -70,7 +70,7 @@ AudioEngineController::startOnExecutor(AudioTapSink::ChunkCallback onChunk) {
                         [sink](const AudioBuffer& buffer) { sink->append(buffer); });
     // A refused start leaves the tap in place; the next start replaces it.
     if (std::optional<QString> error = engine_->start()) {
-        throw AudioEngineError(*error);
+        throw AppError(AppError::Kind::soundSystemRefused, error->toStdString());
     }
     return sink;
 }

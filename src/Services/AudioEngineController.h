@@ -21,7 +21,7 @@ public:
     AudioEngineController& operator=(const AudioEngineController&) = delete;
 
     // Taps the default input and starts the engine; the new take's sink. Throws
-    // AudioRecorderError (missing input, no converter) or AudioEngineError.
+    // AppError (missing input, no converter, the sound system refused).
     QCoro::Task<std::shared_ptr<AudioTapSink>> start(AudioTapSink::ChunkCallback onChunk);
     // Removes the tap, then stops the engine.
     QCoro::Task<void> stop();

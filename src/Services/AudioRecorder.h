@@ -31,8 +31,8 @@ public:
     // 0…1, for the meters.
     float level() const { return level_; }
 
-    // Returns at once when a take is already recording. Throws AudioRecorderError or
-    // AudioEngineError; the recorder then stays idle and media it paused plays again.
+    // Returns at once when a take is already recording. Throws AppError (see
+    // AudioEngineController::start); the recorder then stays idle and media it paused plays again.
     // `onChunk` gets every converted chunk on the audio thread.
     QCoro::Task<void> start(bool pausingPlayback, AudioTapSink::ChunkCallback onChunk);
     // The take so far; an empty 16 kHz take when idle. Never throws.

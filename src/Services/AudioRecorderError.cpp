@@ -1,25 +1,19 @@
 #include "Services/AudioRecorderError.h"
 
-namespace tolvan {
+namespace tolvan::AudioRecorderError {
 
-AudioRecorderError::AudioRecorderError(Case errorCase)
-    : case_(errorCase)
-    , utf8_(description().toUtf8()) {}
-
-QString AudioRecorderError::description() const {
-    switch (case_) {
-    case Case::microphoneDenied:
+QString description(const AppError& error) {
+    switch (error.kind()) {
+    case AppError::Kind::microphoneDenied:
         return QStringLiteral("Microphone access is required to record speech.");
-    case Case::missingInput:
+    case AppError::Kind::missingInput:
         return QStringLiteral("No microphone input was found.");
-    case Case::converterUnavailable:
+    case AppError::Kind::converterUnavailable:
         return QStringLiteral("Unable to prepare the 16 kHz audio converter.");
+    default:
+        break;
     }
-    return {};
+    return QString::fromStdString(error.detail());
 }
 
-AudioEngineError::AudioEngineError(QString description)
-    : description_(std::move(description))
-    , utf8_(description_.toUtf8()) {}
-
-} // namespace tolvan
+} // namespace tolvan::AudioRecorderError

@@ -9,8 +9,9 @@
 #include "Services/LatestTranscriptStore.h"
 #include "Services/MicPermission.h"
 #include "Services/PlatformAlerts.h"
-#include "Services/SpeechTranscriberEngine.h"
-#include "Services/WholeTakeTranscription.h"
+#include "Speech/SpeechTranscriber.h"
+#include "Speech/TranscriptionError.h"
+#include "Speech/WholeTakeTranscription.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -40,7 +41,8 @@ DictationTake::DictationTake(AppSettings& settings, ModelContext& history, Servi
     , recorder_(services.recorder)
     , microphone_(services.microphone)
     , latestTranscript_(services.latestTranscript)
-    , alerts_(services.alerts) {}
+    , alerts_(services.alerts)
+    , speech_(services.speech) {}
 
 DictationTake::~DictationTake() = default;
 
@@ -60,7 +62,7 @@ QCoro::Task<TakeStart> DictationTake::start(TakeOrigin origin, LiveText onLiveTe
         setState(std::nullopt, false);
         co_return TakeStart{
             TakeStart::Kind::microphoneDenied,
-            AudioRecorderError(AudioRecorderError::Case::microphoneDenied).description()};
+            AudioRecorderError::description(AppError(AppError::Kind::microphoneDenied))};
     }
 
     if (standby_.session && standby_.session->vocabulary() == settings_.vocabularyInUse()) {
@@ -94,10 +96,8 @@ QCoro::Task<TakeStart> DictationTake::start(TakeOrigin origin, LiveText onLiveTe
         recorder_.start(settings_.pausePlaybackWhileRecording(), std::move(onChunk));
     try {
         co_await starting;
-    } catch (const AudioRecorderError& error) {
-        failure = error.description();
-    } catch (const AudioEngineError& error) {
-        failure = error.description();
+    } catch (const AppError& error) {
+        failure = AudioRecorderError::description(error);
     }
     if (!self) {
         co_return TakeStart{TakeStart::Kind::recorderRefused, QString()};
@@ -174,7 +174,7 @@ QCoro::Task<TakeOutcome> DictationTake::turnIntoText(RecordedAudio audio, Live l
         }
         // Empty text is what the session heard, not a failure: no second try.
         if (text) {
-            const QString engine = SpeechTranscriberEngine::currentEngine()->id();
+            const QString engine = speech_.engine()->id();
             co_return finalized(*text, engine, std::move(audio));
         }
     }
@@ -193,7 +193,7 @@ QCoro::Task<void> DictationTake::finishForQuit() {
 
 void DictationTake::keepWhatWasHeard() {
     const std::map<int, Unfinished> unfinished = std::exchange(unfinished_, {});
-    const QString engine = SpeechTranscriberEngine::currentEngine()->id();
+    const QString engine = speech_.engine()->id();
     for (const auto& [number, take] : unfinished) {
         const QString heard = take.heard ? *take.heard : QString();
         const TakeOutcome outcome =
@@ -213,9 +213,12 @@ QCoro::Task<TakeOutcome> DictationTake::transcribeWhole(RecordedAudio audio) {
     QPointer<DictationTake> self(this);
     std::optional<TranscriptionResult> result;
     QString failure;
-    QCoro::Task<TranscriptionResult> transcribing = transcribeWholeTake(audio, settings_);
+    QCoro::Task<TranscriptionResult> transcribing =
+        transcribeWholeTake(speech_, audio, settings_.trimSilence(), settings_.vocabularyInUse());
     try {
         result = co_await transcribing;
+    } catch (const AppError& error) {
+        failure = TranscriptionError::description(error);
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
     }
@@ -287,7 +290,7 @@ QCoro::Task<DictationTake::Live> DictationTake::openSession(LiveText onLiveText)
         }
     };
     QCoro::Task<std::unique_ptr<LiveTranscriptionSession>> creating =
-        LiveTranscriptionSession::create(settings_.vocabularyInUse(), std::move(onUpdate));
+        LiveTranscriptionSession::create(speech_, settings_.vocabularyInUse(), std::move(onUpdate));
     try {
         live.session = co_await creating;
     } catch (...) {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Core/TakeRecords.h"
-#include "Services/LiveTranscriptionSession.h"
 #include "Services/TakeOutcome.h"
+#include "Speech/LiveTranscriptionSession.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -21,6 +21,7 @@ class LatestTranscriptStore;
 class MicPermission;
 class ModelContext;
 class PlatformAlerts;
+class SpeechTranscriber;
 class TranscriptEntry;
 
 // A take from the microphone to its clean text, whichever control runs it: the microphone check,
@@ -40,6 +41,7 @@ public:
         LatestTranscriptStore& latestTranscript;
         // Its badge shows while any take records.
         PlatformAlerts& alerts;
+        SpeechTranscriber& speech;
     };
 
     DictationTake(AppSettings& settings, ModelContext& history, Services services,
@@ -47,6 +49,7 @@ public:
     ~DictationTake() override;
 
     AudioRecorder& recorder() const { return recorder_; }
+    SpeechTranscriber& speech() const { return speech_; }
     // The control whose take is starting, recording or stopping its recorder; nothing while the
     // microphone is free.
     std::optional<TakeOrigin> owner() const { return owner_; }
@@ -120,6 +123,7 @@ private:
     MicPermission& microphone_;
     LatestTranscriptStore& latestTranscript_;
     PlatformAlerts& alerts_;
+    SpeechTranscriber& speech_;
 
     std::optional<TakeOrigin> owner_;
     bool isRecording_ = false;

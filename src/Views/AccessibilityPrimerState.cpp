@@ -52,12 +52,11 @@ QStringList AccessibilityPrimerState::steps() const {
                    "X11 session, GNOME, KDE Plasma, sway or Hyprland"),
                 tr("Log back in"), tr("Relaunch Tolvan so the change takes effect")};
     }
-    return {QStringLiteral("Log out, and on the login screen pick a session that runs on X11 "
-                           "(often called “on Xorg”)"),
-            QStringLiteral("On X11, keep the X server's XTEST extension switched on — it is, "
-                           "unless someone turned it off"),
-            QStringLiteral("Log back in"),
-            QStringLiteral("Relaunch Tolvan so the change takes effect")};
+    return {tr("Log out, and on the login screen pick a session that runs on X11 (often called "
+               "“on Xorg”)"),
+            tr("On X11, keep the X server's XTEST extension switched on — it is, unless someone "
+               "turned it off"),
+            tr("Log back in"), tr("Relaunch Tolvan so the change takes effect")};
 }
 
 QString AccessibilityPrimerState::stepsNote() const {

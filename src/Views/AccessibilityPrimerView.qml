@@ -61,7 +61,7 @@ Rectangle {
             Text {
                 objectName: "primerTitle"
                 Layout.fillWidth: true
-                text: primer.granted ? "Ready to paste" : "Let Tolvan paste for you"
+                text: primer.granted ? qsTr("Ready to paste") : qsTr("Let Tolvan paste for you")
                 font: BrandFonts.brandTitle
                 color: Brand.ink
                 horizontalAlignment: Text.AlignHCenter
@@ -72,13 +72,13 @@ Rectangle {
                 objectName: "primerExplanation"
                 Layout.fillWidth: true
                 text: primer.granted
-                      ? "Tolvan can now paste straight into whatever you're typing in. Press "
-                        + primer.shortcutLabel + " anywhere to start a take."
+                      ? qsTr("Tolvan can now paste straight into whatever you're typing in. "
+                             + "Press %1 anywhere to start a take.").arg(primer.shortcutLabel)
                       // Music is paused over the session bus here, which needs no keystrokes.
-                      : "Tolvan sends Ctrl+V to drop your words into the app you're typing in. "
-                        + "Your system counts that as controlling your computer, so it needs "
-                        + "keyboard control access. Nothing is read from other apps and nothing "
-                        + "leaves your computer."
+                      : qsTr("Tolvan sends Ctrl+V to drop your words into the app you're typing "
+                             + "in. Your system counts that as controlling your computer, so it "
+                             + "needs keyboard control access. Nothing is read from other apps and "
+                             + "nothing leaves your computer.")
                 font: BrandFonts.brandBody
                 color: Brand.inkSecondary
                 horizontalAlignment: Text.AlignHCenter
@@ -176,7 +176,8 @@ Rectangle {
             PrimerButton {
                 objectName: "primaryButton"
                 Layout.fillWidth: true
-                text: primer.granted ? "Done" : primer.requested ? "Relaunch Tolvan" : "Show How"
+                text: primer.granted ? qsTr("Done")
+                                     : primer.requested ? qsTr("Relaunch Tolvan") : qsTr("Show How")
                 onClicked: {
                     if (primer.granted) {
                         primer.dismiss()
@@ -195,13 +196,13 @@ Rectangle {
 
                 LabelButton {
                     objectName: "showHowAgainButton"
-                    text: "Show How Again"
+                    text: qsTr("Show How Again")
                     onClicked: primer.showHow()
                 }
 
                 LabelButton {
                     objectName: "showInFilesButton"
-                    text: "Show Tolvan in Files"
+                    text: qsTr("Show Tolvan in Files")
                     onClicked: primer.primerState.showInFiles()
                 }
             }
@@ -211,7 +212,7 @@ Rectangle {
                 Layout.alignment: Qt.AlignHCenter
                 plain: true
                 tint: Brand.inkSecondary
-                text: "Not now — just use the clipboard"
+                text: qsTr("Not now — just use the clipboard")
                 onClicked: primer.dismiss()
             }
         }

@@ -21,7 +21,7 @@ Dialog {
             open()
         }
     }
-    title: "Delete all transcripts?"
+    title: qsTr("Delete all transcripts?")
     padding: 20
 
     background: Rectangle {
@@ -59,7 +59,7 @@ Dialog {
 
         Text {
             Layout.fillWidth: true
-            text: "This permanently removes every transcript from this device. This can't be undone."
+            text: qsTr("This permanently removes every transcript from this device. This can't be undone.")
             font: BrandFonts.brandBody
             color: Brand.inkSecondary
             wrapMode: Text.Wrap
@@ -71,7 +71,7 @@ Dialog {
 
             LabelButton {
                 objectName: "cancelDeleteAllButton"
-                text: "Cancel"
+                text: qsTr("Cancel")
                 plain: true
                 tint: Brand.inkSecondary
                 onClicked: dialog.close()
@@ -79,7 +79,7 @@ Dialog {
 
             LabelButton {
                 objectName: "confirmDeleteAllButton"
-                text: "Delete all"
+                text: qsTr("Delete all")
                 tint: Brand.rose
                 onClicked: {
                     dialog.historyState.deleteAll()

@@ -54,7 +54,7 @@ SoftCard {
                 visible: banner.recordState.canRetry
                 enabled: banner.recordState.retryEnabled
                 symbol: Symbols.arrowClockwise
-                text: "Retry transcription"
+                text: qsTr("Retry transcription")
                 onClicked: banner.recordState.retryTranscription()
             }
 
@@ -62,7 +62,7 @@ SoftCard {
                 objectName: "openSettingsButton"
                 visible: banner.recordState.micDenied
                 symbol: Symbols.gear
-                text: "Open Settings"
+                text: qsTr("Open Settings")
                 onClicked: banner.recordState.openMicrophoneSettings()
             }
         }

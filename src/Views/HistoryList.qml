@@ -58,7 +58,7 @@ Item {
 
             Text {
                 Layout.fillWidth: true
-                text: "History"
+                text: qsTr("History")
                 font: BrandFonts.brandTitle
                 color: Brand.ink
                 elide: Text.ElideRight
@@ -69,8 +69,8 @@ Item {
             SymbolButton {
                 objectName: "favoritesFilterButton"
                 symbol: page.historyState.favoritesOnly ? Symbols.heartFill : Symbols.heart
-                accessibleName: page.historyState.favoritesOnly ? "Show all transcripts"
-                                                                : "Show favorites"
+                accessibleName: page.historyState.favoritesOnly ? qsTr("Show all transcripts")
+                                                                : qsTr("Show favorites")
                 onClicked: page.historyState.favoritesOnly = !page.historyState.favoritesOnly
             }
 
@@ -79,7 +79,7 @@ Item {
 
                 objectName: "moreButton"
                 symbol: Symbols.ellipsisCircle
-                accessibleName: "More"
+                accessibleName: qsTr("More")
                 onClicked: moreMenu.popup(moreButton, 0, moreButton.height)
             }
         }
@@ -123,7 +123,7 @@ Item {
                 bottomMargin: banner.visible ? banner.height + 16 : 4
                 ScrollBar.vertical: ScrollBar {}
                 Accessible.role: Accessible.List
-                Accessible.name: "Transcripts"
+                Accessible.name: qsTr("Transcripts")
 
                 remove: rowMotion.running ? closing : null
                 add: rowMotion.running ? opening : null
@@ -234,8 +234,8 @@ Item {
                 width: Math.min(parent.width - 48, 360)
                 visible: page.historyState.showsEmptyHistory
                 systemImage: Symbols.textBubble
-                title: "No transcripts yet"
-                message: "Your transcripts will collect here.\nTap the mic on the Record tab to start."
+                title: qsTr("No transcripts yet")
+                message: qsTr("Your transcripts will collect here.\nTap the mic on the Record tab to start.")
             }
 
             HistoryEmptyState {
@@ -244,8 +244,8 @@ Item {
                 width: Math.min(parent.width - 48, 360)
                 visible: page.historyState.showsEmptyFavorites
                 systemImage: Symbols.heartSlash
-                title: "No favorites yet"
-                message: "Favorite transcripts to keep them close."
+                title: qsTr("No favorites yet")
+                message: qsTr("Favorite transcripts to keep them close.")
             }
 
             UndoDeleteBanner {
@@ -287,7 +287,7 @@ Item {
 
         SymbolMenuItem {
             objectName: "exportAllItem"
-            text: "Export all"
+            text: qsTr("Export all")
             symbol: Symbols.squareAndArrowUp
             enabled: page.historyState.hasListedEntries
             onTriggered: shareMenu.popup(moreButton, 0, moreButton.height)
@@ -295,7 +295,7 @@ Item {
 
         SymbolMenuItem {
             objectName: "deleteAllItem"
-            text: "Delete all"
+            text: qsTr("Delete all")
             symbol: Symbols.trash
             destructive: true
             enabled: page.historyState.hasEntries
@@ -308,7 +308,7 @@ Item {
 
         objectName: "exportShareMenu"
         onCopyChosen: page.historyState.copyExportText()
-        onSaveChosen: textExport.saveAs("Transcripts.txt", () => page.historyState.exportText())
+        onSaveChosen: textExport.saveAs(qsTr("Transcripts.txt"), () => page.historyState.exportText())
     }
 
     TextExport {
@@ -327,7 +327,7 @@ Item {
 
         SymbolMenuItem {
             objectName: "favoriteItem"
-            text: cardMenu.entry && cardMenu.entry.favorite ? "Unfavorite" : "Favorite"
+            text: cardMenu.entry && cardMenu.entry.favorite ? qsTr("Unfavorite") : qsTr("Favorite")
             symbol: cardMenu.entry && cardMenu.entry.favorite ? Symbols.heartSlash : Symbols.heart
             tint: Brand.blush
             onTriggered: page.historyState.toggleFavorite(cardMenu.entry)
@@ -335,7 +335,7 @@ Item {
 
         SymbolMenuItem {
             objectName: "deleteItem"
-            text: "Delete"
+            text: qsTr("Delete")
             symbol: Symbols.trash
             destructive: true
             onTriggered: page.deleteEntry(cardMenu.entry)
@@ -343,7 +343,7 @@ Item {
 
         SymbolMenuItem {
             objectName: "copyItem"
-            text: "Copy"
+            text: qsTr("Copy")
             symbol: Symbols.docOnDoc
             tint: Brand.sage
             onTriggered: page.historyState.copy(cardMenu.entry)

@@ -22,7 +22,7 @@ SoftCard {
             spacing: 6
 
             SectionHeader {
-                title: "Latest"
+                title: qsTr("Latest")
                 Accessible.ignored: true
             }
 
@@ -30,7 +30,7 @@ SoftCard {
                 objectName: "doneButton"
                 visible: card.recordState.editorFocused
                 plain: true
-                text: "Done"
+                text: qsTr("Done")
                 onClicked: card.recordState.editorFocused = false
             }
 
@@ -66,7 +66,7 @@ SoftCard {
                 wrapMode: TextEdit.Wrap
                 padding: 0
                 background: null
-                Accessible.name: "Latest transcript, editable. " + text
+                Accessible.name: qsTr("Latest transcript, editable. %1").arg(text)
                 onTextChanged: {
                     if (text !== card.recordState.lastTranscript) {
                         card.recordState.lastTranscript = text

@@ -55,9 +55,9 @@ void LatestCardEditor::commitEditIfChanged() {
     latestTranscript_.save(text);
     if (settings_.copyToClipboard()) {
         clipboard_.setText(text);
-        emit this->committed(QStringLiteral("Edit copied"));
+        emit this->committed(tr("Edit copied"));
     } else {
-        emit this->committed(QStringLiteral("Edit saved"));
+        emit this->committed(tr("Edit saved"));
     }
 }
 

@@ -13,7 +13,7 @@ SoftCard {
     padding: 16
     radius: 18
     Accessible.role: Accessible.StaticText
-    Accessible.name: "Live transcript. " + card.text
+    Accessible.name: qsTr("Live transcript. %1").arg(card.text)
 
     ColumnLayout {
         anchors.fill: parent
@@ -23,7 +23,7 @@ SoftCard {
             spacing: 6
 
             SectionHeader {
-                title: "Live"
+                title: qsTr("Live")
                 Accessible.ignored: true
             }
 

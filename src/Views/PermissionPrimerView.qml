@@ -8,8 +8,10 @@ Rectangle {
     id: primer
 
     // The platform's names stay out of the sentences, as values put into them.
-    readonly property string platformDevice: "computer"
-    readonly property string platformName: "your system"
+    //: Put into "on this %1": the device Tolvan runs on.
+    readonly property string platformDevice: qsTr("computer")
+    //: Put into "Next, %1 will ask": what asks for the microphone.
+    readonly property string platformName: qsTr("your system")
     readonly property real footnotePoints: BrandFonts.brandBody.pointSize - 1
 
     // "Enable microphone" was pressed.
@@ -49,7 +51,7 @@ Rectangle {
 
         Text {
             Layout.fillWidth: true
-            text: "Your voice, your device"
+            text: qsTr("Your voice, your device")
             font: BrandFonts.brandTitle
             color: Brand.ink
             horizontalAlignment: Text.AlignHCenter
@@ -58,9 +60,9 @@ Rectangle {
 
         Text {
             Layout.fillWidth: true
-            text: "Tolvan turns your speech into text using the microphone and an on-device "
-                  + "speech model. Recording and transcription happen entirely on this "
-                  + primer.platformDevice + " — audio never leaves your device."
+            text: qsTr("Tolvan turns your speech into text using the microphone and an "
+                       + "on-device speech model. Recording and transcription happen entirely "
+                       + "on this %1 — audio never leaves your device.").arg(primer.platformDevice)
             font: BrandFonts.brandBody
             color: Brand.inkSecondary
             horizontalAlignment: Text.AlignHCenter
@@ -73,7 +75,7 @@ Rectangle {
 
         Text {
             Layout.fillWidth: true
-            text: "Next, " + primer.platformName + " will ask for microphone access."
+            text: qsTr("Next, %1 will ask for microphone access.").arg(primer.platformName)
             font.family: BrandFonts.brandBody.family
             font.pointSize: primer.footnotePoints
             color: Brand.inkTertiary
@@ -84,7 +86,7 @@ Rectangle {
         PrimerButton {
             objectName: "enableMicrophoneButton"
             Layout.fillWidth: true
-            text: "Enable microphone"
+            text: qsTr("Enable microphone")
             onClicked: primer.continued()
         }
     }

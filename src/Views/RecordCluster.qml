@@ -24,18 +24,18 @@ ColumnLayout {
         implicitWidth: cluster.buttonSize
         implicitHeight: cluster.buttonSize
         activeFocusOnTab: true
-        label: "Record"
+        label: qsTr("Record")
         value: {
             switch (cluster.recordState.phase) {
             case RecordPhase.Recording:
-                return "Recording"
+                return qsTr("Recording")
             case RecordPhase.Processing:
-                return "Transcribing"
+                return qsTr("Transcribing")
             default:
-                return "Ready"
+                return qsTr("Ready")
             }
         }
-        hint: "Double-tap to start, double-tap again to finish"
+        hint: qsTr("Double-tap to start, double-tap again to finish")
         onPressAction: cluster.recordState.toggleRecording()
 
         // Space works like a press of the button: held, it is hold-to-talk.

@@ -1,5 +1,7 @@
 #include "Views/RecordDisplay.h"
 
+#include <QCoreApplication>
+
 namespace tolvan {
 
 namespace {
@@ -19,17 +21,19 @@ QString statusText(const RecordDisplayInputs& inputs, RecordPhase phase) {
         return *inputs.transientStatus;
     }
     if (inputs.hotKeyDictating) {
-        return QStringLiteral("Dictating with ") + inputs.shortcutLabel +
-               QStringLiteral(" — press again to finish");
+        return QCoreApplication::translate("RecordDisplay",
+                                           "Dictating with %1 — press again to finish")
+            .arg(inputs.shortcutLabel);
     }
     switch (phase) {
     case RecordPhase::Idle:
-        return QStringLiteral("Hold or tap to record");
+        return QCoreApplication::translate("RecordDisplay", "Hold or tap to record");
     case RecordPhase::Processing:
-        return QStringLiteral("Transcribing on device…");
+        return QCoreApplication::translate("RecordDisplay", "Transcribing on device…");
     case RecordPhase::Recording:
-        return inputs.pressStarted ? QStringLiteral("Release to finish")
-                                   : QStringLiteral("Tap to finish");
+        return inputs.pressStarted
+                   ? QCoreApplication::translate("RecordDisplay", "Release to finish")
+                   : QCoreApplication::translate("RecordDisplay", "Tap to finish");
     }
     return QString();
 }

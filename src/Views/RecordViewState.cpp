@@ -6,7 +6,7 @@
 #include "Services/DictationTake.h"
 #include "Services/HotKeyDictationController.h"
 #include "Services/PlatformClipboard.h"
-#include "Services/SpeechTranscriberEngine.h"
+#include "Speech/SpeechTranscriber.h"
 
 #include <utility>
 
@@ -18,8 +18,9 @@ namespace tolvan {
 
 namespace {
 
-const QString kHotKeyTakeRecording =
-    QStringLiteral("A hot-key dictation take is already recording.");
+QString hotKeyTakeRecording() {
+    return RecordViewState::tr("A hot-key dictation take is already recording.");
+}
 
 } // namespace
 
@@ -123,7 +124,7 @@ void RecordViewState::appear() {
 
 QCoro::Task<void> RecordViewState::appearTask() {
     QPointer<RecordViewState> self(this);
-    QCoro::Task<void> installing = SpeechTranscriberEngine::ensureModelInstalled();
+    QCoro::Task<void> installing = take_.speech().ensureModelInstalled();
     try {
         co_await installing;
     } catch (...) {
@@ -187,7 +188,7 @@ QCoro::Task<void> RecordViewState::startRecording() {
         co_return;
     }
     if (take_.owner() == TakeOrigin::shortcut) {
-        setErrorMessage(kHotKeyTakeRecording);
+        setErrorMessage(hotKeyTakeRecording());
         co_return;
     }
     isStarting_ = true;
@@ -216,7 +217,7 @@ QCoro::Task<void> RecordViewState::startRecording() {
         break;
     case TakeStart::Kind::busy:
         stopWhenStarted_ = false;
-        setErrorMessage(kHotKeyTakeRecording);
+        setErrorMessage(hotKeyTakeRecording());
         co_return;
     case TakeStart::Kind::microphoneDenied:
     case TakeStart::Kind::recorderRefused:
@@ -282,9 +283,9 @@ void RecordViewState::show(TakeOutcome outcome) {
     latestCard_.show(take_.keep(outcome, copied), outcome.text);
     // While the history can't be written, its notice says where the take is kept instead.
     if (copied) {
-        setTransientStatus(QStringLiteral("Copied to clipboard"));
+        setTransientStatus(tr("Copied to clipboard"));
     } else if (history_.problem() == HistoryProblem::none) {
-        setTransientStatus(QStringLiteral("Saved to history"));
+        setTransientStatus(tr("Saved to history"));
     }
 }
 

@@ -6,7 +6,7 @@ import Tolvan.DesignSystem
 TextField {
     id: field
 
-    placeholderText: "Search transcripts"
+    placeholderText: qsTr("Search transcripts")
     placeholderTextColor: Brand.inkTertiary
     font: BrandFonts.brandBody
     color: Brand.ink

@@ -88,7 +88,7 @@ Item {
                     plain: true
                     tint: Brand.blush
                     symbol: Symbols.chevronLeft
-                    text: "Settings"
+                    text: qsTr("Settings")
                     onClicked: pages.pop()
                 }
 
@@ -108,7 +108,7 @@ Item {
                     visible: pages.currentItem !== null && pages.currentItem.showsReset === true
                     plain: true
                     tint: Brand.blush
-                    text: "Reset"
+                    text: qsTr("Reset")
                     onClicked: pages.currentItem.resetList()
                 }
             }
@@ -137,7 +137,7 @@ Item {
         Flickable {
             id: form
 
-            readonly property string title: "Settings"
+            readonly property string title: qsTr("Settings")
 
             objectName: "settingsForm"
             contentWidth: width
@@ -155,23 +155,23 @@ Item {
 
                 FormSection {
                     objectName: "systemWideDictation"
-                    title: "System-wide dictation"
-                    footer: "Press your shortcut in any app to start a take, and again to stop. "
-                            + "Tolvan must be running. Without keyboard control access the "
-                            + "transcript still lands on your clipboard — you press Ctrl+V "
-                            + "yourself."
+                    title: qsTr("System-wide dictation")
+                    footer: qsTr("Press your shortcut in any app to start a take, and again to stop. "
+                                 + "Tolvan must be running. Without keyboard control access the "
+                                 + "transcript still lands on your clipboard — you press Ctrl+V "
+                                 + "yourself.")
 
                     FormToggle {
                         objectName: "globalHotKeyToggle"
                         Layout.fillWidth: true
-                        text: "Dictate with " + view.recorderState.label + " anywhere"
+                        text: qsTr("Dictate with %1 anywhere").arg(view.recorderState.label)
                         value: view.settings.globalHotKeyEnabled
                         onToggledTo: on => view.settings.globalHotKeyEnabled = on
                     }
 
                     FormRow {
                         Layout.fillWidth: true
-                        text: "Shortcut"
+                        text: qsTr("Shortcut")
 
                         ShortcutRecorderView {
                             objectName: "shortcutRecorder"
@@ -182,7 +182,7 @@ Item {
                     FormRow {
                         objectName: "hotKeyStatusRow"
                         Layout.fillWidth: true
-                        text: "Status"
+                        text: qsTr("Status")
                         value: view.settingsState.hotKeyStatus
                     }
 
@@ -237,7 +237,7 @@ Item {
                         objectName: "startAtLoginToggle"
                         Layout.fillWidth: true
                         visible: view.loginItem !== null
-                        text: "Start at login"
+                        text: qsTr("Start at login")
                         value: view.loginItem ? view.loginItem.isEnabled : false
                         onToggledTo: on => view.loginItem.isEnabled = on
                     }
@@ -255,7 +255,7 @@ Item {
                     FormRow {
                         objectName: "pasteStatusRow"
                         Layout.fillWidth: true
-                        text: "Paste into other apps"
+                        text: qsTr("Paste into other apps")
                         value: view.settingsState.pasteStatus
                     }
 
@@ -274,20 +274,20 @@ Item {
                         visible: !view.settingsState.accessibilityGranted
                         plain: true
                         tint: Brand.blush
-                        text: "Set up pasting…"
+                        text: qsTr("Set up pasting…")
                         onClicked: view.settingsState.openAccessibilityPrimer()
                     }
                 }
 
                 FormSection {
                     objectName: "recording"
-                    title: "Recording"
-                    footer: "Removes silent gaps before transcription, on device — so pauses "
-                            + "and dead air don't get processed."
+                    title: qsTr("Recording")
+                    footer: qsTr("Removes silent gaps before transcription, on device — so pauses "
+                                 + "and dead air don't get processed.")
 
                     FormToggle {
                         Layout.fillWidth: true
-                        text: "Trim silence"
+                        text: qsTr("Trim silence")
                         value: view.settings.trimSilence
                         onToggledTo: on => view.settings.trimSilence = on
                     }
@@ -297,13 +297,13 @@ Item {
                 // control, so this section asks for nothing.
                 FormSection {
                     objectName: "playback"
-                    title: "Playback"
-                    footer: "When a take starts, whatever is playing (Music, Spotify, a video in "
-                            + "your browser) pauses. It carries on when you finish."
+                    title: qsTr("Playback")
+                    footer: qsTr("When a take starts, whatever is playing (Music, Spotify, a video in "
+                                 + "your browser) pauses. It carries on when you finish.")
 
                     FormToggle {
                         Layout.fillWidth: true
-                        text: "Pause music while recording"
+                        text: qsTr("Pause music while recording")
                         value: view.settings.pausePlaybackWhileRecording
                         onToggledTo: on => view.settings.pausePlaybackWhileRecording = on
                     }
@@ -311,13 +311,13 @@ Item {
 
                 FormSection {
                     objectName: "transcriptCleanup"
-                    title: "Transcript cleanup"
-                    footer: "Strip filler words and correct names or jargon in new transcripts "
-                            + "— all on device."
+                    title: qsTr("Transcript cleanup")
+                    footer: qsTr("Strip filler words and correct names or jargon in new transcripts "
+                                 + "— all on device.")
 
                     FormToggle {
                         Layout.fillWidth: true
-                        text: "Remove filler words"
+                        text: qsTr("Remove filler words")
                         value: view.settings.removeFillerWords
                         onToggledTo: on => view.settings.removeFillerWords = on
                     }
@@ -325,14 +325,14 @@ Item {
                     FormLinkRow {
                         objectName: "fillerWordsRow"
                         Layout.fillWidth: true
-                        text: "Filler words"
+                        text: qsTr("Filler words")
                         value: String(view.settingsState.fillerWords.count)
                         onClicked: view.openEditor(view.settingsState.fillerWords)
                     }
 
                     FormToggle {
                         Layout.fillWidth: true
-                        text: "Correct with vocabulary"
+                        text: qsTr("Correct with vocabulary")
                         value: view.settings.correctWithVocabulary
                         onToggledTo: on => view.settings.correctWithVocabulary = on
                     }
@@ -340,7 +340,7 @@ Item {
                     FormLinkRow {
                         objectName: "customVocabularyRow"
                         Layout.fillWidth: true
-                        text: "Custom vocabulary"
+                        text: qsTr("Custom vocabulary")
                         value: String(view.settingsState.customVocabulary.count)
                         onClicked: view.openEditor(view.settingsState.customVocabulary)
                     }
@@ -348,30 +348,30 @@ Item {
 
                 FormSection {
                     objectName: "output"
-                    title: "Output"
-                    footer: "“New line per sentence” puts each sentence on its own line with a "
-                            + "blank line between, so a pasted transcript is already formatted. "
-                            + "“Append trailing space” adds a space to the end of each "
-                            + "transcript, so when you dictate several in a row the words don't "
-                            + "run together."
+                    title: qsTr("Output")
+                    footer: qsTr("“New line per sentence” puts each sentence on its own line with a "
+                                 + "blank line between, so a pasted transcript is already formatted. "
+                                 + "“Append trailing space” adds a space to the end of each "
+                                 + "transcript, so when you dictate several in a row the words don't "
+                                 + "run together.")
 
                     FormToggle {
                         Layout.fillWidth: true
-                        text: "Copy transcript automatically"
+                        text: qsTr("Copy transcript automatically")
                         value: view.settings.copyToClipboard
                         onToggledTo: on => view.settings.copyToClipboard = on
                     }
 
                     FormToggle {
                         Layout.fillWidth: true
-                        text: "New line per sentence"
+                        text: qsTr("New line per sentence")
                         value: view.settings.paragraphPerSentence
                         onToggledTo: on => view.settings.paragraphPerSentence = on
                     }
 
                     FormToggle {
                         Layout.fillWidth: true
-                        text: "Append trailing space"
+                        text: qsTr("Append trailing space")
                         value: view.settings.appendTrailingSpace
                         onToggledTo: on => view.settings.appendTrailingSpace = on
                     }
@@ -379,21 +379,21 @@ Item {
 
                 FormSection {
                     objectName: "privacy"
-                    title: "Privacy"
+                    title: qsTr("Privacy")
 
                     FormRow {
                         objectName: "microphoneRow"
                         Layout.fillWidth: true
-                        text: "Microphone"
+                        text: qsTr("Microphone")
                         value: view.settingsState.microphoneStatus
                     }
 
                     Text {
                         objectName: "privacyText"
                         Layout.fillWidth: true
-                        text: "Recording and transcription happen entirely on this device. "
-                              + "Transcripts are stored locally with SQLite and never leave "
-                              + "your computer."
+                        text: qsTr("Recording and transcription happen entirely on this device. "
+                                   + "Transcripts are stored locally with SQLite and never leave "
+                                   + "your computer.")
                         font.family: BrandFonts.brandBody.family
                         font.pointSize: BrandFonts.brandBody.pointSize - 1
                         color: Brand.inkSecondary

@@ -20,14 +20,18 @@ const StringListEditorState::Binding customVocabularyBinding{&AppSettings::custo
                                                              &AppSettings::setCustomVocabulary,
                                                              &AppSettings::customVocabularyChanged};
 
-const StringListEditorState::Texts fillerWordsTexts{
-    QStringLiteral("Filler words"), QStringLiteral("Add a word to remove"),
-    QStringLiteral("These words are stripped from new transcripts when “Remove filler words” is "
-                   "on.")};
-const StringListEditorState::Texts customVocabularyTexts{
-    QStringLiteral("Custom vocabulary"), QStringLiteral("Add a name or term"),
-    QStringLiteral("Names and jargon you add here are matched against new transcripts and "
-                   "corrected — great for brand names, people, and technical terms.")};
+StringListEditorState::Texts fillerWordsTexts() {
+    return {SettingsViewState::tr("Filler words"), SettingsViewState::tr("Add a word to remove"),
+            SettingsViewState::tr("These words are stripped from new transcripts when “Remove "
+                                  "filler words” is on.")};
+}
+
+StringListEditorState::Texts customVocabularyTexts() {
+    return {SettingsViewState::tr("Custom vocabulary"), SettingsViewState::tr("Add a name or term"),
+            SettingsViewState::tr("Names and jargon you add here are matched against new "
+                                  "transcripts and corrected — great for brand names, people, and "
+                                  "technical terms.")};
+}
 
 // The filler words the settings start with: what a store that holds nothing reads as.
 QStringList defaultFillerWords() {
@@ -38,13 +42,13 @@ QStringList defaultFillerWords() {
 QString microphoneStatusText(MicPermission::Status status) {
     switch (status) {
     case MicPermission::Status::denied:
-        return QStringLiteral("Denied");
+        return SettingsViewState::tr("Denied");
     case MicPermission::Status::authorized:
-        return QStringLiteral("Granted");
+        return SettingsViewState::tr("Granted");
     case MicPermission::Status::notDetermined:
         break;
     }
-    return QStringLiteral("Not requested");
+    return SettingsViewState::tr("Not requested");
 }
 
 } // namespace
@@ -61,8 +65,8 @@ SettingsViewState::SettingsViewState(AppSettings& settings,
     , desktopKeybinding_(services.desktopKeybinding)
     , clipboard_(services.clipboard)
     , shortcutRecorder_(settings)
-    , fillerWords_(settings, fillerWordsBinding, fillerWordsTexts, defaultFillerWords())
-    , customVocabulary_(settings, customVocabularyBinding, customVocabularyTexts, std::nullopt) {
+    , fillerWords_(settings, fillerWordsBinding, fillerWordsTexts(), defaultFillerWords())
+    , customVocabulary_(settings, customVocabularyBinding, customVocabularyTexts(), std::nullopt) {
     connect(&settings_, &AppSettings::globalHotKeyEnabledChanged, this,
             &SettingsViewState::globalHotKeyToggled);
     connect(&shortcutRecorder_, &ShortcutRecorderState::recorded, this,
@@ -205,7 +209,7 @@ void SettingsViewState::updateHotKeyStatus() {
 
 QString SettingsViewState::hotKeyStatusText() const {
     if (!settings_.globalHotKeyEnabled()) {
-        return QStringLiteral("Off");
+        return tr("Off");
     }
     switch (shortcutMechanism_) {
     case ShortcutMechanism::desktopKeybinding:
@@ -219,19 +223,19 @@ QString SettingsViewState::hotKeyStatusText() const {
         break;
     }
     if (!hotKeyController_) {
-        return QStringLiteral("Starting…");
+        return tr("Starting…");
     }
     if (hotKeyController_->isHotKeyRegistered()) {
-        return QStringLiteral("Listening");
+        return tr("Listening");
     }
     if (!GlobalHotKey::isAvailable()) {
         // Nobody else holds it: this session has no key grabs to give.
-        return QStringLiteral("Unavailable in this session");
+        return tr("Unavailable in this session");
     }
     if (shortcutMechanism_ == ShortcutMechanism::shortcutPortal) {
         return tr("Not granted by the desktop");
     }
-    return QStringLiteral("Unavailable — in use by another app");
+    return tr("Unavailable — in use by another app");
 }
 
 QString SettingsViewState::hotKeyGuidanceText() const {

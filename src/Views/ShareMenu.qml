@@ -14,14 +14,14 @@ Menu {
 
     SymbolMenuItem {
         objectName: "shareCopyItem"
-        text: "Copy"
+        text: qsTr("Copy")
         symbol: Symbols.docOnDoc
         onTriggered: menu.copyChosen()
     }
 
     SymbolMenuItem {
         objectName: "shareSaveItem"
-        text: "Save as Text File…"
+        text: qsTr("Save as Text File…")
         symbol: Symbols.squareAndArrowUp
         onTriggered: menu.saveChosen()
     }

@@ -10,11 +10,12 @@ namespace tolvan {
 
 namespace {
 
-const QString plainKeyRejection =
-    QStringLiteral("Include ⌘, ⌥, ⌃ or ⇧ — a plain key would stop working everywhere.");
+const char* const plainKeyRejection =
+    QT_TRANSLATE_NOOP("tolvan::ShortcutRecorderState",
+                      "Include ⌘, ⌥, ⌃ or ⇧ — a plain key would stop working everywhere.");
 // Keys the desktop's key grab has no name for: the keypad, Home, Page Up and the like.
-const QString unusableKeyRejection =
-    QStringLiteral("That key can't be used for a shortcut — try another.");
+const char* const unusableKeyRejection = QT_TRANSLATE_NOOP(
+    "tolvan::ShortcutRecorderState", "That key can't be used for a shortcut — try another.");
 
 constexpr Qt::KeyboardModifiers shortcutModifiers =
     Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier;
@@ -145,8 +146,8 @@ void ShortcutRecorderState::record(const QKeyEvent& press) {
         DictationShortcut::fromKeyEvent(press.key(), press.modifiers());
     if (!shortcut) {
         // Recording goes on, so the user can try again at once.
-        setRejection(press.modifiers() & shortcutModifiers ? unusableKeyRejection
-                                                           : plainKeyRejection);
+        setRejection(
+            tr(press.modifiers() & shortcutModifiers ? unusableKeyRejection : plainKeyRejection));
         return;
     }
     settings_.setDictationShortcut(*shortcut);

@@ -17,7 +17,7 @@ ColumnLayout {
     readonly property bool shown: visible && Window.window !== null && Window.window.visible
     readonly property real captionPoints: BrandFonts.brandCaption.pointSize
     // The label's symbols name another keyboard's keys, so the key cap spells them out.
-    readonly property string keyCapToolTip: recording ? "⌃ Control   ⌥ Alt   ⇧ Shift   ⌘ Super"
+    readonly property string keyCapToolTip: recording ? qsTr("⌃ Control   ⌥ Alt   ⇧ Shift   ⌘ Super")
                                                       : recorderState.spelledOut
 
     onShownChanged: {
@@ -45,13 +45,13 @@ ColumnLayout {
             // A click keeps the keyboard focus where it was: a focused key cap would take the
             // auto-repeat of a just recorded shortcut's key for another click.
             focusPolicy: Qt.TabFocus
-            text: recorder.recording ? "Press keys…" : recorder.recorderState.label
+            text: recorder.recording ? qsTr("Press keys…") : recorder.recorderState.label
             font.family: BrandFonts.brandBody.family
             font.pointSize: BrandFonts.brandBody.pointSize
             font.weight: Font.DemiBold
             Accessible.name: recorder.recording ? text
-                                                : "Shortcut " + recorder.recorderState.spelledOut
-            Accessible.description: "Click to record a new shortcut"
+                                                : qsTr("Shortcut %1").arg(recorder.recorderState.spelledOut)
+            Accessible.description: qsTr("Click to record a new shortcut")
             ToolTip.visible: hovered
             ToolTip.delay: 600
             ToolTip.text: recorder.keyCapToolTip
@@ -79,7 +79,7 @@ ColumnLayout {
             visible: !recorder.recording && recorder.recorderState.canReset
             plain: true
             tint: Brand.blush
-            text: "Reset"
+            text: qsTr("Reset")
             font.family: BrandFonts.brandCaption.family
             font.pointSize: recorder.captionPoints
             font.weight: Font.DemiBold
@@ -89,7 +89,7 @@ ColumnLayout {
         Text {
             objectName: "escHint"
             visible: recorder.recording
-            text: "Esc to cancel"
+            text: qsTr("Esc to cancel")
             font: BrandFonts.brandCaption
             color: Brand.inkTertiary
         }

@@ -125,7 +125,7 @@ Item {
                         tint: enabled ? Brand.blush : Brand.inkTertiary
                         // The tint says it; the faded look would say it twice.
                         opacity: 1
-                        Accessible.name: "Add"
+                        Accessible.name: qsTr("Add")
                         onClicked: editor.editorState.add()
                     }
                 }
@@ -161,7 +161,7 @@ Item {
 
             Text {
                 objectName: "emptyText"
-                text: "Nothing added yet."
+                text: qsTr("Nothing added yet.")
                 font: BrandFonts.brandBody
                 color: Brand.inkSecondary
             }
@@ -246,7 +246,7 @@ Item {
 
         MenuItem {
             objectName: "deleteItem"
-            text: "Delete"
+            text: qsTr("Delete")
             onTriggered: editor.deleteSelected()
         }
     }

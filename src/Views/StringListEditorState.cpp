@@ -28,8 +28,9 @@ QString StringListEditorState::countHeader() const {
     if (entries == 0) {
         return QString();
     }
-    return QString::number(entries) +
-           (entries == 1 ? QStringLiteral(" entry") : QStringLiteral(" entries"));
+    // English, the source language, has no catalog for its plurals, so the singular is a text
+    // of its own.
+    return entries == 1 ? tr("1 entry") : tr("%n entries", nullptr, entries);
 }
 
 void StringListEditorState::setNewItem(const QString& text) {

@@ -25,11 +25,11 @@ Item {
         objectName: "saveDialog"
         // Found by itself only when the window already exists as the dialog is made.
         parentWindow: exporter.Window.window
-        title: "Save as Text File"
+        title: qsTr("Save as Text File")
         fileMode: FileDialog.SaveFile
-        acceptLabel: "Save"
+        acceptLabel: qsTr("Save")
         defaultSuffix: "txt"
-        nameFilters: ["Text files (*.txt)", "All files (*)"]
+        nameFilters: [qsTr("Text files (*.txt)"), qsTr("All files (*)")]
         onAccepted: {
             const error = TextFiles.write(selectedFile, exporter.textToSave())
             if (error !== "") {
@@ -49,7 +49,7 @@ Item {
         anchors.centerIn: parent
         width: Math.min(360, parent ? parent.width - 32 : 360)
         modal: true
-        title: "Couldn't save the text file"
+        title: qsTr("Couldn't save the text file")
         standardButtons: Dialog.Ok
 
         Label {

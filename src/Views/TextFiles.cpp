@@ -21,7 +21,7 @@ QString TextFiles::write(const QUrl& file, const QString& text) {
         path = file.path();
     }
     if (path.isEmpty()) {
-        return QStringLiteral("Only files on this computer can be written.");
+        return tr("Only files on this computer can be written.");
     }
     QSaveFile saved(path);
     if (!saved.open(QIODevice::WriteOnly)) {

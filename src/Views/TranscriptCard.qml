@@ -109,7 +109,7 @@ SoftCard {
                 symbol: card.favorite ? Symbols.heartFill : Symbols.heart
                 tint: card.favorite ? Brand.blush : Brand.inkTertiary
                 symbolSize: 18
-                accessibleName: card.favorite ? "Unfavorite" : "Favorite"
+                accessibleName: card.favorite ? qsTr("Unfavorite") : qsTr("Favorite")
                 onClicked: card.favoriteToggled()
 
                 replacementEffect: true
@@ -163,11 +163,11 @@ SoftCard {
                 leftPadding: 4
                 rightPadding: 4
                 focusPolicy: Qt.TabFocus
-                text: card.justCopied ? "Copied" : "Copy"
+                text: card.justCopied ? qsTr("Copied") : qsTr("Copy")
                 font.family: BrandFonts.brandCaption.family
                 font.pointSize: BrandFonts.brandCaption.pointSize
                 font.weight: Font.Medium
-                Accessible.name: "Copy transcript"
+                Accessible.name: qsTr("Copy transcript")
                 onClicked: {
                     card.copied()
                     copiedIndicator.justCopied = true

@@ -37,13 +37,13 @@ Item {
                 objectName: "backButton"
                 symbol: Symbols.chevronLeft
                 symbolSize: 26
-                accessibleName: "Back"
+                accessibleName: qsTr("Back")
                 onClicked: view.back()
             }
 
             Text {
                 Layout.fillWidth: true
-                text: "Transcript"
+                text: qsTr("Transcript")
                 font: BrandFonts.brandTitle
                 color: Brand.ink
                 elide: Text.ElideRight
@@ -55,7 +55,7 @@ Item {
                 id: editButton
 
                 objectName: "editButton"
-                text: view.detailState.isEditing ? "Done" : "Edit"
+                text: view.detailState.isEditing ? qsTr("Done") : qsTr("Edit")
                 implicitWidth: implicitContentWidth + leftPadding + rightPadding
                 implicitHeight: 32
                 leftPadding: 8
@@ -88,7 +88,7 @@ Item {
 
                 objectName: "moreButton"
                 symbol: Symbols.ellipsisCircle
-                accessibleName: "More"
+                accessibleName: qsTr("More")
                 onClicked: moreMenu.popup(moreButton, 0, moreButton.height)
             }
         }
@@ -191,7 +191,7 @@ Item {
                                 topPadding: 0
                                 bottomPadding: 0
                                 background: null
-                                Accessible.name: "Transcript, editable. " + text
+                                Accessible.name: qsTr("Transcript, editable. %1").arg(text)
                                 onTextChanged: {
                                     if (text !== view.detailState.draft) {
                                         view.detailState.draft = text
@@ -221,14 +221,14 @@ Item {
 
         SymbolMenuItem {
             objectName: "copyItem"
-            text: "Copy"
+            text: qsTr("Copy")
             symbol: Symbols.docOnDoc
             onTriggered: view.detailState.copy()
         }
 
         SymbolMenuItem {
             objectName: "shareItem"
-            text: "Share"
+            text: qsTr("Share")
             symbol: Symbols.squareAndArrowUp
             onTriggered: shareMenu.popup(moreButton, 0, moreButton.height)
         }
@@ -239,7 +239,7 @@ Item {
 
         objectName: "detailShareMenu"
         onCopyChosen: view.detailState.copyToShare()
-        onSaveChosen: textExport.saveAs("Transcript.txt", () => view.detailState.currentText)
+        onSaveChosen: textExport.saveAs(qsTr("Transcript.txt"), () => view.detailState.currentText)
     }
 
     TextExport {

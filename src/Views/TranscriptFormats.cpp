@@ -94,7 +94,8 @@ QString TranscriptFormats::dateAndTime(const QDateTime& time) const {
 }
 
 QString TranscriptFormats::duration(double seconds) const {
-    return locale_.toString(seconds, 'f', 1) + QLatin1Char('s');
+    //: A take's length in seconds, such as 7.8s.
+    return tr("%1s").arg(locale_.toString(seconds, 'f', 1));
 }
 
 } // namespace tolvan

@@ -28,7 +28,7 @@ Rectangle {
         spacing: 12
 
         Text {
-            text: "Transcript deleted"
+            text: qsTr("Transcript deleted")
             font.family: BrandFonts.brandBody.family
             font.pointSize: BrandFonts.brandBody.pointSize - 1
             font.weight: Font.Medium
@@ -43,7 +43,7 @@ Rectangle {
             id: undoButton
 
             objectName: "undoButton"
-            text: "Undo"
+            text: qsTr("Undo")
             implicitWidth: implicitContentWidth + leftPadding + rightPadding
             implicitHeight: implicitContentHeight + topPadding + bottomPadding
             leftPadding: 12

@@ -114,7 +114,8 @@ DesktopSession::DesktopSession(Options options)
                                             : PrivateSessionBus::Access::thisUser)
     , connection_(bus_.connection())
     , windows_(display_.name().toLatin1())
-    , desktop_(options.desktop) {
+    , desktop_(options.desktop)
+    , locale_(options.locale) {
     if (!home_.isValid()) {
         error_ = QStringLiteral("no home directory");
     } else if (!microphone_.isReady()) {
@@ -203,10 +204,12 @@ QString DesktopSession::homePath(const QString& relative) const {
 // developer's own desktop and files out of it.
 QProcessEnvironment DesktopSession::desktopEnvironment() const {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP",
-                             "DESKTOP_SESSION", "QT_QPA_PLATFORMTHEME"}) {
+    for (const char* name :
+         {"WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION",
+          "QT_QPA_PLATFORMTHEME", "LANGUAGE", "LC_ALL", "LC_MESSAGES"}) {
         environment.remove(QString::fromLatin1(name));
     }
+    environment.insert(QStringLiteral("LANG"), locale_);
     if (desktop_ == Desktop::sway) {
         environment.insert(QStringLiteral("WAYLAND_DISPLAY"), sway_->socketName());
         environment.remove(QStringLiteral("DISPLAY"));

@@ -57,6 +57,8 @@ public:
         bool hasTrayHost = false;
         // A notification server on the session bus before Tolvan starts.
         bool hasNotificationServer = false;
+        // The person's locale, as LANG names it: the language Tolvan speaks.
+        QString locale = QStringLiteral("C.UTF-8");
     };
 
     using HistoryEntry = testing::HistoryEntry;
@@ -191,6 +193,7 @@ private:
     TopLevelWindows windows_;
     std::unique_ptr<MediaPlayer> music_;
     Desktop desktop_;
+    QString locale_;
     std::unique_ptr<HeadlessSway> sway_;
     std::unique_ptr<WaylandConnection> wayland_;
     std::unique_ptr<VirtualKeyboardDevice> keyboard_;

@@ -1,7 +1,7 @@
 // The hot-key take as a person makes it with the built app: a private desktop per test, the
 // shortcut pressed on the keyboard, a sentence spoken into the microphone, the text landing in
 // another app's field, on the clipboard and in Tolvan's files.
-#include "Linux/SpeechEngineChoice.h"
+#include "Speech/SpeechEngineChoice.h"
 
 #include "DesktopSession.h"
 #include "SoundFixtures.h"

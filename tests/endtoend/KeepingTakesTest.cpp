@@ -2,7 +2,7 @@
 // fails: the built app on a private desktop without a tray, its window closed and reopened, quit
 // in every way a person or the desktop quits it, its dictation toggled from the command line, and
 // its speech model taken away and put back.
-#include "Linux/SpeechEngineChoice.h"
+#include "Speech/SpeechEngineChoice.h"
 
 #include "DesktopSession.h"
 #include "ScreenReader.h"

@@ -21,6 +21,7 @@ metainfo=$root/usr/share/metainfo/app.tolvan.Tolvan.metainfo.xml
 icon=$root/usr/share/icons/hicolor/scalable/apps/app.tolvan.Tolvan.svg
 service=$root/usr/share/dbus-1/services/app.tolvan.Tolvan.service
 manual=$root/usr/share/man/man1/tolvan.1
+swedish=$root/usr/share/tolvan/translations/tolvan_sv.qm
 
 yes_no() { "$@" >/dev/null 2>&1 && echo yes || echo no; }
 # "valid", or what the validator said.
@@ -30,7 +31,7 @@ validation() {
 }
 
 # --- The files -------------------------------------------------------------------------------
-for file in "$tolvan" "$desktop_file" "$metainfo" "$icon" "$service" "$manual"; do
+for file in "$tolvan" "$desktop_file" "$metainfo" "$icon" "$service" "$manual" "$swedish"; do
     check "installs ${file#"$root"}" yes "$(yes_no test -s "$file")"
 done
 check "desktop entry validates" "" "$(desktop-file-validate "$desktop_file" 2>&1)"

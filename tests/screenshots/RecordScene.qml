@@ -21,14 +21,15 @@ Item {
 
         phase: scene.moment === "recording" ? RecordPhase.Recording : RecordPhase.Idle
         displayLevel: scene.moment === "recording" ? 0.32 : 0
+        // The Record screen's own texts, so that they show in the screenshots' language too.
         statusText: {
             switch (scene.moment) {
             case "recording":
-                return "Release to finish"
+                return qsTranslate("RecordDisplay", "Release to finish")
             case "latest":
-                return "Copied to clipboard"
+                return qsTranslate("tolvan::RecordViewState", "Copied to clipboard")
             default:
-                return "Hold or tap to record"
+                return qsTranslate("RecordDisplay", "Hold or tap to record")
             }
         }
         showsLiveCard: scene.moment === "recording"

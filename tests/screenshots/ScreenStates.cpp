@@ -13,7 +13,8 @@ ScreenStates::ScreenStates()
                                            directory_.filePath(QStringLiteral("state")))) {
     GlobalHotKey::setPlatformService(&hotKeys_);
     take_ = std::make_unique<DictationTake>(
-        settings_, store_->mainContext(), DictationTake::Services{recorder_, microphone_, latest_, alerts_});
+        settings_, store_->mainContext(),
+        DictationTake::Services{recorder_, microphone_, latest_, alerts_, speech_});
     hotKeyController_ = std::make_unique<HotKeyDictationController>(
         settings_, *take_, HotKeyDictationController::Services{textInjector_, alerts_});
     hotKeyController_->registerHotKey();

@@ -12,6 +12,7 @@
 #include "Services/LatestTranscriptStore.h"
 #include "Services/MicPermission.h"
 #include "Services/SystemTextInjector.h"
+#include "Speech/SpeechTranscriber.h"
 #include "Views/HistoryViewState.h"
 #include "Views/SettingsViewState.h"
 
@@ -58,6 +59,8 @@ private:
     AudioRecorder recorder_{std::make_unique<testing::FakeAudioEngine>(audio_),
                             std::make_shared<testing::FakePlayback>(timeline_, false)};
     LatestTranscriptStore latest_{preferences_};
+    // The screens are drawn without recognition.
+    SpeechTranscriber speech_{nullptr};
     std::unique_ptr<DictationTake> take_;
     std::unique_ptr<HotKeyDictationController> hotKeyController_;
     std::unique_ptr<HistoryViewState> history_;

@@ -1,8 +1,9 @@
 // Draws every screen of the app in the moments the documentation shows, in the light and the dark
 // appearance, and writes each picture as <screen>-<moment>-<light|dark>.png into the directory
-// given. The screens run on their real state (ScreenStates) filled with a few days' use; only
+// given, in the language of the locale given (American English without one). The screens run on their real state (ScreenStates) filled with a few days' use; only
 // the Record screen's state, which needs a microphone, stands in.
 #include "ScreenStates.h"
+#include "Views/Translations.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -169,12 +170,14 @@ bool take(const Shot& shot, bool dark, const QDir& directory) {
 int main(int argc, char** argv) {
     // The same dates, in the same words, on every machine.
     qputenv("TZ", "UTC");
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QLocale::setDefault(argc == 3 ? QLocale(QString::fromLocal8Bit(argv[2]))
+                                  : QLocale(QLocale::English, QLocale::UnitedStates));
     QGuiApplication application(argc, argv);
+    tolvan::Translations::install(application);
     // A caret that blinks would be in some pictures and not in others.
     QGuiApplication::styleHints()->setCursorFlashTime(0);
-    if (argc != 2) {
-        QTextStream(stderr) << "usage: tolvan_screenshots DIRECTORY" << Qt::endl;
+    if (argc != 2 && argc != 3) {
+        QTextStream(stderr) << "usage: tolvan_screenshots DIRECTORY [LOCALE]" << Qt::endl;
         return 2;
     }
     const QDir directory(QString::fromLocal8Bit(argv[1]));

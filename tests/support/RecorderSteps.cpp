@@ -1,5 +1,7 @@
 #include "RecorderSteps.h"
 
+#include "Services/AudioRecorderError.h"
+
 namespace tolvan::testing {
 
 namespace {
@@ -9,10 +11,8 @@ QCoro::Task<std::optional<QString>> tryStart(AudioRecorder& recorder, bool pausi
                                              AudioTapSink::ChunkCallback onChunk) {
     try {
         co_await recorder.start(pausingPlayback, std::move(onChunk));
-    } catch (const AudioRecorderError& error) {
-        co_return error.description();
-    } catch (const AudioEngineError& error) {
-        co_return error.description();
+    } catch (const AppError& error) {
+        co_return AudioRecorderError::description(error);
     }
     co_return std::nullopt;
 }

@@ -11,6 +11,7 @@
 #include "Services/LatestTranscriptStore.h"
 #include "Services/MicPermission.h"
 #include "Services/SystemTextInjector.h"
+#include "Speech/SpeechTranscriber.h"
 
 #include "FakeAudioEngine.h"
 #include "FakeDesktop.h"
@@ -38,7 +39,10 @@ struct ControllerOnFakes {
     AudioRecorder recorder{std::make_unique<FakeAudioEngine>(audio),
                            std::make_shared<FakePlayback>(timeline, false)};
     LatestTranscriptStore latest{defaults};
-    DictationTake take{settings, history->mainContext(), {recorder, permission, latest, alerts}};
+    // The settings screens transcribe nothing.
+    SpeechTranscriber transcriber{nullptr};
+    DictationTake take{
+        settings, history->mainContext(), {recorder, permission, latest, alerts, transcriber}};
     HotKeyDictationController controller{settings, take, {injector, alerts}};
 };
 

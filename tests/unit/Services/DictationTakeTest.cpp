@@ -7,7 +7,7 @@
 #include "Services/InMemoryPreferencesStore.h"
 #include "Services/LatestTranscriptStore.h"
 #include "Services/MicPermission.h"
-#include "Services/SpeechTranscriberEngine.h"
+#include "Speech/SpeechTranscriber.h"
 
 #include "FakeAudioEngine.h"
 #include "FakeDesktop.h"
@@ -50,22 +50,22 @@ struct Fixture {
     Timeline timeline;
     FakeAudioSystem audio{timeline};
     std::shared_ptr<FakeSpeechEngine> engine = std::make_shared<FakeSpeechEngine>();
+    SpeechTranscriber transcriber{engine};
     FakeMicrophoneAccess microphone{log};
     MicPermission permission{microphone};
     testing::FakeAlerts alerts{log};
     AudioRecorder recorder{std::make_unique<FakeAudioEngine>(audio),
                            std::make_shared<FakePlayback>(timeline, true)};
     LatestTranscriptStore latest{defaults};
-    DictationTake take{settings, history->mainContext(), {recorder, permission, latest, alerts}};
+    DictationTake take{
+        settings, history->mainContext(), {recorder, permission, latest, alerts, transcriber}};
     std::vector<QString> live;
 
     Fixture() {
-        SpeechTranscriberEngine::setEngine(engine);
         engine->finalResults = {finalGoodMorning};
         // Every stream the engine opens is then told the vocabulary, which counts them.
         settings.setCustomVocabulary({QStringLiteral("Tolvan")});
     }
-    ~Fixture() { SpeechTranscriberEngine::setEngine(nullptr); }
 
     // Blocks reach the tap on a thread of their own, as they do from the sound server.
     void speak(int blocks) {

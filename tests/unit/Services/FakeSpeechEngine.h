@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Services/PlatformSpeechEngine.h"
+#include "Speech/SpeechEngine.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -12,7 +12,7 @@ namespace tolvan::testing {
 
 // An engine that plays back scripted results and records what its streams were given. Set it up
 // before use; its streams run on worker threads, so observations are read through the accessors.
-class FakeSpeechEngine final : public PlatformSpeechEngine {
+class FakeSpeechEngine final : public SpeechEngine {
 public:
     QString engineId = QStringLiteral("fake-engine");
     AudioFormat format{16000.0, 1};
@@ -22,7 +22,7 @@ public:
     // What each feed call returns, one entry per call; calls past the script return nothing.
     std::deque<std::vector<SpeechResult>> feedResults;
     std::vector<SpeechResult> finalResults;
-    // When set, feed throws SpeechEngineError with this message.
+    // When set, feed throws AppError (decodingFailed) with this detail.
     std::optional<std::string> feedFailure;
 
     QString id() const override { return engineId; }
@@ -93,7 +93,7 @@ private:
             engine_.changed_.notify_all();
             engine_.changed_.wait(lock, [this] { return !engine_.isHoldingFeeds_; });
             if (engine_.feedFailure) {
-                throw SpeechEngineError(*engine_.feedFailure);
+                throw AppError(AppError::Kind::decodingFailed, *engine_.feedFailure);
             }
             engine_.received_.insert(engine_.received_.end(), samples.begin(), samples.end());
             std::vector<SpeechResult> results;

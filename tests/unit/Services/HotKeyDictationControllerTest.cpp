@@ -10,8 +10,8 @@
 #include "Services/InMemoryPreferencesStore.h"
 #include "Services/LatestTranscriptStore.h"
 #include "Services/MicPermission.h"
-#include "Services/SpeechTranscriberEngine.h"
 #include "Services/SystemTextInjector.h"
+#include "Speech/SpeechTranscriber.h"
 
 #include "FakeAudioEngine.h"
 #include "FakeDesktop.h"
@@ -87,7 +87,6 @@ constexpr int kSpokenMs = 350;
 class HotKeyDictationControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SpeechTranscriberEngine::setEngine(engine);
         GlobalHotKey::setPlatformService(&hotKeys);
         keyboard.allowed = true;
         // Every stream the engine opens is then told the vocabulary, which counts them.
@@ -104,7 +103,6 @@ protected:
             eventually([this] { return isIdle(); });
         }
         GlobalHotKey::setPlatformService(nullptr);
-        SpeechTranscriberEngine::setEngine(nullptr);
     }
 
     void logNotifications() {
@@ -199,6 +197,7 @@ protected:
     Timeline timeline;
     FakeAudioSystem audio{timeline};
     std::shared_ptr<FakeSpeechEngine> engine = std::make_shared<FakeSpeechEngine>();
+    SpeechTranscriber transcriber{engine};
     FakeClipboard clipboard{log};
     FakeKeyboard keyboard{log};
     FakeWorkspace workspace{log};
@@ -210,7 +209,8 @@ protected:
     AudioRecorder recorder{std::make_unique<FakeAudioEngine>(audio),
                            std::make_shared<LoggedPlayback>(log)};
     LatestTranscriptStore latest{defaults};
-    DictationTake take{settings, history->mainContext(), {recorder, permission, latest, alerts}};
+    DictationTake take{
+        settings, history->mainContext(), {recorder, permission, latest, alerts, transcriber}};
     HotKeyDictationController controller{settings, take, {injector, alerts}};
 };
 
@@ -407,7 +407,12 @@ TEST_F(HotKeyDictationControllerTest, ShowsWhatBecameOfTheTake) {
          QStringLiteral("Good morning. "),
          {},
          false},
-        {"both fail", true, true, {finalGoodMorning}, std::nullopt, "errorMessage decoder broke",
+        {"both fail",
+         true,
+         true,
+         {finalGoodMorning},
+         std::nullopt,
+         "errorMessage decoder broke",
          true},
         // Empty text is what the session heard, not a failure.
         {"live hears nothing", false, false, {}, std::nullopt, noSpeech, false},

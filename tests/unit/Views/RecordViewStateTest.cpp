@@ -10,8 +10,8 @@
 #include "Services/InMemoryPreferencesStore.h"
 #include "Services/LatestTranscriptStore.h"
 #include "Services/MicPermission.h"
-#include "Services/SpeechTranscriberEngine.h"
 #include "Services/SystemTextInjector.h"
+#include "Speech/SpeechTranscriber.h"
 
 #include "FakeAudioEngine.h"
 #include "FakeDesktop.h"
@@ -76,7 +76,6 @@ using Texts = std::vector<QString>;
 class RecordViewStateTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SpeechTranscriberEngine::setEngine(engine);
         keyboard.allowed = true;
         // Every stream the engine opens is then told the vocabulary, which counts them.
         settings.setCustomVocabulary({QStringLiteral("Tolvan")});
@@ -99,7 +98,6 @@ protected:
         }
         eventually([this] { return isIdle(); });
         EXPECT_EQ(take.owner(), std::nullopt);
-        SpeechTranscriberEngine::setEngine(nullptr);
     }
 
     RecordViewState::Services services() {
@@ -167,6 +165,7 @@ protected:
     QString historyError;
     std::unique_ptr<HistoryStore> history = HistoryStore::openInMemory(historyError);
     std::shared_ptr<FakeSpeechEngine> engine = std::make_shared<FakeSpeechEngine>();
+    SpeechTranscriber transcriber{engine};
     FakeClipboard clipboard{log};
     FakeKeyboard keyboard{log};
     FakeWorkspace workspace{log};
@@ -181,7 +180,8 @@ protected:
     AudioRecorder recorder{std::make_unique<FakeAudioEngine>(audio),
                            std::make_shared<FakePlayback>(timeline, false)};
     LatestTranscriptStore latest{defaults};
-    DictationTake take{settings, history->mainContext(), {recorder, permission, latest, alerts}};
+    DictationTake take{
+        settings, history->mainContext(), {recorder, permission, latest, alerts, transcriber}};
     HotKeyDictationController controller{settings, take, {injector, alerts}};
     RecordViewState screen{settings, history->mainContext(), &controller, services()};
 };
@@ -436,7 +436,6 @@ const TakeFailureCase takeFailureCases[] = {
     {"speechModelMissing",
      [](const std::shared_ptr<FakeSpeechEngine>& engine) {
          engine->loadFailure = QStringLiteral("no model files");
-         SpeechTranscriberEngine::setEngine(engine);
      },
      [](const std::shared_ptr<FakeSpeechEngine>& engine) { engine->loadFailure.reset(); },
      QStringLiteral("Couldn't download the offline speech model. Check your internet connection "

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <exception>
+#include <string>
+#include <utility>
+
+namespace tolvan {
+
+// The one shape of the app's own failures: what kind of failure it is, and the detail that came
+// with it (the sound system's, an engine's or a library's own words; empty where the kind says
+// all). Whoever shows a failure turns its kind into words; what() is the detail, for logs.
+class AppError : public std::exception {
+public:
+    enum class Kind {
+        // Recording: no permission, no input device, no converter to 16 kHz, or the sound
+        // system refused to start (detail: its reason).
+        microphoneDenied,
+        missingInput,
+        converterUnavailable,
+        soundSystemRefused,
+        // Recognition before decoding; conversion and model failures carry their reason.
+        conversionFailed,
+        modelInstallFailed,
+        emptyAudio,
+        audioFormatUnavailable,
+        bufferAllocationFailed,
+        // The engine failed while decoding (detail: its reason).
+        decodingFailed,
+    };
+
+    explicit AppError(Kind kind, std::string detail = {})
+        : kind_(kind)
+        , detail_(std::move(detail)) {}
+
+    Kind kind() const { return kind_; }
+    // In UTF-8.
+    const std::string& detail() const { return detail_; }
+    const char* what() const noexcept override { return detail_.c_str(); }
+
+private:
+    Kind kind_;
+    std::string detail_;
+};
+
+} // namespace tolvan

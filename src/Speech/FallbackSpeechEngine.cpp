@@ -1,0 +1,50 @@
+#include "Speech/FallbackSpeechEngine.h"
+
+#include <QDebug>
+#include <QStringList>
+
+namespace tolvan {
+
+FallbackSpeechEngine::FallbackSpeechEngine(std::vector<std::shared_ptr<SpeechEngine>> engines)
+    : engines_(std::move(engines)) {}
+
+QString FallbackSpeechEngine::id() const {
+    return serving()->id();
+}
+
+AudioFormat FallbackSpeechEngine::audioFormat() const {
+    return serving()->audioFormat();
+}
+
+std::optional<QString> FallbackSpeechEngine::load() {
+    // Held while loading, so that concurrent first calls load each engine once.
+    std::lock_guard lock(mutex_);
+    if (loaded_) {
+        return std::nullopt;
+    }
+    QStringList reasons;
+    for (const std::shared_ptr<SpeechEngine>& engine : engines_) {
+        const std::optional<QString> failure = engine->load();
+        if (!failure) {
+            loaded_ = engine;
+            return std::nullopt;
+        }
+        qWarning().noquote() << engine->id() << "is unavailable:" << *failure;
+        reasons.append(*failure);
+    }
+    return reasons.join(QLatin1Char(' '));
+}
+
+std::unique_ptr<SpeechStream> FallbackSpeechEngine::openStream() {
+    if (load()) {
+        return nullptr;
+    }
+    return serving()->openStream();
+}
+
+std::shared_ptr<SpeechEngine> FallbackSpeechEngine::serving() const {
+    std::lock_guard lock(mutex_);
+    return loaded_ ? loaded_ : engines_.front();
+}
+
+} // namespace tolvan
