@@ -29,6 +29,8 @@ packages=(
     qml6-module-qtquick-window qml6-module-qtquick-templates qml6-module-qtqml-workerscript
     qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel
     qml6-module-qttest sound-theme-freedesktop libcanberra-pulse
+    # QtQml's own types, which qmllint checks the QML against
+    qml6-module-qtqml
     # the accessibility bus: assistive technologies reach the window through it
     at-spi2-core
     # the window's rounded text face and its symbol glyphs, loaded from their installed files

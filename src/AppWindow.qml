@@ -1,20 +1,20 @@
 import QtQuick
 import QtQuick.Window
+import Tolvan
 import Tolvan.DesignSystem
+import Tolvan.Views
 
 // The one window; its title carries the recording badge.
 Window {
     id: window
 
-    required property var settings
-    required property var controller
-    required property var alerts
-    required property var recordState
-    required property var contentState
-    required property var historyState
-    required property var settingsState
-    required property var loginItem
-    required property var notices
+    required property DesktopAlerts alerts
+    required property RecordViewState recordState
+    required property ContentViewState contentState
+    required property HistoryViewState historyState
+    required property SettingsViewState settingsState
+    required property LoginItem loginItem
+    required property StorageNotices notices
 
     width: 420
     height: 720
@@ -25,7 +25,7 @@ Window {
     title: alerts.badgeLabel === "" ? "Tolvan" : "Tolvan " + alerts.badgeLabel
 
     Shortcut {
-        sequences: [StandardKey.Quit]
+        sequences: [StandardKey.Quit] // qmllint disable unqualified
         context: Qt.ApplicationShortcut
         onActivated: Qt.quit()
     }
@@ -33,8 +33,6 @@ Window {
     ContentView {
         id: content
         anchors.fill: parent
-        settings: window.settings
-        controller: window.controller
         recordState: window.recordState
         contentState: window.contentState
         historyState: window.historyState

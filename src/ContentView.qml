@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tolvan
 import Tolvan.DesignSystem
 import Tolvan.Views
 
@@ -9,17 +10,13 @@ import Tolvan.Views
 Item {
     id: root
 
-    required property var settings
-    property var controller
-    // A RecordViewState and a ContentViewState.
-    required property var recordState
-    required property var contentState
-    required property var historyState
-    // A SettingsViewState and the start-at-login switch.
-    required property var settingsState
-    property var loginItem
-    // A StorageNotices.
-    property var notices
+    required property RecordViewState recordState
+    required property ContentViewState contentState
+    required property HistoryViewState historyState
+    required property SettingsViewState settingsState
+    // The start-at-login switch.
+    required property LoginItem loginItem
+    required property StorageNotices notices
     readonly property real minimumWidth: recordView.minimumWidth
     readonly property real minimumHeight: recordView.minimumHeight + tabs.implicitHeight
     // Each time the window comes to be shown, the content appears.

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 
 // An indeterminate progress spinner: eight ticks whose brightness runs round the circle.

@@ -10,7 +10,7 @@ namespace tolvan {
 
 // The alert sound and the badge for this desktop. The badge has no icon of its own to sit on: the
 // tray icon and the window title show it.
-class DesktopAlerts final : public QObject, public PlatformAlerts {
+class DesktopAlerts : public QObject, public PlatformAlerts {
     Q_OBJECT
     Q_PROPERTY(QString badgeLabel READ badgeLabel NOTIFY badgeLabelChanged)
 

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 
 #include <chrono>
 #include <stop_token>
@@ -23,6 +24,8 @@ class SystemTextInjector;
 // Made when the primer opens and destroyed when it closes, which ends the wait for the grant.
 class AccessibilityPrimerState : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("An AccessibilityPrimerState comes from its screen's state.")
     Q_PROPERTY(bool isGranted READ isGranted NOTIFY isGrantedChanged)
     // "Show How" was pressed: the relaunch is offered from then on.
     Q_PROPERTY(bool didRequest READ didRequest NOTIFY didRequestChanged)

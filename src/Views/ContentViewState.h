@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QtQml/qqmlregistration.h>
 
 namespace tolvan {
 
@@ -14,6 +15,8 @@ class AppSettings;
 // this session can't send keystrokes, and only until the user dismisses it.
 class ContentViewState : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("A ContentViewState comes from the app.")
     Q_PROPERTY(bool showAccessibilityPrimer READ showAccessibilityPrimer NOTIFY
                    showAccessibilityPrimerChanged)
     // The open primer's state; null while it is not shown.

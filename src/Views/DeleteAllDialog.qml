@@ -9,7 +9,7 @@ import Tolvan.Views
 Dialog {
     id: dialog
 
-    required property var historyState
+    required property HistoryViewState historyState
 
     parent: Overlay.overlay
     anchors.centerIn: parent

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -10,9 +12,9 @@ import Tolvan.Views
 Item {
     id: page
 
-    required property var historyState
+    required property HistoryViewState historyState
     // A StorageNotices; without one nothing is told.
-    property var notices
+    property StorageNotices notices
     // Shown in a window that is shown; leaving makes a pending deletion final.
     readonly property bool shown: visible && Window.window !== null && Window.window.visible
 
@@ -115,7 +117,7 @@ Item {
                 visible: !page.historyState.showsEmptyHistory
                          && !page.historyState.showsEmptyFavorites
                 clip: true
-                model: page.historyState.filtered
+                model: page.historyState.filtered // qmllint disable type
                 activeFocusOnTab: true
                 keyNavigationEnabled: true
                 currentIndex: -1
@@ -171,7 +173,7 @@ Item {
                     id: row
 
                     required property int index
-                    required property var entry
+                    required property TranscriptEntry entry
                     required property string text
                     required property date createdAt
                     required property real duration
@@ -319,7 +321,7 @@ Item {
     Menu {
         id: cardMenu
 
-        property var entry: null
+        property TranscriptEntry entry
 
         objectName: "cardMenu"
         // Kept inside the window, however near its edge it opens.
@@ -356,7 +358,7 @@ Item {
     }
 
     Shortcut {
-        sequences: [StandardKey.Find]
+        sequences: [StandardKey.Find] // qmllint disable unqualified
         enabled: page.shown
         onActivated: search.forceActiveFocus()
     }

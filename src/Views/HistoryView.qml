@@ -1,6 +1,8 @@
+// Its components are instantiated by loaders, stacks and views that are not of this file, which
+// a bound component forbids; they reach this file's ids as unbound components do.
+// qmllint disable unqualified
 import QtQuick
 import QtQuick.Controls
-import Tolvan.DesignSystem
 import Tolvan.Views
 
 // The History tab: the list of stored transcripts, and a transcript's detail pushed over it
@@ -8,8 +10,8 @@ import Tolvan.Views
 Item {
     id: view
 
-    required property var historyState
-    property var notices
+    required property HistoryViewState historyState
+    property StorageNotices notices
 
     // A reopened window shows the list, unfiltered by words.
     function startAfresh() {

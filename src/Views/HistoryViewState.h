@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <QtQml/qqmlregistration.h>
 
 #include <chrono>
 #include <optional>
@@ -26,6 +27,8 @@ class TranscriptFormats;
 // only.
 class HistoryViewState : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("A HistoryViewState comes from the app.")
     // The cards, newest first; each row has the live list's roles.
     Q_PROPERTY(QAbstractItemModel* filtered READ filtered CONSTANT)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)

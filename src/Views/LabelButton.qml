@@ -22,7 +22,7 @@ T.Button {
     font: BrandFonts.brandBody
     opacity: enabled ? 1 : 0.45
 
-    contentItem: Row {
+    contentItem: Row { // qmllint disable deferred-property-id
         spacing: 6
 
         Text {

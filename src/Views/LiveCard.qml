@@ -60,7 +60,7 @@ SoftCard {
                 wrapMode: Text.Wrap
                 Accessible.ignored: true
                 // The newest words stay in view.
-                onImplicitHeightChanged: Qt.callLater(() => {
+                onImplicitHeightChanged: Qt.callLater(() => { // qmllint disable
                     const flickable = scroll.contentItem
                     flickable.contentY = Math.max(0, flickable.contentHeight - flickable.height)
                 })

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <chrono>
 #include <optional>
@@ -32,6 +33,8 @@ class PlatformWorkspace;
 // Lives as long as the screen, on the main thread.
 class RecordViewState : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("A RecordViewState comes from the app.")
     Q_PROPERTY(tolvan::RecordPhaseEnum::RecordPhase phase READ phase NOTIFY phaseChanged)
     Q_PROPERTY(float displayLevel READ displayLevel NOTIFY displayLevelChanged)
     Q_PROPERTY(QString statusText READ statusText NOTIFY statusTextChanged)

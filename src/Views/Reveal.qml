@@ -11,7 +11,6 @@ Item {
     property Component sourceComponent
     property int duration: ScreenMotion.easeInOutDuration
     property var easing: ScreenMotion.easeInOut
-    readonly property Item item: loader.item
     // 0 gone, 1 in place; a spring overshoots a little.
     property real progress: shown ? 1 : 0
 

@@ -1,3 +1,6 @@
+// Its components are instantiated by loaders, stacks and views that are not of this file, which
+// a bound component forbids; they reach this file's ids as unbound components do.
+// qmllint disable unqualified
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -95,7 +98,7 @@ Item {
                 Text {
                     objectName: "navigationTitle"
                     Layout.fillWidth: true
-                    text: pages.currentItem ? pages.currentItem.title : ""
+                    text: pages.currentItem ? pages.currentItem.title : "" // qmllint disable type
                     font: BrandFonts.brandTitle
                     color: Brand.ink
                     elide: Text.ElideRight
@@ -105,11 +108,11 @@ Item {
 
                 LabelButton {
                     objectName: "resetListButton"
-                    visible: pages.currentItem !== null && pages.currentItem.showsReset === true
+                    visible: pages.currentItem !== null && pages.currentItem.showsReset === true // qmllint disable type
                     plain: true
                     tint: Brand.blush
                     text: qsTr("Reset")
-                    onClicked: pages.currentItem.resetList()
+                    onClicked: pages.currentItem.resetList() // qmllint disable type
                 }
             }
         }

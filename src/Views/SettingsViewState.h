@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 
@@ -25,6 +26,8 @@ class PlatformDesktopKeybinding;
 // opens the keyboard-control primer on request. Lives as long as the screen, on the main thread.
 class SettingsViewState : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("A SettingsViewState comes from the app.")
     Q_PROPERTY(tolvan::AppSettings* settings READ settings CONSTANT)
     // Absent until the app provides it.
     Q_PROPERTY(tolvan::HotKeyDictationController* hotKeyController READ hotKeyController WRITE

@@ -40,7 +40,7 @@ Popup {
         NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 200 }
     }
 
-    contentItem: ScrollView {
+    contentItem: ScrollView { // qmllint disable deferred-property-id
         id: scroll
 
         contentWidth: availableWidth

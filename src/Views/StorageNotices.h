@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
@@ -16,6 +17,8 @@ class ModelContext;
 // be read, once. Also retries unsaved history changes each time the window opens.
 class StorageNotices : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("StorageNotices come from the app.")
     // Empty while the history holds every change.
     Q_PROPERTY(QString historyMessage READ historyMessage NOTIFY historyMessageChanged)
     Q_PROPERTY(bool showsHistoryMessageInRecord READ showsHistoryMessageInRecord NOTIFY

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
@@ -16,6 +17,8 @@ class AppSettings;
 // write of the whole list into the settings.
 class StringListEditorState : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("A StringListEditorState comes from its SettingsViewState.")
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString prompt READ prompt CONSTANT)
     Q_PROPERTY(QString footer READ footer CONSTANT)

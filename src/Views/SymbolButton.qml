@@ -34,7 +34,7 @@ T.AbstractButton {
         }
     }
 
-    contentItem: Text {
+    contentItem: Text { // qmllint disable deferred-property-id
         id: glyph
 
         text: control.symbol

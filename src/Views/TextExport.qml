@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Dialogs
-import Tolvan.DesignSystem
 import Tolvan.Views
 
 // Saving a text to a file the user picks, starting in the documents folder. The text is asked
@@ -14,7 +13,7 @@ Item {
     function saveAs(fileName: string, text) {
         textToSave = text
         const suggested = TextFiles.suggestedFile(fileName)
-        dialog.currentFolder = suggested.toString().replace(/\/[^\/]*$/, "")
+        dialog.currentFolder = String(suggested).replace(/\/[^\/]*$/, "")
         dialog.selectedFile = suggested
         dialog.open()
     }

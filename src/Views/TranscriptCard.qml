@@ -36,8 +36,8 @@ SoftCard {
     Accessible.focused: highlighted
     Accessible.selectable: true
     Accessible.selected: highlighted
-    Accessible.name: [TranscriptFormats.weekdayDayMonth(createdAt), TranscriptFormats.time(createdAt),
-                      transcriptText, TranscriptFormats.duration(duration)].join(", ")
+    Accessible.name: TranscriptFormats.weekdayDayMonth(createdAt) + ", " + TranscriptFormats.time(createdAt)
+                     + ", " + transcriptText + ", " + TranscriptFormats.duration(duration)
 
     CopiedIndicator {
         id: copiedIndicator
@@ -173,7 +173,7 @@ SoftCard {
                     copiedIndicator.justCopied = true
                 }
 
-                contentItem: Row {
+                contentItem: Row { // qmllint disable deferred-property-id
                     spacing: 4
 
                     Text {

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 namespace tolvan {
 
@@ -16,6 +17,8 @@ class PlatformClipboard;
 // The History screen keeps one and opens it on the entry the user clicked.
 class TranscriptDetailState : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("A TranscriptDetailState comes from its HistoryViewState.")
     // Null while the screen is closed.
     Q_PROPERTY(tolvan::TranscriptEntry* entry READ entry NOTIFY entryChanged)
     Q_PROPERTY(bool isEditing READ isEditing NOTIFY isEditingChanged)

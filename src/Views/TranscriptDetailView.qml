@@ -1,3 +1,6 @@
+// Its components are instantiated by loaders, stacks and views that are not of this file, which
+// a bound component forbids; they reach this file's ids as unbound components do.
+// qmllint disable unqualified
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -11,8 +14,8 @@ import Tolvan.Views
 Item {
     id: view
 
-    required property var detailState
-    readonly property var entry: detailState.entry
+    required property TranscriptDetailState detailState
+    readonly property TranscriptEntry entry: detailState.entry
 
     signal back()
 
@@ -153,7 +156,7 @@ Item {
 
                             function takeFocus() {
                                 if (item !== null && view.detailState.editorFocused) {
-                                    item.forceActiveFocus()
+                                    item.forceActiveFocus() // qmllint disable type
                                     item.cursorPosition = item.length
                                 }
                             }
@@ -247,7 +250,7 @@ Item {
     }
 
     Shortcut {
-        sequences: [StandardKey.Back]
+        sequences: [StandardKey.Back] // qmllint disable unqualified
         enabled: view.visible
         onActivated: view.back()
     }
