@@ -21,6 +21,7 @@ const QString hasSeenAccessibilityPrimerKey = QStringLiteral("hasSeenAccessibili
 const QString hotKeyKeyCodeKey = QStringLiteral("hotKeyKeyCode");
 const QString hotKeyModifiersKey = QStringLiteral("hotKeyModifiers");
 const QString hotKeyLabelKey = QStringLiteral("hotKeyLabel");
+const QString terminalWindowClassesKey = QStringLiteral("terminalWindowClasses");
 
 const QStringList defaultFillerWords = {
     QStringLiteral("um"),  QStringLiteral("uh"),  QStringLiteral("umm"),
@@ -76,7 +77,9 @@ AppSettings::AppSettings(PlatformPreferencesStore& defaults, QObject* parent)
     , globalHotKeyEnabled_(storedBoolOrTrue(defaults, globalHotKeyEnabledKey))
     , pausePlaybackWhileRecording_(storedBoolOrTrue(defaults, pausePlaybackWhileRecordingKey))
     , hasSeenAccessibilityPrimer_(defaults.boolValue(hasSeenAccessibilityPrimerKey))
-    , dictationShortcut_(storedShortcut(defaults)) {}
+    , dictationShortcut_(storedShortcut(defaults))
+    , terminalWindowClasses_(
+          defaults.stringList(terminalWindowClassesKey).value_or(QStringList())) {}
 
 void AppSettings::setCopyToClipboard(bool value) {
     assignBool(copyToClipboard_, value, copyToClipboardKey, &AppSettings::copyToClipboardChanged);
@@ -104,6 +107,11 @@ void AppSettings::setRemoveFillerWords(bool value) {
 void AppSettings::setCorrectWithVocabulary(bool value) {
     assignBool(correctWithVocabulary_, value, correctWithVocabularyKey,
                &AppSettings::correctWithVocabularyChanged);
+}
+
+void AppSettings::setTerminalWindowClasses(const QStringList& value) {
+    assignStringList(terminalWindowClasses_, value, terminalWindowClassesKey,
+                     &AppSettings::terminalWindowClassesChanged);
 }
 
 void AppSettings::setCustomVocabulary(const QStringList& value) {

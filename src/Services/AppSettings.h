@@ -38,6 +38,9 @@ class AppSettings : public QObject {
                    setHasSeenAccessibilityPrimer NOTIFY hasSeenAccessibilityPrimerChanged)
     Q_PROPERTY(tolvan::DictationShortcut dictationShortcut READ dictationShortcut WRITE
                    setDictationShortcut NOTIFY dictationShortcutChanged)
+    // Window classes pasted into with Ctrl+Shift+V besides the built-in terminals.
+    Q_PROPERTY(QStringList terminalWindowClasses READ terminalWindowClasses WRITE
+                   setTerminalWindowClasses NOTIFY terminalWindowClassesChanged)
 
 public:
     explicit AppSettings(PlatformPreferencesStore& defaults, QObject* parent = nullptr);
@@ -70,6 +73,9 @@ public:
     void setHasSeenAccessibilityPrimer(bool value);
     void setDictationShortcut(const DictationShortcut& value);
 
+    QStringList terminalWindowClasses() const { return terminalWindowClasses_; }
+    void setTerminalWindowClasses(const QStringList& value);
+
     // The clean-up choices for one take, read now.
     TranscriptFinalizerOptions finalizerOptions() const;
     // What recognition is biased toward: the custom vocabulary while correction is on.
@@ -89,6 +95,7 @@ signals:
     void pausePlaybackWhileRecordingChanged();
     void hasSeenAccessibilityPrimerChanged();
     void dictationShortcutChanged();
+    void terminalWindowClassesChanged();
 
 private:
     using ChangedSignal = void (AppSettings::*)();
@@ -110,6 +117,7 @@ private:
     bool pausePlaybackWhileRecording_;
     bool hasSeenAccessibilityPrimer_;
     DictationShortcut dictationShortcut_;
+    QStringList terminalWindowClasses_;
 };
 
 } // namespace tolvan

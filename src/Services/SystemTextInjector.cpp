@@ -1,7 +1,6 @@
 #include "Services/SystemTextInjector.h"
 
 #include "Services/PlatformClipboard.h"
-#include "Services/PlatformKeyboard.h"
 #include "Services/PlatformWorkspace.h"
 
 #include <QCoro/QCoroTimer>
@@ -36,7 +35,9 @@ QCoro::Task<Delivery> SystemTextInjector::deliver(QString text) {
     if (!keyboard_.maySendKeystrokes()) {
         co_return Delivery::copiedOnly(u"Tolvan can't send keystrokes in this session.");
     }
-    QCoro::Task<PlatformKeyboard::PasteResult> pasting = keyboard_.postPasteChord();
+    const PlatformKeyboard::PasteChord chord =
+        chooseChord_ ? chooseChord_() : PlatformKeyboard::PasteChord::controlV;
+    QCoro::Task<PlatformKeyboard::PasteResult> pasting = keyboard_.postPasteChord(chord);
     switch (co_await pasting) {
     case PlatformKeyboard::PasteResult::noEventSource:
         co_return Delivery::copiedOnly(u"Couldn't create an event source.");

@@ -1,28 +1,34 @@
 #pragma once
 
 #include "Core/TakeRecords.h"
+#include "Services/PlatformKeyboard.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <stop_token>
 
 namespace tolvan {
 
 class PlatformClipboard;
-class PlatformKeyboard;
 class PlatformWorkspace;
 
 // Hands a finished transcript to the application in front: always on the clipboard, and pasted
-// there by a synthesized Ctrl+V when this session lets the app send keystrokes.
+// there by a synthesized Ctrl+V (Ctrl+Shift+V in terminals) when this session lets the app send
+// keystrokes.
 class SystemTextInjector {
 public:
+    // Asked for the chord right before each paste; without it every paste is Ctrl+V.
+    using ChordChoice = std::function<PlatformKeyboard::PasteChord()>;
+
     SystemTextInjector(PlatformClipboard& clipboard, PlatformKeyboard& keyboard,
-                       PlatformWorkspace& workspace)
+                       PlatformWorkspace& workspace, ChordChoice chooseChord = {})
         : clipboard_(clipboard)
         , keyboard_(keyboard)
-        , workspace_(workspace) {}
+        , workspace_(workspace)
+        , chooseChord_(std::move(chooseChord)) {}
 
     // The text is on the clipboard whatever the result says, before the first wait.
     QCoro::Task<Delivery> deliver(QString text);
@@ -40,6 +46,7 @@ private:
     PlatformClipboard& clipboard_;
     PlatformKeyboard& keyboard_;
     PlatformWorkspace& workspace_;
+    ChordChoice chooseChord_;
 };
 
 } // namespace tolvan

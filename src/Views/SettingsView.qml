@@ -272,6 +272,23 @@ Item {
                         wrapMode: Text.Wrap
                     }
 
+                    FormLinkRow {
+                        objectName: "terminalWindowsRow"
+                        Layout.fillWidth: true
+                        text: qsTr("Terminal windows")
+                        value: String(view.settingsState.terminalWindows.count)
+                        onClicked: view.openEditor(view.settingsState.terminalWindows)
+                    }
+
+                    Text {
+                        objectName: "terminalPasteText"
+                        Layout.fillWidth: true
+                        text: view.settingsState.terminalPasteText
+                        font: BrandFonts.brandCaption
+                        color: Brand.inkSecondary
+                        wrapMode: Text.Wrap
+                    }
+
                     LabelButton {
                         objectName: "setUpPastingButton"
                         visible: !view.settingsState.accessibilityGranted

@@ -1,10 +1,10 @@
 // The paste into another application on a real X server: clipboard and XTEST keystrokes, with and
 // without keys still held, and on a server without XTEST. Runs its own private Xvfb displays.
+#include "DeliverNow.h"
 #include "Linux/QtClipboard.h"
 #include "Linux/X11Keyboard.h"
 #include "NoWorkspace.h"
 #include "Services/SystemTextInjector.h"
-#include "DeliverNow.h"
 #include "TextFieldApp.h"
 #include "XvfbDisplay.h"
 
@@ -216,7 +216,8 @@ TEST(X11KeyboardTest, WithoutXTestOrServerThereIsNoEventSource) {
     XvfbDisplay noXTest({QStringLiteral("-extension"), QStringLiteral("XTEST")});
     for (const QByteArray& display : {noXTest.name().toLatin1(), QByteArrayLiteral(":4095")}) {
         X11Keyboard keyboard(display);
-        QCoro::Task<PlatformKeyboard::PasteResult> pasting = keyboard.postPasteChord();
+        QCoro::Task<PlatformKeyboard::PasteResult> pasting =
+            keyboard.postPasteChord(PlatformKeyboard::PasteChord::controlV);
         EXPECT_EQ(QCoro::waitFor(pasting), PlatformKeyboard::PasteResult::noEventSource)
             << display.constData();
     }

@@ -54,6 +54,7 @@ const Preference preferences[] = {
     {"globalHotKeyEnabled", true, false},
     {"pausePlaybackWhileRecording", true, false},
     {"hasSeenAccessibilityPrimer", false, true},
+    {"terminalWindowClasses", QStringList(), QStringList{"Hyper", "cool-term"}},
 };
 
 const DictationShortcut controlCommandA{0, 4096 | 256, QStringLiteral("⌃⌘A")};

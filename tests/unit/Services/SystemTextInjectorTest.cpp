@@ -29,8 +29,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-using tolvan::testing::deliverNow;
 using tolvan::testing::CallLog;
+using tolvan::testing::deliverNow;
 using tolvan::testing::FakeClipboard;
 using tolvan::testing::FakeKeyboard;
 using tolvan::testing::FakeWorkspace;
@@ -106,6 +106,22 @@ TEST_P(DeliverTest, PutsTheTextOnTheClipboardFirstThenPastesWhenItCan) {
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, DeliverTest, testing::ValuesIn(deliverCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SystemTextInjectorTest, AsksForTheChordOnlyWhenItPastes) {
+    int asked = 0;
+    SystemTextInjector terminalAware{clipboard, keyboard, workspace, [&asked] {
+                                         ++asked;
+                                         return PlatformKeyboard::PasteChord::controlShiftV;
+                                     }};
+
+    EXPECT_EQ(deliverNow(terminalAware, QStringLiteral("ls")),
+              Delivery::copiedOnly(u"Tolvan can't send keystrokes in this session."));
+    EXPECT_EQ(asked, 0);
+    keyboard.allowed = true;
+    EXPECT_EQ(deliverNow(terminalAware, QStringLiteral("ls")), Delivery::pasted());
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(log.back(), "paste chord with shift");
+}
 
 enum class Cancel { never, beforeTheWait, whileSleeping };
 
