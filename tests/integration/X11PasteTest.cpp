@@ -45,6 +45,7 @@ using tolvan::testing::deliverNow;
 constexpr int startTimeoutMs = 10000;
 
 using tolvan::testing::NoWorkspace;
+using tolvan::testing::TerminalApp;
 using tolvan::testing::TextFieldApp;
 using tolvan::testing::XvfbDisplay;
 
@@ -165,6 +166,77 @@ TEST_P(HeldKeysTest, StillPastePlainCtrlVIntoTheFocusedField) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, HeldKeysTest, testing::ValuesIn(heldKeysCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The app's own choice of chord, from the focused window's WM_CLASS.
+class TerminalAwarePasteTest : public X11PasteTest {
+protected:
+    tolvan::InMemoryPreferencesStore store;
+    tolvan::AppSettings settings{store};
+    tolvan::X11FocusedWindow focusedWindow;
+    tolvan::TerminalPasteChord chord{focusedWindow, settings};
+    X11Keyboard keyboard;
+    SystemTextInjector injector{clipboard, keyboard, workspace,
+                                [this] { return chord.forFocusedWindow(); }};
+};
+
+struct TerminalCase {
+    const char* name;
+    QString instanceName;
+    QString className;
+    QStringList addedClasses;
+    // What cat receives: the sentence on Ctrl+Shift+V, the control character on Ctrl+V.
+    QByteArray received;
+};
+
+void PrintTo(const TerminalCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const QByteArray sentence = QByteArrayLiteral("echo Straße – café 👋");
+
+const TerminalCase terminalCases[] = {
+    {"builtInXterm", QStringLiteral("xterm"), QStringLiteral("XTerm"), {}, sentence},
+    {"addedInSettings",
+     QStringLiteral("cool-term"),
+     QStringLiteral("CoolTerm"),
+     {QStringLiteral("coolterm")},
+     sentence},
+    {"unknownTerminalGetsCtrlV",
+     QStringLiteral("cool-term"),
+     QStringLiteral("CoolTerm"),
+     {},
+     QByteArrayLiteral("\x16")},
+};
+
+class TerminalPasteTest : public TerminalAwarePasteTest,
+                          public testing::WithParamInterface<TerminalCase> {};
+
+TEST_P(TerminalPasteTest, TheTerminalInFocusGetsTheSentenceOnCtrlShiftV) {
+    settings.setTerminalWindowClasses(GetParam().addedClasses);
+    TerminalApp terminal(environmentFor(sessionDisplay->name().toLatin1()), GetParam().instanceName,
+                         GetParam().className);
+    ASSERT_TRUE(terminal.isReady());
+
+    EXPECT_EQ(deliverNow(injector, QString::fromUtf8(sentence)), Delivery::pasted());
+    const QByteArray& expected = GetParam().received;
+    static_cast<void>(QTest::qWaitFor([&] { return terminal.received().size() >= expected.size(); },
+                                      startTimeoutMs));
+    // A little longer, so that a second paste would show too.
+    QTest::qWait(300);
+    EXPECT_EQ(terminal.received(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, TerminalPasteTest, testing::ValuesIn(terminalCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TerminalAwarePasteTest, AnOrdinaryFieldStillGetsCtrlV) {
+    TextFieldApp target(environmentFor(sessionDisplay->name().toLatin1()));
+    ASSERT_TRUE(target.isReady());
+    const QString text = QStringLiteral("Not a terminal");
+
+    EXPECT_EQ(deliverNow(injector, text), Delivery::pasted());
+    EXPECT_EQ(settledText(target, text), text);
+}
 
 TEST_F(X11PasteTest, WithoutXTestTheTextIsOnlyCopied) {
     XvfbDisplay noXTest({QStringLiteral("-extension"), QStringLiteral("XTEST")});
