@@ -24,6 +24,7 @@
 #include "Linux/Wayland/RemoteDesktopKeyboard.h"
 #include "Linux/Wayland/WaylandConnection.h"
 #include "Linux/Wayland/WaylandVirtualKeyboard.h"
+#include "Linux/X11ClipboardSnapshot.h"
 #include "Linux/X11FocusedWindow.h"
 #include "Linux/X11HotKeyService.h"
 #include "Linux/X11Keyboard.h"
@@ -135,6 +136,15 @@ std::unique_ptr<PlatformFocusedWindow> focusedWindowFor(const SessionRoutes& rou
     return std::make_unique<UnnamedFocusedWindow>();
 }
 
+// Only on X11 does this process see another program read the text; on Wayland the earlier
+// contents are not kept.
+std::unique_ptr<PlatformClipboardSnapshot> clipboardSnapshotFor(const SessionRoutes& routes) {
+    if (routes.server == DisplayServer::x11) {
+        return std::make_unique<X11ClipboardSnapshot>();
+    }
+    return nullptr;
+}
+
 // Where the desktop binds the shortcut itself, what the user adds there.
 QString shortcutInstead(const SessionRoutes& routes) {
     switch (routes.shortcut) {
@@ -216,7 +226,8 @@ public:
         : settings_(preferences_)
         , sharedModelContainer_(HistoryStore::openOrTerminate())
         , textInjector_(*clipboard_, *keyboard_, workspace_,
-                        [this] { return terminalPasteChord_.forFocusedWindow(); })
+                        {[this] { return terminalPasteChord_.forFocusedWindow(); },
+                         [this] { return settings_.keepClipboard(); }, clipboardSnapshot_.get()})
         , microphone_(microphoneAccess_)
         , recorder_(std::make_unique<PulseAudioCapture>(),
                     std::make_shared<SystemPlayback>(QDBusConnection::sessionBus()))
@@ -352,6 +363,7 @@ private:
     DesktopWorkspace workspace_;
     std::unique_ptr<PlatformFocusedWindow> focusedWindow_ = focusedWindowFor(routes_);
     TerminalPasteChord terminalPasteChord_{*focusedWindow_, settings_};
+    std::unique_ptr<PlatformClipboardSnapshot> clipboardSnapshot_ = clipboardSnapshotFor(routes_);
     SystemTextInjector textInjector_;
     PulseMicrophoneAccess microphoneAccess_;
     MicPermission microphone_;

@@ -22,6 +22,7 @@ const QString hotKeyKeyCodeKey = QStringLiteral("hotKeyKeyCode");
 const QString hotKeyModifiersKey = QStringLiteral("hotKeyModifiers");
 const QString hotKeyLabelKey = QStringLiteral("hotKeyLabel");
 const QString terminalWindowClassesKey = QStringLiteral("terminalWindowClasses");
+const QString keepClipboardKey = QStringLiteral("keepClipboard");
 
 const QStringList defaultFillerWords = {
     QStringLiteral("um"),  QStringLiteral("uh"),  QStringLiteral("umm"),
@@ -112,6 +113,10 @@ void AppSettings::setCorrectWithVocabulary(bool value) {
 void AppSettings::setTerminalWindowClasses(const QStringList& value) {
     assignStringList(terminalWindowClasses_, value, terminalWindowClassesKey,
                      &AppSettings::terminalWindowClassesChanged);
+}
+
+void AppSettings::setKeepClipboard(bool value) {
+    assignBool(keepClipboard_, value, keepClipboardKey, &AppSettings::keepClipboardChanged);
 }
 
 void AppSettings::setCustomVocabulary(const QStringList& value) {

@@ -41,6 +41,9 @@ class AppSettings : public QObject {
     // Window classes pasted into with Ctrl+Shift+V besides the built-in terminals.
     Q_PROPERTY(QStringList terminalWindowClasses READ terminalWindowClasses WRITE
                    setTerminalWindowClasses NOTIFY terminalWindowClassesChanged)
+    // After a paste, put back what the clipboard held before the take. Off unless stored on.
+    Q_PROPERTY(
+        bool keepClipboard READ keepClipboard WRITE setKeepClipboard NOTIFY keepClipboardChanged)
 
 public:
     explicit AppSettings(PlatformPreferencesStore& defaults, QObject* parent = nullptr);
@@ -75,6 +78,8 @@ public:
 
     QStringList terminalWindowClasses() const { return terminalWindowClasses_; }
     void setTerminalWindowClasses(const QStringList& value);
+    bool keepClipboard() const { return keepClipboard_; }
+    void setKeepClipboard(bool value);
 
     // The clean-up choices for one take, read now.
     TranscriptFinalizerOptions finalizerOptions() const;
@@ -96,6 +101,7 @@ signals:
     void hasSeenAccessibilityPrimerChanged();
     void dictationShortcutChanged();
     void terminalWindowClassesChanged();
+    void keepClipboardChanged();
 
 private:
     using ChangedSignal = void (AppSettings::*)();
@@ -118,6 +124,7 @@ private:
     bool hasSeenAccessibilityPrimer_;
     DictationShortcut dictationShortcut_;
     QStringList terminalWindowClasses_;
+    bool keepClipboard_;
 };
 
 } // namespace tolvan

@@ -289,6 +289,23 @@ Item {
                         wrapMode: Text.Wrap
                     }
 
+                    FormToggle {
+                        objectName: "keepClipboardToggle"
+                        Layout.fillWidth: true
+                        text: qsTr("Keep my clipboard")
+                        value: view.settings.keepClipboard
+                        onToggledTo: on => view.settings.keepClipboard = on
+                    }
+
+                    Text {
+                        objectName: "keepClipboardText"
+                        Layout.fillWidth: true
+                        text: view.settingsState.keepClipboardText
+                        font: BrandFonts.brandCaption
+                        color: Brand.inkSecondary
+                        wrapMode: Text.Wrap
+                    }
+
                     LabelButton {
                         objectName: "setUpPastingButton"
                         visible: !view.settingsState.accessibilityGranted

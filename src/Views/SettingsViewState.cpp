@@ -219,6 +219,16 @@ QString SettingsViewState::terminalPasteText() const {
               "the clipboard.");
 }
 
+QString SettingsViewState::keepClipboardText() const {
+    if (primerServices_.paste == PasteMechanism::x11Keystrokes) {
+        return tr("After a paste, once the app has taken the transcript, Tolvan puts back what "
+                  "your clipboard held before: text, images or files. When Tolvan could only "
+                  "copy, the transcript stays on the clipboard.");
+    }
+    return tr("This desktop doesn't let Tolvan see when an app has taken the transcript, so the "
+              "transcript stays on the clipboard here.");
+}
+
 void SettingsViewState::updateHotKeyStatus() {
     const QString status = hotKeyStatusText();
     const QString guidance = hotKeyGuidanceText();

@@ -57,6 +57,8 @@ class SettingsViewState : public QObject {
     Q_PROPERTY(tolvan::StringListEditorState* terminalWindows READ terminalWindows CONSTANT)
     // Under it: whether this session lets the app tell a terminal has the focus.
     Q_PROPERTY(QString terminalPasteText READ terminalPasteText CONSTANT)
+    // Under "Keep my clipboard": what it does in this session.
+    Q_PROPERTY(QString keepClipboardText READ keepClipboardText CONSTANT)
     Q_PROPERTY(bool showAccessibilityPrimer READ showAccessibilityPrimer NOTIFY
                    showAccessibilityPrimerChanged)
     // The open primer's state; null while it is not shown.
@@ -96,6 +98,7 @@ public:
     QString pasteStatus() const;
     QString pasteGuidance() const;
     QString terminalPasteText() const;
+    QString keepClipboardText() const;
     QString microphoneStatus() const { return microphoneStatus_; }
     bool accessibilityGranted() const { return accessibilityGranted_; }
     ShortcutRecorderState* shortcutRecorder() { return &shortcutRecorder_; }

@@ -175,8 +175,8 @@ protected:
     tolvan::X11FocusedWindow focusedWindow;
     tolvan::TerminalPasteChord chord{focusedWindow, settings};
     X11Keyboard keyboard;
-    SystemTextInjector injector{clipboard, keyboard, workspace,
-                                [this] { return chord.forFocusedWindow(); }};
+    SystemTextInjector injector{
+        clipboard, keyboard, workspace, {[this] { return chord.forFocusedWindow(); }}};
 };
 
 struct TerminalCase {

@@ -55,6 +55,7 @@ const Preference preferences[] = {
     {"pausePlaybackWhileRecording", true, false},
     {"hasSeenAccessibilityPrimer", false, true},
     {"terminalWindowClasses", QStringList(), QStringList{"Hyper", "cool-term"}},
+    {"keepClipboard", false, true},
 };
 
 const DictationShortcut controlCommandA{0, 4096 | 256, QStringLiteral("⌃⌘A")};
