@@ -8,9 +8,12 @@
 #include "TextFieldApp.h"
 #include "XvfbDisplay.h"
 
+#include <QBuffer>
 #include <QCoro/QCoroTask>
 #include <QGuiApplication>
+#include <QImage>
 #include <QProcess>
+#include <QTemporaryFile>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -236,6 +239,73 @@ TEST_F(TerminalAwarePasteTest, AnOrdinaryFieldStillGetsCtrlV) {
 
     EXPECT_EQ(deliverNow(injector, text), Delivery::pasted());
     EXPECT_EQ(settledText(target, text), text);
+}
+
+QByteArray pngPicture() {
+    QImage picture(16, 8, QImage::Format_ARGB32);
+    picture.fill(QColor(200, 40, 90, 128));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return png;
+}
+
+// xclip serves the picture from the background until another program takes the clipboard.
+void copyPicture(const QByteArray& png) {
+    QTemporaryFile file;
+    ASSERT_TRUE(file.open());
+    file.write(png);
+    file.flush();
+    run(QStringLiteral("xclip"),
+        {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
+         QStringLiteral("image/png"), QStringLiteral("-i"), file.fileName()});
+}
+
+QByteArray clipboardPicture() {
+    QProcess process;
+    process.setProcessEnvironment(environmentFor(sessionDisplay->name().toLatin1()));
+    process.start(QStringLiteral("xclip"),
+                  {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
+                   QStringLiteral("image/png"), QStringLiteral("-o")});
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, startTimeoutMs));
+    return process.readAllStandardOutput();
+}
+
+// "Keep my clipboard" on, the way the app wires it on X11.
+class KeepClipboardTest : public X11PasteTest {
+protected:
+    tolvan::X11ClipboardSnapshot snapshot;
+    SystemTextInjector::PasteChoices keeping{{}, [] { return true; }, &snapshot};
+    const QByteArray picture = pngPicture();
+};
+
+TEST_F(KeepClipboardTest, ThePictureIsBackOnceTheTargetHasPasted) {
+    TextFieldApp target(environmentFor(sessionDisplay->name().toLatin1()));
+    ASSERT_TRUE(target.isReady());
+    X11Keyboard keyboard;
+    SystemTextInjector injector(clipboard, keyboard, workspace, keeping);
+    copyPicture(picture);
+    ASSERT_EQ(clipboardPicture(), picture);
+    const QString text = QStringLiteral("Pasted, then gone");
+
+    EXPECT_EQ(deliverNow(injector, text), Delivery::pasted());
+    EXPECT_EQ(settledText(target, text), text);
+    EXPECT_EQ(clipboardPicture(), picture);
+}
+
+TEST_F(KeepClipboardTest, ACopiedOnlyTakeLeavesItsTextOnTheClipboard) {
+    XvfbDisplay noXTest({QStringLiteral("-extension"), QStringLiteral("XTEST")});
+    ASSERT_FALSE(noXTest.name().isEmpty());
+    X11Keyboard keyboard(noXTest.name().toLatin1());
+    SystemTextInjector injector(clipboard, keyboard, workspace, keeping);
+    copyPicture(picture);
+    ASSERT_EQ(clipboardPicture(), picture);
+    const QString text = QStringLiteral("Copied, so kept");
+
+    EXPECT_EQ(deliverNow(injector, text).kind(), Delivery::Kind::copiedOnly);
+    EXPECT_EQ(clipboardText(), text);
 }
 
 TEST_F(X11PasteTest, WithoutXTestTheTextIsOnlyCopied) {
