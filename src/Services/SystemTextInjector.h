@@ -16,20 +16,21 @@ namespace tolvan {
 class PlatformClipboard;
 class PlatformWorkspace;
 
+// How a paste is made and what follows it.
+struct PasteChoices {
+    // Asked for the chord right before each paste; without it every paste is Ctrl+V.
+    std::function<PlatformKeyboard::PasteChord()> chooseChord;
+    // Asked at each delivery: the user wants the clipboard's earlier contents back.
+    std::function<bool()> keepClipboard;
+    // Reads and puts back those contents; without it they are never kept.
+    PlatformClipboardSnapshot* snapshot = nullptr;
+};
+
 // Hands a finished transcript to the application in front: always on the clipboard, and pasted
 // there by a synthesized Ctrl+V (Ctrl+Shift+V in terminals) when this session lets the app send
 // keystrokes. After a paste it can put back what the clipboard held before.
 class SystemTextInjector {
 public:
-    struct PasteChoices {
-        // Asked for the chord right before each paste; without it every paste is Ctrl+V.
-        std::function<PlatformKeyboard::PasteChord()> chooseChord;
-        // Asked at each delivery: the user wants the clipboard's earlier contents back.
-        std::function<bool()> keepClipboard;
-        // Reads and puts back those contents; without it they are never kept.
-        PlatformClipboardSnapshot* snapshot = nullptr;
-    };
-
     SystemTextInjector(PlatformClipboard& clipboard, PlatformKeyboard& keyboard,
                        PlatformWorkspace& workspace, PasteChoices choices = {})
         : clipboard_(clipboard)

@@ -277,7 +277,7 @@ QByteArray clipboardPicture() {
 class KeepClipboardTest : public X11PasteTest {
 protected:
     tolvan::X11ClipboardSnapshot snapshot;
-    SystemTextInjector::PasteChoices keeping{{}, [] { return true; }, &snapshot};
+    tolvan::PasteChoices keeping{{}, [] { return true; }, &snapshot};
     const QByteArray picture = pngPicture();
 };
 
