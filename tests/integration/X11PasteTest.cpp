@@ -179,7 +179,7 @@ protected:
     tolvan::TerminalPasteChord chord{focusedWindow, settings};
     X11Keyboard keyboard;
     SystemTextInjector injector{
-        clipboard, keyboard, workspace, {[this] { return chord.forFocusedWindow(); }}};
+        clipboard, keyboard, workspace, {[this] { return chord.forFocusedWindow(); }, {}, nullptr}};
 };
 
 struct TerminalCase {

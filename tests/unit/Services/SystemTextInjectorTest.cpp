@@ -109,10 +109,15 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, DeliverTest, testing::ValuesIn(deliverCases),
 
 TEST_F(SystemTextInjectorTest, AsksForTheChordOnlyWhenItPastes) {
     int asked = 0;
-    SystemTextInjector terminalAware{clipboard, keyboard, workspace, {[&asked] {
-                                         ++asked;
-                                         return PlatformKeyboard::PasteChord::controlShiftV;
-                                     }}};
+    SystemTextInjector terminalAware{clipboard,
+                                     keyboard,
+                                     workspace,
+                                     {[&asked] {
+                                          ++asked;
+                                          return PlatformKeyboard::PasteChord::controlShiftV;
+                                      },
+                                      {},
+                                      nullptr}};
 
     EXPECT_EQ(deliverNow(terminalAware, QStringLiteral("ls")),
               Delivery::copiedOnly(u"Tolvan can't send keystrokes in this session."));
