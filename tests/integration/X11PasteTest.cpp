@@ -1,10 +1,17 @@
 // The paste into another application on a real X server: clipboard and XTEST keystrokes, with and
-// without keys still held, and on a server without XTEST. Runs its own private Xvfb displays.
+// without keys still held, into terminals, keeping the clipboard, and on a server without XTEST.
+// Runs its own private Xvfb displays.
 #include "DeliverNow.h"
 #include "Linux/QtClipboard.h"
+#include "Linux/X11ClipboardSnapshot.h"
+#include "Linux/X11FocusedWindow.h"
 #include "Linux/X11Keyboard.h"
 #include "NoWorkspace.h"
+#include "Services/AppSettings.h"
+#include "Services/InMemoryPreferencesStore.h"
 #include "Services/SystemTextInjector.h"
+#include "Services/TerminalWindows.h"
+#include "TerminalApp.h"
 #include "TextFieldApp.h"
 #include "XvfbDisplay.h"
 
