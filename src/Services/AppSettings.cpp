@@ -103,8 +103,8 @@ AppSettings::AppSettings(PlatformPreferencesStore& defaults, QObject* parent)
     , pausePlaybackWhileRecording_(storedBoolOrTrue(defaults, pausePlaybackWhileRecordingKey))
     , hasSeenAccessibilityPrimer_(defaults.boolValue(hasSeenAccessibilityPrimerKey))
     , dictationShortcut_(storedShortcut(defaults))
-    , terminalWindowClasses_(
-          defaults.stringList(terminalWindowClassesKey).value_or(QStringList())) {}
+    , terminalWindowClasses_(defaults.stringList(terminalWindowClassesKey).value_or(QStringList()))
+    , keepClipboard_(defaults.boolValue(keepClipboardKey)) {}
 
 void AppSettings::setCopyToClipboard(bool value) {
     assignBool(copyToClipboard_, value, copyToClipboardKey, &AppSettings::copyToClipboardChanged);
