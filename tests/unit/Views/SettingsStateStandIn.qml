@@ -12,6 +12,7 @@ QtObject {
         property bool copyToClipboard: true
         property bool paragraphPerSentence: true
         property bool appendTrailingSpace: true
+        property bool keepClipboard: false
     }
     property QtObject shortcutRecorder: RecorderStateStandIn {}
     property QtObject fillerWords: ListEditorStandIn {
@@ -26,6 +27,14 @@ QtObject {
         footer: "Names and jargon you add here are matched against new transcripts and "
                 + "corrected — great for brand names, people, and technical terms."
     }
+    property QtObject terminalWindows: ListEditorStandIn {
+        title: "Terminal windows"
+        prompt: "Add a window class, like “xterm”"
+        footer: "Tolvan pastes with Ctrl+Shift+V into windows of these classes."
+    }
+    property string terminalPasteText: "When a terminal has the focus, Tolvan pastes with "
+                                       + "Ctrl+Shift+V, since Ctrl+V does nothing there."
+    property string keepClipboardText: "After a paste, Tolvan puts back what your clipboard held."
     property string hotKeyStatus: "Listening"
     property string hotKeyGuidance: ""
     property string configurationLine: ""
