@@ -91,6 +91,7 @@ SettingsViewState::SettingsViewState(AppSettings& settings,
         desktopKeybindingWritten_ = desktopKeybinding_->isWritten();
     }
     setHotKeyController(hotKeyController);
+    tellControllerWhoHoldsTheShortcut();
     updateHotKeyStatus();
 }
 
@@ -138,6 +139,7 @@ void SettingsViewState::globalHotKeyToggled() {
     if (!settings_.globalHotKeyEnabled() && desktopKeybindingWritten_) {
         desktopKeybinding_->remove();
         desktopKeybindingWritten_ = false;
+        tellControllerWhoHoldsTheShortcut();
     }
     if (hotKeyController_) {
         if (settings_.globalHotKeyEnabled()) {
@@ -175,7 +177,14 @@ void SettingsViewState::addDesktopKeybinding() {
     }
     desktopKeybindingError_ = desktopKeybinding_->write(settings_.dictationShortcut());
     desktopKeybindingWritten_ = desktopKeybindingError_.isEmpty();
+    tellControllerWhoHoldsTheShortcut();
     updateHotKeyStatus();
+}
+
+void SettingsViewState::tellControllerWhoHoldsTheShortcut() {
+    if (hotKeyController_ && offersDesktopKeybinding()) {
+        hotKeyController_->setDesktopHoldsShortcut(desktopKeybindingWritten_);
+    }
 }
 
 void SettingsViewState::copyConfigurationLine() {
