@@ -38,6 +38,12 @@ class AppSettings : public QObject {
                    setHasSeenAccessibilityPrimer NOTIFY hasSeenAccessibilityPrimerChanged)
     Q_PROPERTY(tolvan::DictationShortcut dictationShortcut READ dictationShortcut WRITE
                    setDictationShortcut NOTIFY dictationShortcutChanged)
+    // Window classes pasted into with Ctrl+Shift+V besides the built-in terminals.
+    Q_PROPERTY(QStringList terminalWindowClasses READ terminalWindowClasses WRITE
+                   setTerminalWindowClasses NOTIFY terminalWindowClassesChanged)
+    // After a paste, put back what the clipboard held before the take. Off unless stored on.
+    Q_PROPERTY(
+        bool keepClipboard READ keepClipboard WRITE setKeepClipboard NOTIFY keepClipboardChanged)
 
 public:
     explicit AppSettings(PlatformPreferencesStore& defaults, QObject* parent = nullptr);
@@ -70,6 +76,11 @@ public:
     void setHasSeenAccessibilityPrimer(bool value);
     void setDictationShortcut(const DictationShortcut& value);
 
+    QStringList terminalWindowClasses() const { return terminalWindowClasses_; }
+    void setTerminalWindowClasses(const QStringList& value);
+    bool keepClipboard() const { return keepClipboard_; }
+    void setKeepClipboard(bool value);
+
     // The clean-up choices for one take, read now.
     TranscriptFinalizerOptions finalizerOptions() const;
     // What recognition is biased toward: the custom vocabulary while correction is on.
@@ -89,6 +100,8 @@ signals:
     void pausePlaybackWhileRecordingChanged();
     void hasSeenAccessibilityPrimerChanged();
     void dictationShortcutChanged();
+    void terminalWindowClassesChanged();
+    void keepClipboardChanged();
 
 private:
     using ChangedSignal = void (AppSettings::*)();
@@ -110,6 +123,8 @@ private:
     bool pausePlaybackWhileRecording_;
     bool hasSeenAccessibilityPrimer_;
     DictationShortcut dictationShortcut_;
+    QStringList terminalWindowClasses_;
+    bool keepClipboard_;
 };
 
 } // namespace tolvan

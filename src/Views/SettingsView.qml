@@ -272,6 +272,40 @@ Item {
                         wrapMode: Text.Wrap
                     }
 
+                    FormLinkRow {
+                        objectName: "terminalWindowsRow"
+                        Layout.fillWidth: true
+                        text: qsTr("Terminal windows")
+                        value: String(view.settingsState.terminalWindows.count)
+                        onClicked: view.openEditor(view.settingsState.terminalWindows)
+                    }
+
+                    Text {
+                        objectName: "terminalPasteText"
+                        Layout.fillWidth: true
+                        text: view.settingsState.terminalPasteText
+                        font: BrandFonts.brandCaption
+                        color: Brand.inkSecondary
+                        wrapMode: Text.Wrap
+                    }
+
+                    FormToggle {
+                        objectName: "keepClipboardToggle"
+                        Layout.fillWidth: true
+                        text: qsTr("Keep my clipboard")
+                        value: view.settings.keepClipboard
+                        onToggledTo: on => view.settings.keepClipboard = on
+                    }
+
+                    Text {
+                        objectName: "keepClipboardText"
+                        Layout.fillWidth: true
+                        text: view.settingsState.keepClipboardText
+                        font: BrandFonts.brandCaption
+                        color: Brand.inkSecondary
+                        wrapMode: Text.Wrap
+                    }
+
                     LabelButton {
                         objectName: "setUpPastingButton"
                         visible: !view.settingsState.accessibilityGranted

@@ -53,6 +53,12 @@ class SettingsViewState : public QObject {
     Q_PROPERTY(tolvan::ShortcutRecorderState* shortcutRecorder READ shortcutRecorder CONSTANT)
     Q_PROPERTY(tolvan::StringListEditorState* fillerWords READ fillerWords CONSTANT)
     Q_PROPERTY(tolvan::StringListEditorState* customVocabulary READ customVocabulary CONSTANT)
+    // Window classes that get Ctrl+Shift+V besides the built-in terminals.
+    Q_PROPERTY(tolvan::StringListEditorState* terminalWindows READ terminalWindows CONSTANT)
+    // Under it: whether this session lets the app tell a terminal has the focus.
+    Q_PROPERTY(QString terminalPasteText READ terminalPasteText CONSTANT)
+    // Under "Keep my clipboard": what it does in this session.
+    Q_PROPERTY(QString keepClipboardText READ keepClipboardText CONSTANT)
     Q_PROPERTY(bool showAccessibilityPrimer READ showAccessibilityPrimer NOTIFY
                    showAccessibilityPrimerChanged)
     // The open primer's state; null while it is not shown.
@@ -91,11 +97,14 @@ public:
     bool desktopKeybindingWritten() const { return desktopKeybindingWritten_; }
     QString pasteStatus() const;
     QString pasteGuidance() const;
+    QString terminalPasteText() const;
+    QString keepClipboardText() const;
     QString microphoneStatus() const { return microphoneStatus_; }
     bool accessibilityGranted() const { return accessibilityGranted_; }
     ShortcutRecorderState* shortcutRecorder() { return &shortcutRecorder_; }
     StringListEditorState* fillerWords() { return &fillerWords_; }
     StringListEditorState* customVocabulary() { return &customVocabulary_; }
+    StringListEditorState* terminalWindows() { return &terminalWindows_; }
     bool showAccessibilityPrimer() const { return accessibilityPrimer_ != nullptr; }
     AccessibilityPrimerState* accessibilityPrimer() const { return accessibilityPrimer_; }
 
@@ -141,6 +150,7 @@ private:
     ShortcutRecorderState shortcutRecorder_;
     StringListEditorState fillerWords_;
     StringListEditorState customVocabulary_;
+    StringListEditorState terminalWindows_;
     QString hotKeyStatus_;
     QString hotKeyGuidance_;
     QString configurationLine_;

@@ -100,6 +100,8 @@ void withSettings(ScreenStates& states) {
         {QStringLiteral("Tolvan"), QStringLiteral("Priya Raman"), QStringLiteral("Kubernetes"),
          QStringLiteral("PostgreSQL"), QStringLiteral("Søderberg & Co")});
     states.settings().setParagraphPerSentence(false);
+    states.settings().setTerminalWindowClasses({QStringLiteral("cool-retro-term-nightly")});
+    states.settings().setKeepClipboard(true);
 }
 
 // One picture: <screen>-<moment>. The scene gets the moment and does what the user would have
@@ -124,8 +126,10 @@ const Shot shots[] = {
     {"transcript-editing", transcriptScene, withFavoriteOpened},
     {"settings-top", settingsScene, withSettings},
     {"settings-bottom", settingsScene, withSettings},
+    {"settings-paste", settingsScene, withSettings},
     {"shortcut-recording", settingsScene, withSettings},
     {"wordlist-vocabulary", settingsScene, withSettings},
+    {"wordlist-terminals", settingsScene, withSettings},
     {"accessibility-primer", settingsScene, withSettings},
     {"accessibility-relaunch", settingsScene, withSettings},
 };
