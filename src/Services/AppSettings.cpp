@@ -21,6 +21,8 @@ const QString hasSeenAccessibilityPrimerKey = QStringLiteral("hasSeenAccessibili
 const QString hotKeyKeyCodeKey = QStringLiteral("hotKeyKeyCode");
 const QString hotKeyModifiersKey = QStringLiteral("hotKeyModifiers");
 const QString hotKeyLabelKey = QStringLiteral("hotKeyLabel");
+const QString microphoneKey = QStringLiteral("microphone");
+const QString microphoneDescriptionKey = QStringLiteral("microphoneDescription");
 
 const QStringList defaultFillerWords = {
     QStringLiteral("um"),  QStringLiteral("uh"),  QStringLiteral("umm"),
@@ -76,7 +78,9 @@ AppSettings::AppSettings(PlatformPreferencesStore& defaults, QObject* parent)
     , globalHotKeyEnabled_(storedBoolOrTrue(defaults, globalHotKeyEnabledKey))
     , pausePlaybackWhileRecording_(storedBoolOrTrue(defaults, pausePlaybackWhileRecordingKey))
     , hasSeenAccessibilityPrimer_(defaults.boolValue(hasSeenAccessibilityPrimerKey))
-    , dictationShortcut_(storedShortcut(defaults)) {}
+    , dictationShortcut_(storedShortcut(defaults))
+    , microphone_(defaults.string(microphoneKey).value_or(QString()))
+    , microphoneDescription_(defaults.string(microphoneDescriptionKey).value_or(microphone_)) {}
 
 void AppSettings::setCopyToClipboard(bool value) {
     assignBool(copyToClipboard_, value, copyToClipboardKey, &AppSettings::copyToClipboardChanged);
@@ -144,6 +148,17 @@ void AppSettings::setDictationShortcut(const DictationShortcut& value) {
     if (changed) {
         emit dictationShortcutChanged();
     }
+}
+
+void AppSettings::setMicrophone(const QString& name, const QString& description) {
+    if (microphone_ == name && microphoneDescription_ == description) {
+        return;
+    }
+    microphone_ = name;
+    microphoneDescription_ = description;
+    defaults_.setString(microphoneKey, name);
+    defaults_.setString(microphoneDescriptionKey, description);
+    emit microphoneChanged();
 }
 
 TranscriptFinalizerOptions AppSettings::finalizerOptions() const {

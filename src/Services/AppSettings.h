@@ -38,6 +38,10 @@ class AppSettings : public QObject {
                    setHasSeenAccessibilityPrimer NOTIFY hasSeenAccessibilityPrimerChanged)
     Q_PROPERTY(tolvan::DictationShortcut dictationShortcut READ dictationShortcut WRITE
                    setDictationShortcut NOTIFY dictationShortcutChanged)
+    // The input takes record from, by its sound-server name (empty: the system default), and its
+    // description as last seen, for saying which one is missing.
+    Q_PROPERTY(QString microphone READ microphone NOTIFY microphoneChanged)
+    Q_PROPERTY(QString microphoneDescription READ microphoneDescription NOTIFY microphoneChanged)
 
 public:
     explicit AppSettings(PlatformPreferencesStore& defaults, QObject* parent = nullptr);
@@ -55,6 +59,8 @@ public:
     bool pausePlaybackWhileRecording() const { return pausePlaybackWhileRecording_; }
     bool hasSeenAccessibilityPrimer() const { return hasSeenAccessibilityPrimer_; }
     DictationShortcut dictationShortcut() const { return dictationShortcut_; }
+    QString microphone() const { return microphone_; }
+    QString microphoneDescription() const { return microphoneDescription_; }
 
     void setCopyToClipboard(bool value);
     void setAppendTrailingSpace(bool value);
@@ -69,6 +75,7 @@ public:
     void setPausePlaybackWhileRecording(bool value);
     void setHasSeenAccessibilityPrimer(bool value);
     void setDictationShortcut(const DictationShortcut& value);
+    void setMicrophone(const QString& name, const QString& description);
 
     // The clean-up choices for one take, read now.
     TranscriptFinalizerOptions finalizerOptions() const;
@@ -89,6 +96,7 @@ signals:
     void pausePlaybackWhileRecordingChanged();
     void hasSeenAccessibilityPrimerChanged();
     void dictationShortcutChanged();
+    void microphoneChanged();
 
 private:
     using ChangedSignal = void (AppSettings::*)();
@@ -110,6 +118,8 @@ private:
     bool pausePlaybackWhileRecording_;
     bool hasSeenAccessibilityPrimer_;
     DictationShortcut dictationShortcut_;
+    QString microphone_;
+    QString microphoneDescription_;
 };
 
 } // namespace tolvan

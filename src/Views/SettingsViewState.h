@@ -3,6 +3,7 @@
 #include "Services/AppSettings.h"
 #include "Services/HotKeyDictationController.h"
 #include "Views/AccessibilityPrimerState.h"
+#include "Views/MicrophoneChoiceState.h"
 #include "Views/SessionMechanisms.h"
 #include "Views/ShortcutRecorderState.h"
 #include "Views/StringListEditorState.h"
@@ -55,6 +56,9 @@ class SettingsViewState : public QObject {
     Q_PROPERTY(tolvan::StringListEditorState* customVocabulary READ customVocabulary CONSTANT)
     Q_PROPERTY(bool showAccessibilityPrimer READ showAccessibilityPrimer NOTIFY
                    showAccessibilityPrimerChanged)
+    // The "Microphone" row; absent until the app provides it.
+    Q_PROPERTY(tolvan::MicrophoneChoiceState* microphoneChoice READ microphoneChoice WRITE
+                   setMicrophoneChoice NOTIFY microphoneChoiceChanged)
     // The open primer's state; null while it is not shown.
     Q_PROPERTY(tolvan::AccessibilityPrimerState* accessibilityPrimer READ accessibilityPrimer NOTIFY
                    showAccessibilityPrimerChanged)
@@ -98,6 +102,8 @@ public:
     StringListEditorState* customVocabulary() { return &customVocabulary_; }
     bool showAccessibilityPrimer() const { return accessibilityPrimer_ != nullptr; }
     AccessibilityPrimerState* accessibilityPrimer() const { return accessibilityPrimer_; }
+    MicrophoneChoiceState* microphoneChoice() const { return microphoneChoice_; }
+    void setMicrophoneChoice(MicrophoneChoiceState* choice);
 
     // Each time the screen is shown and each time its window becomes active again: the user
     // may have changed a permission outside the app meanwhile.
@@ -117,6 +123,7 @@ signals:
     void microphoneStatusChanged();
     void accessibilityGrantedChanged();
     void showAccessibilityPrimerChanged();
+    void microphoneChoiceChanged();
 
 private:
     void globalHotKeyToggled();
@@ -148,6 +155,7 @@ private:
     QString microphoneStatus_ = QStringLiteral("Unknown");
     bool accessibilityGranted_ = false;
     QPointer<AccessibilityPrimerState> accessibilityPrimer_;
+    QPointer<MicrophoneChoiceState> microphoneChoice_;
 };
 
 } // namespace tolvan
