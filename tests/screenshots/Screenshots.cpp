@@ -100,6 +100,8 @@ void withSettings(ScreenStates& states) {
         {QStringLiteral("Tolvan"), QStringLiteral("Priya Raman"), QStringLiteral("Kubernetes"),
          QStringLiteral("PostgreSQL"), QStringLiteral("Søderberg & Co")});
     states.settings().setParagraphPerSentence(false);
+    states.settings().setMicrophone(QStringLiteral("alsa_input.usb-headset.mono-fallback"),
+                                    QStringLiteral("USB Headset Mono"));
 }
 
 // One picture: <screen>-<moment>. The scene gets the moment and does what the user would have
