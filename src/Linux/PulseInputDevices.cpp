@@ -42,6 +42,9 @@ PulseInputDevices::~PulseInputDevices() {
 
 void PulseInputDevices::watchDevices(DevicesChanged changed) {
     devicesChanged_ = std::move(changed);
+    if (!devicesChanged_) {
+        return;
+    }
     PulseConnection::Lock lock(connection_);
     if (!connection_.connect()) {
         qCWarning(lcInputDevices) << "No sound server to list inputs:" << connection_.errorText();

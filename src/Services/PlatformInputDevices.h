@@ -23,7 +23,7 @@ public:
     virtual ~PlatformInputDevices() = default;
 
     // From now on `changed` gets the whole list at once and again each time an input comes or
-    // goes; an empty list when there is no sound server.
+    // goes; an empty list when there is no sound server. An empty `changed` stops telling.
     virtual void watchDevices(DevicesChanged changed) = 0;
     // Meters the input with this name (empty: the default) until stopLevel(); 0…1 peaks.
     virtual void watchLevel(const QString& name, LevelChanged changed) = 0;

@@ -310,7 +310,13 @@ Item {
                                 currentIndex: microphoneRow.choice
                                               ? microphoneRow.choice.currentIndex : 0
                                 Accessible.name: qsTr("Microphone")
-                                onActivated: index => microphoneRow.choice.choose(index)
+                                onActivated: index => {
+                                    microphoneRow.choice.choose(index)
+                                    // Choosing breaks the binding; the state stays the source.
+                                    currentIndex = Qt.binding(() => microphoneRow.choice
+                                                              ? microphoneRow.choice.currentIndex
+                                                              : 0)
+                                }
                                 // The bar follows the entry under the pointer while the list is
                                 // open, the chosen one otherwise.
                                 readonly property int metered: popup.visible ? highlightedIndex
