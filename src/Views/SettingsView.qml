@@ -306,6 +306,19 @@ Item {
 
                                 objectName: "microphoneBox"
                                 width: 240
+                                font: BrandFonts.brandBody
+                                // The list and its popup in the app's colours, light and dark.
+                                palette.button: Brand.surfaceMuted
+                                palette.buttonText: Brand.ink
+                                palette.window: Brand.surface
+                                palette.windowText: Brand.ink
+                                palette.base: Brand.surface
+                                palette.text: Brand.ink
+                                palette.highlight: Brand.blushSoft
+                                palette.highlightedText: Brand.ink
+                                palette.dark: Brand.inkSecondary
+                                palette.mid: Brand.hairline
+                                palette.light: Brand.surface
                                 model: microphoneRow.choice ? microphoneRow.choice.choices : []
                                 currentIndex: microphoneRow.choice
                                               ? microphoneRow.choice.currentIndex : 0
