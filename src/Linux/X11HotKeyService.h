@@ -18,7 +18,8 @@ public:
     ~X11HotKeyService() override;
 
     void installHandler(PressHandler handler) override;
-    bool registerHotKey(uint32_t keyCode, uint32_t carbonModifiers, uint32_t identifier) override;
+    HotKeyRegistration registerHotKey(uint32_t keyCode, uint32_t carbonModifiers,
+                                      uint32_t identifier) override;
     void unregisterHotKey(uint32_t identifier) override;
 
 private:

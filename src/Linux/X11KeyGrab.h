@@ -20,6 +20,9 @@ public:
     // the grab.
     static std::unique_ptr<X11KeyGrab> grab(unsigned long keysym, unsigned int modifiers,
                                             std::function<void()> onPress);
+    // True when the display's keyboard layout has no key for the keysym (NoSymbol included);
+    // false without a display.
+    static bool layoutLacks(unsigned long keysym);
 
     X11KeyGrab(const X11KeyGrab&) = delete;
     X11KeyGrab& operator=(const X11KeyGrab&) = delete;

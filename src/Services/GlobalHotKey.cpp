@@ -66,7 +66,8 @@ QString GlobalHotKey::unavailableReason() {
 }
 
 std::unique_ptr<GlobalHotKey> GlobalHotKey::create(uint32_t keyCode, uint32_t modifiers,
-                                                   PressCallback onPress) {
+                                                   PressCallback onPress,
+                                                   HotKeyRegistration* answer) {
     Dispatcher& shared = dispatcher();
     if (shared.service != nullptr && !shared.isInstalled) {
         shared.isInstalled = true;
@@ -79,8 +80,13 @@ std::unique_ptr<GlobalHotKey> GlobalHotKey::create(uint32_t keyCode, uint32_t mo
     shared.nextIdentifier += 1;
     shared.handlers[identifier] = std::move(onPress);
 
-    if (shared.service == nullptr ||
-        !shared.service->registerHotKey(keyCode, modifiers, identifier)) {
+    const HotKeyRegistration registration =
+        shared.service == nullptr ? HotKeyRegistration::heldElsewhere
+                                  : shared.service->registerHotKey(keyCode, modifiers, identifier);
+    if (answer != nullptr) {
+        *answer = registration;
+    }
+    if (registration != HotKeyRegistration::registered) {
         shared.handlers.erase(identifier);
         return nullptr;
     }

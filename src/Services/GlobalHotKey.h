@@ -9,6 +9,7 @@
 namespace tolvan {
 
 class PlatformHotKeyService;
+enum class HotKeyRegistration;
 
 // One registration of a dictation shortcut with the desktop, and the process-wide dispatcher
 // that turns the desktop's presses into calls of the right callback on a later turn of the main
@@ -27,9 +28,11 @@ public:
     static void setUnavailableReason(const QString& reason);
     static QString unavailableReason();
 
-    // Registers the stored key code with the Carbon modifier mask; nothing when refused.
+    // Registers the key code with the modifier mask; nothing when refused, and then why in
+    // `answer` when given (heldElsewhere without a service).
     static std::unique_ptr<GlobalHotKey> create(uint32_t keyCode, uint32_t modifiers,
-                                                PressCallback onPress);
+                                                PressCallback onPress,
+                                                HotKeyRegistration* answer = nullptr);
 
     GlobalHotKey(const GlobalHotKey&) = delete;
     GlobalHotKey& operator=(const GlobalHotKey&) = delete;

@@ -12,6 +12,7 @@
 #include <utility>
 
 using tolvan::GlobalHotKey;
+using tolvan::HotKeyRegistration;
 using tolvan::PlatformHotKeyService;
 
 namespace {
@@ -24,13 +25,14 @@ public:
         ++installCount;
         handler_ = std::move(handler);
     }
-    bool registerHotKey(uint32_t keyCode, uint32_t carbonModifiers, uint32_t identifier) override {
+    HotKeyRegistration registerHotKey(uint32_t keyCode, uint32_t carbonModifiers,
+                                      uint32_t identifier) override {
         lastIdentifier = identifier;
         if (taken.contains({keyCode, carbonModifiers})) {
-            return false;
+            return HotKeyRegistration::heldElsewhere;
         }
         grabs[identifier] = {keyCode, carbonModifiers};
-        return true;
+        return HotKeyRegistration::registered;
     }
     void unregisterHotKey(uint32_t identifier) override {
         ++unregisterCount;
@@ -124,7 +126,11 @@ TEST_F(GlobalHotKeyDispatch, PressReportedOffTheMainThreadIsCalledOnIt) {
 TEST_F(GlobalHotKeyDispatch, RefusedRegistrationYieldsNothingAndLeavesNoCallback) {
     service.taken.insert({49, 2048});
     int presses = 0;
-    EXPECT_EQ(GlobalHotKey::create(49, 2048, [&presses] { ++presses; }), nullptr);
+    HotKeyRegistration answer = HotKeyRegistration::registered;
+    EXPECT_EQ(GlobalHotKey::create(
+                  49, 2048, [&presses] { ++presses; }, &answer),
+              nullptr);
+    EXPECT_EQ(answer, HotKeyRegistration::heldElsewhere);
     const uint32_t spent = service.lastIdentifier;
     service.press(spent);
     runPostedCalls();

@@ -40,7 +40,7 @@ QtObject {
     property QtObject primerStandIn: QtObject {
         property bool isGranted: false
         property bool didRequest: false
-        property string shortcutLabel: "⌥Space"
+        property string shortcutLabel: "Alt+Space"
         property var steps: ["Log back in"]
         property string stepsNote: ""
         function showHow() {}
