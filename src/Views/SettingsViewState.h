@@ -126,6 +126,8 @@ signals:
     void microphoneChoiceChanged();
 
 private:
+    // The desktop's keybinding, once written, runs the toggle where the app can grab no key.
+    void tellControllerWhoHoldsTheShortcut();
     void globalHotKeyToggled();
     void shortcutRecorded();
     void updateHotKeyStatus();
