@@ -11,6 +11,7 @@
 #include "Linux/LoginItem.h"
 #include "Linux/NoKeyboard.h"
 #include "Linux/PulseAudioCapture.h"
+#include "Linux/PulseInputDevices.h"
 #include "Linux/PulseMicrophoneAccess.h"
 #include "Linux/QtClipboard.h"
 #include "Linux/QuitSignals.h"
@@ -44,6 +45,7 @@
 #include "Views/ContentViewState.h"
 #include "Views/HistoryViewState.h"
 #include "Views/LostTranscriptsDialog.h"
+#include "Views/MicrophoneChoiceState.h"
 #include "Views/RecordViewState.h"
 #include "Views/SettingsViewState.h"
 #include "Views/StorageNotices.h"
@@ -242,6 +244,7 @@ public:
         GlobalHotKey::setPlatformService(hotKeyService_.get());
         GlobalHotKey::setUnavailableReason(shortcutInstead(routes_));
         preloadSpeechModel(speech_);
+        settingsView_.setMicrophoneChoice(&microphoneChoice_);
         if (settings_.globalHotKeyEnabled()) {
             hotKeyController_.registerHotKey();
         }
@@ -407,6 +410,8 @@ private:
                                          },
                                      .desktopKeybinding = desktopKeybinding_.get(),
                                      .clipboard = clipboard_.get()}};
+    PulseInputDevices inputDevices_;
+    MicrophoneChoiceState microphoneChoice_{settings_, inputDevices_};
     QQmlApplicationEngine engine_;
     QQuickWindow* window_ = nullptr;
     std::unique_ptr<TrayIcon> tray_;

@@ -692,6 +692,17 @@ Tryck på mikrofonen under fliken Spela in för att börja.</translation>
     </message>
 </context>
 <context>
+    <name>tolvan::MicrophoneChoiceState</name>
+    <message>
+        <source>System default</source>
+        <translation>Systemstandard</translation>
+    </message>
+    <message>
+        <source>%1 (not connected)</source>
+        <translation>%1 (inte ansluten)</translation>
+    </message>
+</context>
+<context>
     <name>tolvan::PortalHotKeyService</name>
     <message>
         <source>Start and stop dictation</source>
@@ -711,6 +722,10 @@ Tryck på mikrofonen under fliken Spela in för att börja.</translation>
     <message>
         <source>Saved to history</source>
         <translation>Sparad i historiken</translation>
+    </message>
+    <message>
+        <source>Recording from the default microphone: %1 isn&apos;t connected.</source>
+        <translation>Spelar in från standardmikrofonen: %1 är inte ansluten.</translation>
     </message>
     <message>
         <source>The sound server (PulseAudio or PipeWire) can&apos;t be reached.</source>

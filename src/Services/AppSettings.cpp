@@ -27,6 +27,8 @@ const QString hotKeyModifiersKey = QStringLiteral("hotKeyModifiers");
 const QString hotKeyLabelKey = QStringLiteral("hotKeyLabel");
 const QString terminalWindowClassesKey = QStringLiteral("terminalWindowClasses");
 const QString keepClipboardKey = QStringLiteral("keepClipboard");
+const QString microphoneKey = QStringLiteral("microphone");
+const QString microphoneDescriptionKey = QStringLiteral("microphoneDescription");
 
 const QStringList defaultFillerWords = {
     QStringLiteral("um"),  QStringLiteral("uh"),  QStringLiteral("umm"),
@@ -104,7 +106,9 @@ AppSettings::AppSettings(PlatformPreferencesStore& defaults, QObject* parent)
     , hasSeenAccessibilityPrimer_(defaults.boolValue(hasSeenAccessibilityPrimerKey))
     , dictationShortcut_(storedShortcut(defaults))
     , terminalWindowClasses_(defaults.stringList(terminalWindowClassesKey).value_or(QStringList()))
-    , keepClipboard_(defaults.boolValue(keepClipboardKey)) {}
+    , keepClipboard_(defaults.boolValue(keepClipboardKey))
+    , microphone_(defaults.string(microphoneKey).value_or(QString()))
+    , microphoneDescription_(defaults.string(microphoneDescriptionKey).value_or(microphone_)) {}
 
 void AppSettings::setCopyToClipboard(bool value) {
     assignBool(copyToClipboard_, value, copyToClipboardKey, &AppSettings::copyToClipboardChanged);
@@ -179,6 +183,17 @@ void AppSettings::setDictationShortcut(const DictationShortcut& value) {
     if (changed) {
         emit dictationShortcutChanged();
     }
+}
+
+void AppSettings::setMicrophone(const QString& name, const QString& description) {
+    if (microphone_ == name && microphoneDescription_ == description) {
+        return;
+    }
+    microphone_ = name;
+    microphoneDescription_ = description;
+    defaults_.setString(microphoneKey, name);
+    defaults_.setString(microphoneDescriptionKey, description);
+    emit microphoneChanged();
 }
 
 TranscriptFinalizerOptions AppSettings::finalizerOptions() const {

@@ -44,6 +44,10 @@ class AppSettings : public QObject {
     // After a paste, put back what the clipboard held before the take. Off unless stored on.
     Q_PROPERTY(
         bool keepClipboard READ keepClipboard WRITE setKeepClipboard NOTIFY keepClipboardChanged)
+    // The input takes record from, by its sound-server name (empty: the system default), and its
+    // description as last seen, for saying which one is missing.
+    Q_PROPERTY(QString microphone READ microphone NOTIFY microphoneChanged)
+    Q_PROPERTY(QString microphoneDescription READ microphoneDescription NOTIFY microphoneChanged)
 
 public:
     explicit AppSettings(PlatformPreferencesStore& defaults, QObject* parent = nullptr);
@@ -61,6 +65,8 @@ public:
     bool pausePlaybackWhileRecording() const { return pausePlaybackWhileRecording_; }
     bool hasSeenAccessibilityPrimer() const { return hasSeenAccessibilityPrimer_; }
     DictationShortcut dictationShortcut() const { return dictationShortcut_; }
+    QString microphone() const { return microphone_; }
+    QString microphoneDescription() const { return microphoneDescription_; }
 
     void setCopyToClipboard(bool value);
     void setAppendTrailingSpace(bool value);
@@ -75,6 +81,7 @@ public:
     void setPausePlaybackWhileRecording(bool value);
     void setHasSeenAccessibilityPrimer(bool value);
     void setDictationShortcut(const DictationShortcut& value);
+    void setMicrophone(const QString& name, const QString& description);
 
     QStringList terminalWindowClasses() const { return terminalWindowClasses_; }
     void setTerminalWindowClasses(const QStringList& value);
@@ -102,6 +109,7 @@ signals:
     void dictationShortcutChanged();
     void terminalWindowClassesChanged();
     void keepClipboardChanged();
+    void microphoneChanged();
 
 private:
     using ChangedSignal = void (AppSettings::*)();
@@ -125,6 +133,8 @@ private:
     DictationShortcut dictationShortcut_;
     QStringList terminalWindowClasses_;
     bool keepClipboard_;
+    QString microphone_;
+    QString microphoneDescription_;
 };
 
 } // namespace tolvan

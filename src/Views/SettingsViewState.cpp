@@ -324,4 +324,11 @@ void SettingsViewState::setAccessibilityGranted(bool value) {
     }
 }
 
+void SettingsViewState::setMicrophoneChoice(MicrophoneChoiceState* choice) {
+    if (microphoneChoice_ != choice) {
+        microphoneChoice_ = choice;
+        emit microphoneChoiceChanged();
+    }
+}
+
 } // namespace tolvan

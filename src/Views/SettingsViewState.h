@@ -3,6 +3,7 @@
 #include "Services/AppSettings.h"
 #include "Services/HotKeyDictationController.h"
 #include "Views/AccessibilityPrimerState.h"
+#include "Views/MicrophoneChoiceState.h"
 #include "Views/SessionMechanisms.h"
 #include "Views/ShortcutRecorderState.h"
 #include "Views/StringListEditorState.h"
@@ -61,6 +62,9 @@ class SettingsViewState : public QObject {
     Q_PROPERTY(QString keepClipboardText READ keepClipboardText CONSTANT)
     Q_PROPERTY(bool showAccessibilityPrimer READ showAccessibilityPrimer NOTIFY
                    showAccessibilityPrimerChanged)
+    // The "Microphone" row; absent until the app provides it.
+    Q_PROPERTY(tolvan::MicrophoneChoiceState* microphoneChoice READ microphoneChoice WRITE
+                   setMicrophoneChoice NOTIFY microphoneChoiceChanged)
     // The open primer's state; null while it is not shown.
     Q_PROPERTY(tolvan::AccessibilityPrimerState* accessibilityPrimer READ accessibilityPrimer NOTIFY
                    showAccessibilityPrimerChanged)
@@ -107,6 +111,8 @@ public:
     StringListEditorState* terminalWindows() { return &terminalWindows_; }
     bool showAccessibilityPrimer() const { return accessibilityPrimer_ != nullptr; }
     AccessibilityPrimerState* accessibilityPrimer() const { return accessibilityPrimer_; }
+    MicrophoneChoiceState* microphoneChoice() const { return microphoneChoice_; }
+    void setMicrophoneChoice(MicrophoneChoiceState* choice);
 
     // Each time the screen is shown and each time its window becomes active again: the user
     // may have changed a permission outside the app meanwhile.
@@ -126,6 +132,7 @@ signals:
     void microphoneStatusChanged();
     void accessibilityGrantedChanged();
     void showAccessibilityPrimerChanged();
+    void microphoneChoiceChanged();
 
 private:
     // The desktop's keybinding, once written, runs the toggle where the app can grab no key.
@@ -160,6 +167,7 @@ private:
     QString microphoneStatus_ = QStringLiteral("Unknown");
     bool accessibilityGranted_ = false;
     QPointer<AccessibilityPrimerState> accessibilityPrimer_;
+    QPointer<MicrophoneChoiceState> microphoneChoice_;
 };
 
 } // namespace tolvan
