@@ -1,5 +1,6 @@
 #include "Core/TranscriptProcessor.h"
 
+#include "Core/SpokenLineBreaks.h"
 #include "Core/TextRules.h"
 
 #include <unicode/brkiter.h>
@@ -27,8 +28,10 @@ constexpr Replacement kPunctuationRepairs[] = {
     {u"^[\\s,.;:]+", u""},
 };
 
+// A spoken line break starts a sentence too: the next line opens with a capital.
 bool isSentenceEnd(const icu::UnicodeString& character) {
-    return character.length() == 1 && icu::UnicodeString(u".!?").indexOf(character.charAt(0)) >= 0;
+    return character.length() == 1 &&
+           icu::UnicodeString(u".!?\n").indexOf(character.charAt(0)) >= 0;
 }
 
 icu::UnicodeString trimmingSpaces(const icu::UnicodeString& text) {
@@ -76,6 +79,21 @@ std::unique_ptr<icu::BreakIterator> newSentenceIterator() {
     return prototype ? std::unique_ptr<icu::BreakIterator>(prototype->clone()) : nullptr;
 }
 
+// The breaks the user spoke stay as they were; only the sentences within a line are split.
+std::u16string splittingEachLineIntoParagraphs(std::u16string_view text) {
+    std::u16string result;
+    std::u16string_view rest = text;
+    while (true) {
+        const std::size_t end = rest.find(u'\n');
+        result += TranscriptProcessor::splitIntoParagraphs(rest.substr(0, end));
+        if (end == std::u16string_view::npos) {
+            return result;
+        }
+        result.push_back(u'\n');
+        rest.remove_prefix(end + 1);
+    }
+}
+
 } // namespace
 
 std::u16string TranscriptProcessor::process(std::u16string_view raw) const {
@@ -96,10 +114,14 @@ std::u16string TranscriptProcessor::process(std::u16string_view raw) const {
             repaired = std::move(*replaced);
         }
     }
-    text = capitalizingSentences(text::fromIcu(repaired));
+    text = text::fromIcu(repaired);
+    if (spokenLineBreaks) {
+        text = replacingSpokenLineBreaks(text);
+    }
+    text = capitalizingSentences(text);
     text = text::trimmingWhiteSpaceAndNewlines(text);
     if (paragraphPerSentence) {
-        text = splitIntoParagraphs(text);
+        text = splittingEachLineIntoParagraphs(text);
     }
     return text;
 }

@@ -21,6 +21,8 @@ const QString hasSeenAccessibilityPrimerKey = QStringLiteral("hasSeenAccessibili
 const QString hotKeyKeyCodeKey = QStringLiteral("hotKeyKeyCode");
 const QString hotKeyModifiersKey = QStringLiteral("hotKeyModifiers");
 const QString hotKeyLabelKey = QStringLiteral("hotKeyLabel");
+const QString holdToTalkKey = QStringLiteral("holdToTalk");
+const QString spokenLineBreaksKey = QStringLiteral("spokenLineBreaks");
 
 const QStringList defaultFillerWords = {
     QStringLiteral("um"),  QStringLiteral("uh"),  QStringLiteral("umm"),
@@ -76,7 +78,9 @@ AppSettings::AppSettings(PlatformPreferencesStore& defaults, QObject* parent)
     , globalHotKeyEnabled_(storedBoolOrTrue(defaults, globalHotKeyEnabledKey))
     , pausePlaybackWhileRecording_(storedBoolOrTrue(defaults, pausePlaybackWhileRecordingKey))
     , hasSeenAccessibilityPrimer_(defaults.boolValue(hasSeenAccessibilityPrimerKey))
-    , dictationShortcut_(storedShortcut(defaults)) {}
+    , dictationShortcut_(storedShortcut(defaults))
+    , holdToTalk_(defaults.boolValue(holdToTalkKey))
+    , spokenLineBreaks_(storedBoolOrTrue(defaults, spokenLineBreaksKey)) {}
 
 void AppSettings::setCopyToClipboard(bool value) {
     assignBool(copyToClipboard_, value, copyToClipboardKey, &AppSettings::copyToClipboardChanged);
@@ -146,6 +150,15 @@ void AppSettings::setDictationShortcut(const DictationShortcut& value) {
     }
 }
 
+void AppSettings::setHoldToTalk(bool value) {
+    assignBool(holdToTalk_, value, holdToTalkKey, &AppSettings::holdToTalkChanged);
+}
+
+void AppSettings::setSpokenLineBreaks(bool value) {
+    assignBool(spokenLineBreaks_, value, spokenLineBreaksKey,
+               &AppSettings::spokenLineBreaksChanged);
+}
+
 TranscriptFinalizerOptions AppSettings::finalizerOptions() const {
     return {
         .vocabulary = toU16Strings(customVocabulary_),
@@ -154,6 +167,7 @@ TranscriptFinalizerOptions AppSettings::finalizerOptions() const {
         .removeFillers = removeFillerWords_,
         .paragraphPerSentence = paragraphPerSentence_,
         .appendTrailingSpace = appendTrailingSpace_,
+        .spokenLineBreaks = spokenLineBreaks_,
     };
 }
 

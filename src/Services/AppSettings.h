@@ -38,6 +38,10 @@ class AppSettings : public QObject {
                    setHasSeenAccessibilityPrimer NOTIFY hasSeenAccessibilityPrimerChanged)
     Q_PROPERTY(tolvan::DictationShortcut dictationShortcut READ dictationShortcut WRITE
                    setDictationShortcut NOTIFY dictationShortcutChanged)
+    // Hold to talk and spoken line breaks.
+    Q_PROPERTY(bool holdToTalk READ holdToTalk WRITE setHoldToTalk NOTIFY holdToTalkChanged)
+    Q_PROPERTY(bool spokenLineBreaks READ spokenLineBreaks WRITE setSpokenLineBreaks NOTIFY
+                   spokenLineBreaksChanged)
 
 public:
     explicit AppSettings(PlatformPreferencesStore& defaults, QObject* parent = nullptr);
@@ -55,6 +59,9 @@ public:
     bool pausePlaybackWhileRecording() const { return pausePlaybackWhileRecording_; }
     bool hasSeenAccessibilityPrimer() const { return hasSeenAccessibilityPrimer_; }
     DictationShortcut dictationShortcut() const { return dictationShortcut_; }
+    // Off: a press starts a take and the next stops it. On: the take lasts while the key is held.
+    bool holdToTalk() const { return holdToTalk_; }
+    bool spokenLineBreaks() const { return spokenLineBreaks_; }
 
     void setCopyToClipboard(bool value);
     void setAppendTrailingSpace(bool value);
@@ -69,6 +76,8 @@ public:
     void setPausePlaybackWhileRecording(bool value);
     void setHasSeenAccessibilityPrimer(bool value);
     void setDictationShortcut(const DictationShortcut& value);
+    void setHoldToTalk(bool value);
+    void setSpokenLineBreaks(bool value);
 
     // The clean-up choices for one take, read now.
     TranscriptFinalizerOptions finalizerOptions() const;
@@ -89,6 +98,8 @@ signals:
     void pausePlaybackWhileRecordingChanged();
     void hasSeenAccessibilityPrimerChanged();
     void dictationShortcutChanged();
+    void holdToTalkChanged();
+    void spokenLineBreaksChanged();
 
 private:
     using ChangedSignal = void (AppSettings::*)();
@@ -110,6 +121,8 @@ private:
     bool pausePlaybackWhileRecording_;
     bool hasSeenAccessibilityPrimer_;
     DictationShortcut dictationShortcut_;
+    bool holdToTalk_;
+    bool spokenLineBreaks_;
 };
 
 } // namespace tolvan

@@ -1,10 +1,10 @@
 // The paste into another application on a real X server: clipboard and XTEST keystrokes, with and
 // without keys still held, and on a server without XTEST. Runs its own private Xvfb displays.
+#include "DeliverNow.h"
 #include "Linux/QtClipboard.h"
 #include "Linux/X11Keyboard.h"
 #include "NoWorkspace.h"
 #include "Services/SystemTextInjector.h"
-#include "DeliverNow.h"
 #include "TextFieldApp.h"
 #include "XvfbDisplay.h"
 
@@ -101,6 +101,19 @@ TEST_F(X11PasteTest, EachDeliveryLandsOnceInTheFocusedFieldAndStaysOnTheClipboar
     EXPECT_EQ(deliverNow(injector, second), Delivery::pasted());
     EXPECT_EQ(settledText(target, first + second), first + second);
     EXPECT_EQ(clipboardText(), second);
+}
+
+// Spoken line breaks arrive as line breaks in a field that takes them.
+TEST_F(X11PasteTest, LineBreaksArriveAsLineBreaks) {
+    TextFieldApp target(environmentFor(sessionDisplay->name().toLatin1()),
+                        TextFieldApp::Lines::many);
+    ASSERT_TRUE(target.isReady());
+    X11Keyboard keyboard;
+    SystemTextInjector injector(clipboard, keyboard, workspace);
+    const QString letter = QStringLiteral("Dear John,\nThanks for the letter.\n\nBye. ");
+
+    EXPECT_EQ(deliverNow(injector, letter), Delivery::pasted());
+    EXPECT_EQ(settledText(target, letter), letter);
 }
 
 // xdotool key names held down while the paste is made.

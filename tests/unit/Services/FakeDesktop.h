@@ -108,11 +108,15 @@ private:
     CallLog& log_;
 };
 
-// Remembers the grabs, refuses the combinations it is told are taken, and reports presses when
-// the test says so.
+// Remembers the grabs, refuses the combinations it is told are taken, and reports presses and
+// releases when the test says so.
 class FakeHotKeyService final : public PlatformHotKeyService {
 public:
     void installHandler(PressHandler handler) override { handler_ = std::move(handler); }
+    void installReleaseHandler(ReleaseHandler handler) override {
+        releaseHandler_ = std::move(handler);
+    }
+    bool reportsReleases() const override { return hasReleases; }
     bool registerHotKey(uint32_t keyCode, uint32_t carbonModifiers, uint32_t identifier) override {
         ++registerCount;
         if (taken.contains({keyCode, carbonModifiers})) {
@@ -124,13 +128,16 @@ public:
     void unregisterHotKey(uint32_t identifier) override { grabs.erase(identifier); }
 
     void press(uint32_t identifier) const { handler_(identifier); }
+    void release(uint32_t identifier) const { releaseHandler_(identifier); }
 
     int registerCount = 0;
+    bool hasReleases = true;
     std::set<std::pair<uint32_t, uint32_t>> taken;
     std::map<uint32_t, std::pair<uint32_t, uint32_t>> grabs;
 
 private:
     PressHandler handler_;
+    ReleaseHandler releaseHandler_;
 };
 
 } // namespace tolvan::testing
