@@ -100,6 +100,7 @@ void withSettings(ScreenStates& states) {
         {QStringLiteral("Tolvan"), QStringLiteral("Priya Raman"), QStringLiteral("Kubernetes"),
          QStringLiteral("PostgreSQL"), QStringLiteral("Søderberg & Co")});
     states.settings().setParagraphPerSentence(false);
+    states.settings().setHoldToTalk(true);
 }
 
 // One picture: <screen>-<moment>. The scene gets the moment and does what the user would have
@@ -123,6 +124,7 @@ const Shot shots[] = {
     {"transcript-reading", transcriptScene, withFavoriteOpened},
     {"transcript-editing", transcriptScene, withFavoriteOpened},
     {"settings-top", settingsScene, withSettings},
+    {"settings-output", settingsScene, withSettings},
     {"settings-bottom", settingsScene, withSettings},
     {"shortcut-recording", settingsScene, withSettings},
     {"wordlist-vocabulary", settingsScene, withSettings},

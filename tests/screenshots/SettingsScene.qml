@@ -2,13 +2,14 @@ import QtQuick
 import Tolvan.DesignSystem
 import Tolvan.Views
 
-// The Settings tab at the top or the bottom of its form, or as the user left it after a click:
+// The Settings tab at the top, at its Output section or at the bottom of its form, or as the
+// user left it after a click:
 // on the shortcut's key cap, on the custom vocabulary, or on "Set up pasting…" and then on the
 // primer's "Show How".
 Item {
     id: scene
 
-    // "top", "bottom", "recording", "vocabulary", "primer" or "relaunch".
+    // "top", "output", "bottom", "recording", "vocabulary", "primer" or "relaunch".
     required property string moment
     required property bool dark
     required property var settingsState
@@ -25,6 +26,13 @@ Item {
             }
         }
         return null
+    }
+
+    function scrollToSection(name) {
+        const form = find(view, "settingsForm")
+        const section = find(view, name)
+        form.contentY = Math.min(section.mapToItem(form.contentItem, 0, 0).y - 8,
+                                 form.contentHeight - form.height)
     }
 
     function scrollToBottom() {
@@ -50,6 +58,9 @@ Item {
         interval: 300
         onTriggered: {
             switch (scene.moment) {
+            case "output":
+                scene.scrollToSection("output")
+                break
             case "bottom":
                 scene.scrollToBottom()
                 break
