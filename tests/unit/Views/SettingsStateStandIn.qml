@@ -12,6 +12,8 @@ QtObject {
         property bool copyToClipboard: true
         property bool paragraphPerSentence: true
         property bool appendTrailingSpace: true
+        property bool holdToTalk: false
+        property bool spokenLineBreaks: true
     }
     property QtObject shortcutRecorder: RecorderStateStandIn {}
     property QtObject fillerWords: ListEditorStandIn {
@@ -29,6 +31,7 @@ QtObject {
     property string hotKeyStatus: "Listening"
     property string hotKeyGuidance: ""
     property string configurationLine: ""
+    property bool canHoldShortcut: true
     property bool offersDesktopKeybinding: false
     property bool desktopKeybindingWritten: false
     property string pasteStatus: "Granted"
