@@ -2,10 +2,10 @@
 
 namespace tolvan::bench {
 
-QCoro::Task<bool> TimedMicrophoneAccess::mayRecord() {
+QCoro::Task<MicrophoneCheck> TimedMicrophoneAccess::check() {
     timeline_.markFirst(TakeEvent::microphoneAsked);
-    QCoro::Task<bool> asking = inner_->mayRecord();
-    const bool answer = co_await asking;
+    QCoro::Task<MicrophoneCheck> asking = inner_->check();
+    const MicrophoneCheck answer = co_await asking;
     timeline_.markFirst(TakeEvent::microphoneAnswered);
     co_return answer;
 }

@@ -20,7 +20,7 @@ public:
         : inner_(std::move(inner))
         , timeline_(timeline) {}
 
-    QCoro::Task<bool> mayRecord() override;
+    QCoro::Task<MicrophoneCheck> check() override;
 
 private:
     std::unique_ptr<PlatformMicrophoneAccess> inner_;

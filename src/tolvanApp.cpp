@@ -35,6 +35,7 @@
 #include "Services/MicPermission.h"
 #include "Services/SystemTextInjector.h"
 #include "Speech/SpeechEngineChoice.h"
+#include "Speech/SpeechLog.h"
 #include "Speech/SpeechTranscriber.h"
 #include "Views/ContentViewState.h"
 #include "Views/HistoryViewState.h"
@@ -71,7 +72,8 @@ QCoro::Task<void> preloadSpeechModel(SpeechTranscriber& speech) {
     try {
         QCoro::Task<void> loading = speech.ensureModelInstalled();
         co_await loading;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        qCWarning(lcSpeech) << "The speech model could not be loaded:" << error.what();
     }
 }
 

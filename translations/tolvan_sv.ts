@@ -438,10 +438,6 @@ Tryck på mikrofonen under fliken Spela in för att börja.</translation>
 <context>
     <name>ShortcutRecorderView</name>
     <message>
-        <source>⌃ Control   ⌥ Alt   ⇧ Shift   ⌘ Super</source>
-        <translation>⌃ Ctrl   ⌥ Alt   ⇧ Skift   ⌘ Super</translation>
-    </message>
-    <message>
         <source>Press keys…</source>
         <translation>Tryck på tangenter…</translation>
     </message>
@@ -460,6 +456,10 @@ Tryck på mikrofonen under fliken Spela in för att börja.</translation>
     <message>
         <source>Esc to cancel</source>
         <translation>Esc avbryter</translation>
+    </message>
+    <message>
+        <source>Hold Ctrl, Alt, Shift or Meta and press a key</source>
+        <translation>Håll ned Ctrl, Alt, Skift eller Meta och tryck på en tangent</translation>
     </message>
 </context>
 <context>
@@ -659,6 +659,25 @@ Tryck på mikrofonen under fliken Spela in för att börja.</translation>
     </message>
 </context>
 <context>
+    <name>tolvan::HotKeyDictationController</name>
+    <message>
+        <source>Your keyboard layout has no key for %1. Record another shortcut.</source>
+        <translation>Din tangentbordslayout har ingen tangent för %1. Spela in ett annat kortkommando.</translation>
+    </message>
+    <message>
+        <source>Another app is already using %1.</source>
+        <translation>En annan app använder redan %1.</translation>
+    </message>
+    <message>
+        <source>The sound server (PulseAudio or PipeWire) can&apos;t be reached.</source>
+        <translation>Det går inte att nå ljudservern (PulseAudio eller PipeWire).</translation>
+    </message>
+    <message>
+        <source>No microphone input was found.</source>
+        <translation>Ingen mikrofoningång hittades.</translation>
+    </message>
+</context>
+<context>
     <name>tolvan::LatestCardEditor</name>
     <message>
         <source>Edit copied</source>
@@ -704,6 +723,14 @@ Tryck på mikrofonen under fliken Spela in för att börja.</translation>
     <message>
         <source>Saved to history</source>
         <translation>Sparad i historiken</translation>
+    </message>
+    <message>
+        <source>The sound server (PulseAudio or PipeWire) can&apos;t be reached.</source>
+        <translation>Det går inte att nå ljudservern (PulseAudio eller PipeWire).</translation>
+    </message>
+    <message>
+        <source>No microphone input was found.</source>
+        <translation>Ingen mikrofoningång hittades.</translation>
     </message>
 </context>
 <context>
@@ -789,10 +816,6 @@ Tryck på mikrofonen under fliken Spela in för att börja.</translation>
         <translation>Namn och fackord som du lägger till här jämförs med nya transkriptioner och rättas – perfekt för varumärken, personer och tekniska termer.</translation>
     </message>
     <message>
-        <source>Denied</source>
-        <translation>Nekad</translation>
-    </message>
-    <message>
         <source>Not requested</source>
         <translation>Inte begärd</translation>
     </message>
@@ -816,16 +839,24 @@ Tryck på mikrofonen under fliken Spela in för att börja.</translation>
         <source>Unavailable — in use by another app</source>
         <translation>Inte tillgängligt – används av en annan app</translation>
     </message>
+    <message>
+        <source>Sound server unreachable</source>
+        <translation>Ljudservern går inte att nå</translation>
+    </message>
+    <message>
+        <source>No input found</source>
+        <translation>Ingen ingång hittades</translation>
+    </message>
 </context>
 <context>
     <name>tolvan::ShortcutRecorderState</name>
     <message>
-        <source>Include ⌘, ⌥, ⌃ or ⇧ — a plain key would stop working everywhere.</source>
-        <translation>Ta med ⌘, ⌥, ⌃ eller ⇧ – en ensam tangent skulle sluta fungera överallt.</translation>
-    </message>
-    <message>
         <source>That key can&apos;t be used for a shortcut — try another.</source>
         <translation>Den tangenten går inte att använda i ett kortkommando – prova en annan.</translation>
+    </message>
+    <message>
+        <source>Include Ctrl, Alt, Shift or Meta — a plain key would stop working everywhere.</source>
+        <translation>Ta med Ctrl, Alt, Skift eller Meta – en ensam tangent skulle sluta fungera överallt.</translation>
     </message>
 </context>
 <context>

@@ -12,9 +12,8 @@ namespace tolvan {
 class AppError : public std::exception {
 public:
     enum class Kind {
-        // Recording: no permission, no input device, no converter to 16 kHz, or the sound
-        // system refused to start (detail: its reason).
-        microphoneDenied,
+        // Recording: no input device, no converter to 16 kHz, or the sound system refused to
+        // start (detail: its reason).
         missingInput,
         converterUnavailable,
         soundSystemRefused,

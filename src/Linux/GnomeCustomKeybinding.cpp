@@ -14,7 +14,7 @@ namespace tolvan {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcKeybinding, "tolvan.keybinding")
+Q_LOGGING_CATEGORY(lcKeybinding, "tolvan.hotkey.keybinding")
 
 constexpr const char* mediaKeysSchema = "org.gnome.settings-daemon.plugins.media-keys";
 constexpr const char* customKeybindingSchema =

@@ -1,6 +1,7 @@
 #include "Linux/JsonPreferencesStore.h"
 
 #include "Models/PrivateFiles.h"
+#include "Services/SettingsLog.h"
 
 #include <QDir>
 #include <QFile>
@@ -105,6 +106,8 @@ void JsonPreferencesStore::read() {
     }
     QFile file(filePath_);
     if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcSettings, "Cannot read %s: %s; using the defaults", qUtf8Printable(filePath_),
+                  qUtf8Printable(file.errorString()));
         fileIsUnreadable_ = true;
         return;
     }
@@ -113,6 +116,8 @@ void JsonPreferencesStore::read() {
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (file.error() != QFile::NoError || error.error != QJsonParseError::NoError ||
         !document.isObject()) {
+        qCWarning(lcSettings, "%s is not a preferences object (%s); using the defaults",
+                  qUtf8Printable(filePath_), qUtf8Printable(error.errorString()));
         fileIsUnreadable_ = true;
         return;
     }
@@ -134,10 +139,15 @@ void JsonPreferencesStore::write() {
     }
     QSaveFile file(filePath_);
     if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(fileMode)) {
+        qCWarning(lcSettings, "Cannot write %s: %s", qUtf8Printable(filePath_),
+                  qUtf8Printable(file.errorString()));
         return;
     }
     file.write(QJsonDocument(values_).toJson(QJsonDocument::Indented));
-    file.commit();
+    if (!file.commit()) {
+        qCWarning(lcSettings, "Cannot save %s: %s", qUtf8Printable(filePath_),
+                  qUtf8Printable(file.errorString()));
+    }
 }
 
 // The file may still hold the user's preferences in a form we cannot read, so it is renamed,
@@ -153,6 +163,7 @@ bool JsonPreferencesStore::moveUnreadableFileAside() {
         target = base + QLatin1Char('.') + QString::number(number);
     }
     if (!QFile::rename(filePath_, target)) {
+        qCWarning(lcSettings, "Cannot move the unreadable %s aside", qUtf8Printable(filePath_));
         return false;
     }
     unreadableFileKeptAs_ = target;

@@ -17,6 +17,7 @@ constexpr std::chrono::seconds answerTimeout{5};
 // One question to the server: is there a default source?
 struct SourceQuery {
     PulseOneShotQuery server;
+    bool serverAnswered = false;
     bool hasDefaultSource = false;
 };
 
@@ -32,6 +33,7 @@ void onSourceInfo(pa_context*, const pa_source_info* info, int endOfList, void* 
 
 void onServerInfo(pa_context* context, const pa_server_info* info, void* userdata) {
     auto* query = static_cast<SourceQuery*>(userdata);
+    query->serverAnswered = info != nullptr;
     const bool named = info != nullptr && info->default_source_name != nullptr &&
                        info->default_source_name[0] != '\0';
     pa_operation* lookup = named ? pa_context_get_source_info_by_name(
@@ -45,7 +47,7 @@ void onServerInfo(pa_context* context, const pa_server_info* info, void* userdat
 }
 
 // Runs on a worker thread: the blocking mainloop stays off the GUI thread.
-bool serverHasDefaultSource() {
+MicrophoneCheck askServer() {
     SourceQuery query;
     query.server.run(answerTimeout, [&query](pa_context* context) {
         pa_operation* info = pa_context_get_server_info(context, onServerInfo, &query);
@@ -55,13 +57,16 @@ bool serverHasDefaultSource() {
         pa_operation_unref(info);
         return true;
     });
-    return query.hasDefaultSource;
+    if (!query.serverAnswered) {
+        return MicrophoneCheck::noSoundServer;
+    }
+    return query.hasDefaultSource ? MicrophoneCheck::available : MicrophoneCheck::noInput;
 }
 
 } // namespace
 
-QCoro::Task<bool> PulseMicrophoneAccess::mayRecord() {
-    co_return co_await QtConcurrent::run(serverHasDefaultSource);
+QCoro::Task<MicrophoneCheck> PulseMicrophoneAccess::check() {
+    co_return co_await QtConcurrent::run(askServer);
 }
 
 } // namespace tolvan

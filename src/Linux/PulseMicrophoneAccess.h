@@ -4,11 +4,12 @@
 
 namespace tolvan {
 
-// The sound server decides: recording is possible when it answers and has a default capture
-// source. There is no per-app microphone prompt to ask.
+// The sound server (PulseAudio, or PipeWire through its PulseAudio interface) decides: recording
+// is possible when it answers and has a default capture source. There is no per-app microphone
+// prompt to ask.
 class PulseMicrophoneAccess final : public PlatformMicrophoneAccess {
 public:
-    QCoro::Task<bool> mayRecord() override;
+    QCoro::Task<MicrophoneCheck> check() override;
 };
 
 } // namespace tolvan

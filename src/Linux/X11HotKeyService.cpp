@@ -17,10 +17,11 @@ void X11HotKeyService::installReleaseHandler(ReleaseHandler handler) {
     releaseHandler_ = std::move(handler);
 }
 
-bool X11HotKeyService::registerHotKey(uint32_t keyCode, uint32_t carbonModifiers,
-                                      uint32_t identifier) {
+HotKeyRegistration X11HotKeyService::registerHotKey(uint32_t keyCode, uint32_t carbonModifiers,
+                                                    uint32_t identifier) {
+    const unsigned long keysym = X11KeyMapping::keysym(keyCode);
     std::unique_ptr<X11KeyGrab> grab = X11KeyGrab::grab(
-        X11KeyMapping::keysym(keyCode), X11KeyMapping::modifierMask(carbonModifiers),
+        keysym, X11KeyMapping::modifierMask(carbonModifiers),
         [this, identifier] {
             if (handler_) {
                 handler_(identifier);
@@ -32,10 +33,11 @@ bool X11HotKeyService::registerHotKey(uint32_t keyCode, uint32_t carbonModifiers
             }
         });
     if (!grab) {
-        return false;
+        return X11KeyGrab::layoutLacks(keysym) ? HotKeyRegistration::keyNotOnLayout
+                                               : HotKeyRegistration::heldElsewhere;
     }
     grabs_[identifier] = std::move(grab);
-    return true;
+    return HotKeyRegistration::registered;
 }
 
 void X11HotKeyService::unregisterHotKey(uint32_t identifier) {

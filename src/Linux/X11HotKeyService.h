@@ -21,7 +21,8 @@ public:
     void installReleaseHandler(ReleaseHandler handler) override;
     // The grab's key release, with the held key's repeats detectable as such.
     bool reportsReleases() const override { return true; }
-    bool registerHotKey(uint32_t keyCode, uint32_t carbonModifiers, uint32_t identifier) override;
+    HotKeyRegistration registerHotKey(uint32_t keyCode, uint32_t carbonModifiers,
+                                      uint32_t identifier) override;
     void unregisterHotKey(uint32_t identifier) override;
 
 private:

@@ -72,6 +72,16 @@ std::unique_ptr<X11KeyGrab> X11KeyGrab::grab(unsigned long keysym, unsigned int 
     return grab;
 }
 
+bool X11KeyGrab::layoutLacks(unsigned long keysym) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        return false;
+    }
+    const bool lacks = keysym == NoSymbol || XKeysymToKeycode(display, keysym) == 0;
+    XCloseDisplay(display);
+    return lacks;
+}
+
 X11KeyGrab::X11KeyGrab(Display* display, unsigned char keycode, unsigned int modifiers,
                        std::function<void()> onPress, std::function<void()> onRelease)
     : display_(display)

@@ -21,6 +21,9 @@ public:
     static std::unique_ptr<X11KeyGrab> grab(unsigned long keysym, unsigned int modifiers,
                                             std::function<void()> onPress,
                                             std::function<void()> onRelease);
+    // True when the display's keyboard layout has no key for the keysym (NoSymbol included);
+    // false without a display.
+    static bool layoutLacks(unsigned long keysym);
 
     X11KeyGrab(const X11KeyGrab&) = delete;
     X11KeyGrab& operator=(const X11KeyGrab&) = delete;

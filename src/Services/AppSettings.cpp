@@ -1,5 +1,7 @@
 #include "Services/AppSettings.h"
 
+#include "Services/SettingsLog.h"
+
 #include <limits>
 
 namespace tolvan {
@@ -18,6 +20,8 @@ const QString hasSeenPermissionPrimerKey = QStringLiteral("hasSeenPermissionPrim
 const QString globalHotKeyEnabledKey = QStringLiteral("globalHotKeyEnabled");
 const QString pausePlaybackWhileRecordingKey = QStringLiteral("pausePlaybackWhileRecording");
 const QString hasSeenAccessibilityPrimerKey = QStringLiteral("hasSeenAccessibilityPrimer");
+const QString dictationShortcutKey = QStringLiteral("dictationShortcut");
+// The earlier stored form: a key code, a modifier mask and a label with modifier symbols.
 const QString hotKeyKeyCodeKey = QStringLiteral("hotKeyKeyCode");
 const QString hotKeyModifiersKey = QStringLiteral("hotKeyModifiers");
 const QString hotKeyLabelKey = QStringLiteral("hotKeyLabel");
@@ -41,15 +45,35 @@ bool fitsUInt32(std::optional<qint64> value) {
     return value && *value >= 0 && *value <= std::numeric_limits<uint32_t>::max();
 }
 
-// The shortcut is taken only as a whole, so a half-written one never mixes with the default.
-DictationShortcut storedShortcut(const PlatformPreferencesStore& defaults) {
+// The earlier form is taken only as a whole, so a half-written one never mixes with the default.
+std::optional<DictationShortcut> earlierShortcut(const PlatformPreferencesStore& defaults) {
     const std::optional<qint64> keyCode = defaults.integer(hotKeyKeyCodeKey);
     const std::optional<qint64> modifiers = defaults.integer(hotKeyModifiersKey);
-    const std::optional<QString> label = defaults.string(hotKeyLabelKey);
-    if (!fitsUInt32(keyCode) || !fitsUInt32(modifiers) || !label) {
+    if (!fitsUInt32(keyCode) || !fitsUInt32(modifiers) || !defaults.string(hotKeyLabelKey)) {
+        return std::nullopt;
+    }
+    return DictationShortcut::fromKeyCode(static_cast<uint32_t>(*keyCode),
+                                          static_cast<uint32_t>(*modifiers));
+}
+
+// The stored key sequence; else the earlier form, rewritten as a key sequence once; else the
+// default.
+DictationShortcut storedShortcut(PlatformPreferencesStore& defaults) {
+    if (const std::optional<QString> text = defaults.string(dictationShortcutKey)) {
+        const std::optional<DictationShortcut> stored = DictationShortcut::fromPortableText(*text);
+        if (!stored) {
+            qCWarning(lcSettings) << "The stored shortcut" << *text
+                                  << "can't be used; using the default";
+        }
+        return stored.value_or(DictationShortcut::defaultShortcut());
+    }
+    const std::optional<DictationShortcut> earlier = earlierShortcut(defaults);
+    if (!earlier) {
         return DictationShortcut::defaultShortcut();
     }
-    return {static_cast<uint32_t>(*keyCode), static_cast<uint32_t>(*modifiers), *label};
+    qCInfo(lcSettings) << "The shortcut is now stored as" << earlier->portableText();
+    defaults.setString(dictationShortcutKey, earlier->portableText());
+    return *earlier;
 }
 
 std::vector<std::u16string> toU16Strings(const QStringList& list) {
@@ -142,9 +166,7 @@ void AppSettings::setHasSeenAccessibilityPrimer(bool value) {
 void AppSettings::setDictationShortcut(const DictationShortcut& value) {
     const bool changed = dictationShortcut_ != value;
     dictationShortcut_ = value;
-    defaults_.setInteger(hotKeyKeyCodeKey, value.keyCode);
-    defaults_.setInteger(hotKeyModifiersKey, value.carbonModifiers);
-    defaults_.setString(hotKeyLabelKey, value.label);
+    defaults_.setString(dictationShortcutKey, value.portableText());
     if (changed) {
         emit dictationShortcutChanged();
     }

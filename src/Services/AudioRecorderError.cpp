@@ -4,8 +4,6 @@ namespace tolvan::AudioRecorderError {
 
 QString description(const AppError& error) {
     switch (error.kind()) {
-    case AppError::Kind::microphoneDenied:
-        return QStringLiteral("Microphone access is required to record speech.");
     case AppError::Kind::missingInput:
         return QStringLiteral("No microphone input was found.");
     case AppError::Kind::converterUnavailable:

@@ -2,41 +2,73 @@
 
 #include "Services/KeyCodeTable.h"
 
+#include <QKeySequence>
+
 namespace tolvan {
 
 namespace {
 
-uint32_t carbonMask(Qt::KeyboardModifiers modifiers) {
-    uint32_t carbon = 0;
-    if (modifiers.testFlag(Qt::MetaModifier)) {
-        carbon |= DictationShortcut::commandModifier;
+struct ModifierBit {
+    uint32_t mask;
+    Qt::KeyboardModifier qt;
+};
+
+// Meta is the key X11 calls Super.
+constexpr ModifierBit modifierBits[] = {
+    {DictationShortcut::controlModifier, Qt::ControlModifier},
+    {DictationShortcut::optionModifier, Qt::AltModifier},
+    {DictationShortcut::shiftModifier, Qt::ShiftModifier},
+    {DictationShortcut::commandModifier, Qt::MetaModifier},
+};
+
+constexpr uint32_t allModifiers =
+    DictationShortcut::controlModifier | DictationShortcut::optionModifier |
+    DictationShortcut::shiftModifier | DictationShortcut::commandModifier;
+
+uint32_t modifierMask(Qt::KeyboardModifiers modifiers) {
+    uint32_t mask = 0;
+    for (const ModifierBit& bit : modifierBits) {
+        if (modifiers.testFlag(bit.qt)) {
+            mask |= bit.mask;
+        }
     }
-    if (modifiers.testFlag(Qt::ShiftModifier)) {
-        carbon |= DictationShortcut::shiftModifier;
-    }
-    if (modifiers.testFlag(Qt::AltModifier)) {
-        carbon |= DictationShortcut::optionModifier;
-    }
-    if (modifiers.testFlag(Qt::ControlModifier)) {
-        carbon |= DictationShortcut::controlModifier;
-    }
-    return carbon;
+    return mask;
 }
 
-// What the key types regardless of Control, Alt and Meta: Qt names printable keys by their
-// Latin-1 character (letters in upper case, shifted symbols as typed).
-QString characters(int key) {
-    return key > 0 && key < 0x100 ? QString(QChar(key)) : QString();
+Qt::KeyboardModifiers qtModifiers(uint32_t mask) {
+    Qt::KeyboardModifiers modifiers;
+    for (const ModifierBit& bit : modifierBits) {
+        if (mask & bit.mask) {
+            modifiers |= bit.qt;
+        }
+    }
+    return modifiers;
+}
+
+// The key sequence of a table key: its unshifted Qt key, so Shift+1 stays Shift+1 and not
+// Shift+!, as X11 grabs it and desktop settings show it.
+QKeySequence keySequence(Qt::Key key, uint32_t mask) {
+    return QKeySequence(QKeyCombination(qtModifiers(mask), key));
 }
 
 } // namespace
 
-std::optional<DictationShortcut> DictationShortcut::fromKeyEvent(int key,
-                                                                 Qt::KeyboardModifiers modifiers) {
-    const uint32_t carbon = carbonMask(modifiers);
-    if (carbon == 0) {
+std::optional<DictationShortcut> DictationShortcut::fromKeyCode(uint32_t keyCode,
+                                                                uint32_t modifiers) {
+    const std::optional<Qt::Key> key = KeyCodeTable::qtKey(keyCode);
+    if (!key || modifiers == 0 || (modifiers & ~allModifiers) != 0) {
         return std::nullopt;
     }
+    return DictationShortcut{keyCode, modifiers,
+                             keySequence(*key, modifiers).toString(QKeySequence::NativeText)};
+}
+
+DictationShortcut DictationShortcut::defaultShortcut() {
+    return *fromKeyCode(49, controlModifier | optionModifier);
+}
+
+std::optional<DictationShortcut> DictationShortcut::fromKeyEvent(int key,
+                                                                 Qt::KeyboardModifiers modifiers) {
     // Keypad keys share Qt keys with the main block but are different keys to grab.
     if (modifiers.testFlag(Qt::KeypadModifier)) {
         return std::nullopt;
@@ -45,35 +77,22 @@ std::optional<DictationShortcut> DictationShortcut::fromKeyEvent(int key,
     if (!keyCode) {
         return std::nullopt;
     }
-    return DictationShortcut{*keyCode, carbon, labelFor(*keyCode, characters(key), carbon)};
+    return fromKeyCode(*keyCode, modifierMask(modifiers));
 }
 
-QString DictationShortcut::keyNameFor(uint32_t keyCode, const QString& characters) {
-    if (const std::optional<QString> name = KeyCodeTable::fixedName(keyCode)) {
-        return *name;
+std::optional<DictationShortcut> DictationShortcut::fromPortableText(const QString& text) {
+    const QKeySequence sequence = QKeySequence::fromString(text, QKeySequence::PortableText);
+    if (sequence.count() != 1) {
+        return std::nullopt;
     }
-    if (!characters.isEmpty()) {
-        return characters.toUpper();
-    }
-    return QStringLiteral("Key ") + QString::number(keyCode);
+    const QKeyCombination combination = sequence[0];
+    return fromKeyEvent(combination.key(), combination.keyboardModifiers());
 }
 
-QString DictationShortcut::labelFor(uint32_t keyCode, const QString& characters,
-                                    uint32_t carbonModifiers) {
-    QString label;
-    if (carbonModifiers & controlModifier) {
-        label += QStringLiteral("⌃");
-    }
-    if (carbonModifiers & optionModifier) {
-        label += QStringLiteral("⌥");
-    }
-    if (carbonModifiers & shiftModifier) {
-        label += QStringLiteral("⇧");
-    }
-    if (carbonModifiers & commandModifier) {
-        label += QStringLiteral("⌘");
-    }
-    return label + keyNameFor(keyCode, characters);
+QString DictationShortcut::portableText() const {
+    const std::optional<Qt::Key> key = KeyCodeTable::qtKey(keyCode);
+    return key ? keySequence(*key, carbonModifiers).toString(QKeySequence::PortableText)
+               : QString();
 }
 
 } // namespace tolvan

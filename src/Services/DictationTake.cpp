@@ -4,11 +4,13 @@
 #include "Models/ModelContext.h"
 #include "Models/TranscriptEntry.h"
 #include "Services/AppSettings.h"
+#include "Services/AudioLog.h"
 #include "Services/AudioRecorder.h"
 #include "Services/AudioRecorderError.h"
 #include "Services/LatestTranscriptStore.h"
 #include "Services/MicPermission.h"
 #include "Services/PlatformAlerts.h"
+#include "Speech/SpeechLog.h"
 #include "Speech/SpeechTranscriber.h"
 #include "Speech/TranscriptionError.h"
 #include "Speech/WholeTakeTranscription.h"
@@ -53,16 +55,16 @@ QCoro::Task<TakeStart> DictationTake::start(TakeOrigin origin, LiveText onLiveTe
     setState(origin, false);
     QPointer<DictationTake> self(this);
 
-    QCoro::Task<bool> asking = microphone_.request();
-    const bool granted = co_await asking;
+    QCoro::Task<MicrophoneCheck> asking = microphone_.request();
+    const MicrophoneCheck check = co_await asking;
     if (!self) {
-        co_return TakeStart{TakeStart::Kind::microphoneDenied, QString()};
+        co_return TakeStart{TakeStart::Kind::recorderRefused, QString()};
     }
-    if (!granted) {
+    if (check != MicrophoneCheck::available) {
         setState(std::nullopt, false);
-        co_return TakeStart{
-            TakeStart::Kind::microphoneDenied,
-            AudioRecorderError::description(AppError(AppError::Kind::microphoneDenied))};
+        co_return TakeStart{check == MicrophoneCheck::noSoundServer ? TakeStart::Kind::noSoundServer
+                                                                    : TakeStart::Kind::noMicrophone,
+                            QString()};
     }
 
     if (standby_.session && standby_.session->vocabulary() == settings_.vocabularyInUse()) {
@@ -98,6 +100,9 @@ QCoro::Task<TakeStart> DictationTake::start(TakeOrigin origin, LiveText onLiveTe
         co_await starting;
     } catch (const AppError& error) {
         failure = AudioRecorderError::description(error);
+    }
+    if (failure) {
+        qCWarning(lcAudio).noquote() << "Recording could not start:" << *failure;
     }
     if (!self) {
         co_return TakeStart{TakeStart::Kind::recorderRefused, QString()};
@@ -166,7 +171,9 @@ QCoro::Task<TakeOutcome> DictationTake::turnIntoText(RecordedAudio audio, Live l
         QCoro::Task<QString> finishing = live.session->finish();
         try {
             text = co_await finishing;
-        } catch (...) {
+        } catch (const std::exception& error) {
+            qCWarning(lcSpeech) << "Live recognition failed; transcribing the whole take:"
+                                << error.what();
             live.session->cancel();
         }
         if (!self) {
@@ -221,6 +228,9 @@ QCoro::Task<TakeOutcome> DictationTake::transcribeWhole(RecordedAudio audio) {
         failure = TranscriptionError::description(error);
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
+    }
+    if (!result) {
+        qCWarning(lcSpeech).noquote() << "Recognition of the whole take failed:" << failure;
     }
     if (!self) {
         co_return TakeOutcome{};
@@ -293,8 +303,9 @@ QCoro::Task<DictationTake::Live> DictationTake::openSession(LiveText onLiveText)
         LiveTranscriptionSession::create(speech_, settings_.vocabularyInUse(), std::move(onUpdate));
     try {
         live.session = co_await creating;
-    } catch (...) {
+    } catch (const std::exception& error) {
         // The take records without live text; its text comes from the whole recording.
+        qCWarning(lcSpeech) << "No live recognition for this take:" << error.what();
     }
     co_return live;
 }

@@ -82,6 +82,7 @@ QString GlobalHotKey::unavailableReason() {
 
 std::unique_ptr<GlobalHotKey> GlobalHotKey::create(uint32_t keyCode, uint32_t modifiers,
                                                    PressCallback onPress,
+                                                   HotKeyRegistration* answer,
                                                    ReleaseCallback onRelease) {
     Dispatcher& shared = dispatcher();
     if (shared.service != nullptr && !shared.isInstalled) {
@@ -97,8 +98,13 @@ std::unique_ptr<GlobalHotKey> GlobalHotKey::create(uint32_t keyCode, uint32_t mo
     shared.handlers[identifier] = std::move(onPress);
     shared.releaseHandlers[identifier] = std::move(onRelease);
 
-    if (shared.service == nullptr ||
-        !shared.service->registerHotKey(keyCode, modifiers, identifier)) {
+    const HotKeyRegistration registration =
+        shared.service == nullptr ? HotKeyRegistration::heldElsewhere
+                                  : shared.service->registerHotKey(keyCode, modifiers, identifier);
+    if (answer != nullptr) {
+        *answer = registration;
+    }
+    if (registration != HotKeyRegistration::registered) {
         shared.handlers.erase(identifier);
         shared.releaseHandlers.erase(identifier);
         return nullptr;

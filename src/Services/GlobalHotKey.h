@@ -9,6 +9,7 @@
 namespace tolvan {
 
 class PlatformHotKeyService;
+enum class HotKeyRegistration;
 
 // One registration of a dictation shortcut with the desktop, and the process-wide dispatcher
 // that turns the desktop's presses into calls of the right callback on a later turn of the main
@@ -30,10 +31,12 @@ public:
     // Whether the session's service reports releases of the shortcut (holding it is possible).
     static bool reportsReleases();
 
-    // Registers the stored key code with the Carbon modifier mask; nothing when refused.
-    // onRelease runs once per release where the service reports releases.
+    // Registers the key code with the modifier mask; nothing when refused, and then why in
+    // `answer` when given (heldElsewhere without a service). onRelease runs once per release
+    // where the service reports releases.
     static std::unique_ptr<GlobalHotKey> create(uint32_t keyCode, uint32_t modifiers,
                                                 PressCallback onPress,
+                                                HotKeyRegistration* answer = nullptr,
                                                 ReleaseCallback onRelease = {});
 
     GlobalHotKey(const GlobalHotKey&) = delete;

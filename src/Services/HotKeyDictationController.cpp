@@ -4,7 +4,10 @@
 #include "Services/AppSettings.h"
 #include "Services/DictationTake.h"
 #include "Services/GlobalHotKey.h"
+#include "Services/HotKeyLog.h"
+#include "Services/PasteLog.h"
 #include "Services/PlatformAlerts.h"
+#include "Services/PlatformHotKeyService.h"
 #include "Services/SystemTextInjector.h"
 
 #include <utility>
@@ -37,11 +40,13 @@ void HotKeyDictationController::registerHotKey() {
     }
     if (!GlobalHotKey::isAvailable()) {
         // Nobody holds the shortcut; the session has no key grabs to offer (Wayland without X).
+        qCInfo(lcHotKey) << "This session offers no global shortcuts";
         setErrorMessage(GlobalHotKey::unavailableReason());
         return;
     }
     const DictationShortcut shortcut = settings_.dictationShortcut();
     QPointer<HotKeyDictationController> self(this);
+    HotKeyRegistration registration = HotKeyRegistration::registered;
     hotKey_ = GlobalHotKey::create(
         shortcut.keyCode, shortcut.carbonModifiers,
         [self] {
@@ -49,6 +54,7 @@ void HotKeyDictationController::registerHotKey() {
                 self->press();
             }
         },
+        &registration,
         [self] {
             if (self) {
                 self->release();
@@ -60,8 +66,15 @@ void HotKeyDictationController::registerHotKey() {
     } else {
         // Absent again, so that the next call tries again.
         hotKey_.reset();
-        setErrorMessage(QStringLiteral("Another app is already using ") + shortcut.label +
-                        QStringLiteral("."));
+        qCWarning(lcHotKey).noquote()
+            << "The desktop refused" << shortcut.label
+            << (registration == HotKeyRegistration::keyNotOnLayout ? "(not on the keyboard layout)"
+                                                                   : "(held by another client)");
+        setErrorMessage(registration == HotKeyRegistration::keyNotOnLayout
+                            ? tr("Your keyboard layout has no key for %1. Record another "
+                                 "shortcut.")
+                                  .arg(shortcut.label)
+                            : tr("Another app is already using %1.").arg(shortcut.label));
     }
 }
 
@@ -152,7 +165,12 @@ QCoro::Task<void> HotKeyDictationController::start() {
     case TakeStart::Kind::busy:
         fail(kWindowRecording);
         co_return;
-    case TakeStart::Kind::microphoneDenied:
+    case TakeStart::Kind::noSoundServer:
+        fail(tr("The sound server (PulseAudio or PipeWire) can't be reached."));
+        co_return;
+    case TakeStart::Kind::noMicrophone:
+        fail(tr("No microphone input was found."));
+        co_return;
     case TakeStart::Kind::recorderRefused:
         fail(started.reason);
         co_return;
@@ -217,6 +235,8 @@ QCoro::Task<void> HotKeyDictationController::deliver(TakeOutcome outcome) {
         setErrorMessage(std::nullopt);
         break;
     case Delivery::Kind::copiedOnly:
+        qCWarning(lcPaste).noquote()
+            << "Not pasted, only copied:" << QString::fromStdU16String(delivery.reason());
         setLastDelivery(QStringLiteral("Copied to clipboard — press Ctrl+V to paste"));
         setErrorMessage(QString::fromStdU16String(delivery.reason()));
         break;

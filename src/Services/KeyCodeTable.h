@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QString>
 #include <Qt>
 
 #include <cstdint>
@@ -16,9 +15,5 @@ std::optional<uint32_t> keyCode(int qtKey);
 
 // The Qt key a key code produces without Shift; nothing for a code outside the table.
 std::optional<Qt::Key> qtKey(uint32_t keyCode);
-
-// The name of a key whose character is invisible or missing, such as "Space", "F1" or "←";
-// nothing for the other keys, which are named by their character.
-std::optional<QString> fixedName(uint32_t keyCode);
 
 } // namespace tolvan::KeyCodeTable

@@ -5,6 +5,15 @@
 
 namespace tolvan {
 
+// How the desktop answered a registration.
+enum class HotKeyRegistration {
+    registered,
+    // Another client holds the combination, or the desktop refused it.
+    heldElsewhere,
+    // The keyboard layout has no key that types the shortcut's key.
+    keyNotOnLayout,
+};
+
 // The desktop's way of grabbing a key combination system-wide (X11 now; the GlobalShortcuts
 // portal later). Used on the main thread only.
 class PlatformHotKeyService {
@@ -22,10 +31,9 @@ public:
     virtual void installReleaseHandler(ReleaseHandler handler) = 0;
     // Whether this desktop reports releases, so that a shortcut can be held while speaking.
     virtual bool reportsReleases() const = 0;
-    // Grabs the stored key code with the Carbon modifier mask under the identifier; false when
-    // the system refuses, for example because another client holds the combination.
-    virtual bool registerHotKey(uint32_t keyCode, uint32_t carbonModifiers,
-                                uint32_t identifier) = 0;
+    // Grabs the key code with the modifier mask under the identifier.
+    virtual HotKeyRegistration registerHotKey(uint32_t keyCode, uint32_t carbonModifiers,
+                                              uint32_t identifier) = 0;
     // Releases the combination registered under the identifier.
     virtual void unregisterHotKey(uint32_t identifier) = 0;
 };

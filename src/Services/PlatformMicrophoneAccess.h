@@ -4,13 +4,22 @@
 
 namespace tolvan {
 
+// What the desktop says about recording from a microphone.
+enum class MicrophoneCheck {
+    available,
+    // No sound server answered, so nothing can be recorded at all.
+    noSoundServer,
+    // The sound server answered but has no input to record from.
+    noInput,
+};
+
 // Whether the desktop lets this app record from a microphone.
 class PlatformMicrophoneAccess {
 public:
     virtual ~PlatformMicrophoneAccess() = default;
 
-    // Asks the system anew; never fails, a refusal or an unreachable system is false.
-    virtual QCoro::Task<bool> mayRecord() = 0;
+    // Asks the system anew; never fails.
+    virtual QCoro::Task<MicrophoneCheck> check() = 0;
 };
 
 } // namespace tolvan

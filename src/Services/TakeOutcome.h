@@ -17,11 +17,15 @@ struct TakeStart {
         started,
         // The other control's take holds the microphone.
         busy,
-        microphoneDenied,
+        // No sound server answered; the views word it.
+        noSoundServer,
+        // The sound server has no input to record from; the views word it.
+        noMicrophone,
         recorderRefused,
     };
     Kind kind = Kind::started;
-    // The text to show; empty when started or busy (each control words busy its own way).
+    // The text to show for recorderRefused; empty otherwise (each control words the other kinds
+    // its own way).
     QString reason;
 };
 

@@ -1,6 +1,7 @@
 #include "Speech/FallbackSpeechEngine.h"
 
-#include <QDebug>
+#include "Speech/SpeechLog.h"
+
 #include <QStringList>
 
 namespace tolvan {
@@ -29,7 +30,7 @@ std::optional<QString> FallbackSpeechEngine::load() {
             loaded_ = engine;
             return std::nullopt;
         }
-        qWarning().noquote() << engine->id() << "is unavailable:" << *failure;
+        qCWarning(lcSpeech).noquote() << engine->id() << "is unavailable:" << *failure;
         reasons.append(*failure);
     }
     return reasons.join(QLatin1Char(' '));

@@ -1,6 +1,7 @@
 #include "Speech/LiveTranscriptionSession.h"
 
 #include "Core/TextRules.h"
+#include "Speech/SpeechLog.h"
 #include "Speech/SpeechTranscriber.h"
 
 #include <QCoreApplication>
@@ -116,7 +117,8 @@ private:
         AudioBuffer source;
         try {
             source = SpeechTranscriber::makeSourceBuffer(std::move(chunk), kChunkSampleRate);
-        } catch (const AppError&) {
+        } catch (const AppError& error) {
+            qCDebug(lcSpeech) << "A chunk was dropped:" << error.what();
             return std::nullopt;
         }
         if (sameFormat(source.format, engineFormat_)) {

@@ -6,6 +6,7 @@
 #include "Services/DictationTake.h"
 #include "Services/HotKeyDictationController.h"
 #include "Services/PlatformClipboard.h"
+#include "Speech/SpeechLog.h"
 #include "Speech/SpeechTranscriber.h"
 
 #include <utility>
@@ -127,8 +128,9 @@ QCoro::Task<void> RecordViewState::appearTask() {
     QCoro::Task<void> installing = take_.speech().ensureModelInstalled();
     try {
         co_await installing;
-    } catch (...) {
-        // The first take that needs the model reports it.
+    } catch (const std::exception& error) {
+        // Logged at start-up already; the first take that needs the model reports it.
+        qCDebug(lcSpeech) << "The speech model is not installed:" << error.what();
     }
     if (!self) {
         co_return;
@@ -211,7 +213,8 @@ QCoro::Task<void> RecordViewState::startRecording() {
         co_return;
     }
     isStarting_ = false;
-    setMicDenied(started.kind == TakeStart::Kind::microphoneDenied);
+    setMicDenied(started.kind == TakeStart::Kind::noSoundServer ||
+                 started.kind == TakeStart::Kind::noMicrophone);
     switch (started.kind) {
     case TakeStart::Kind::started:
         break;
@@ -219,7 +222,14 @@ QCoro::Task<void> RecordViewState::startRecording() {
         stopWhenStarted_ = false;
         setErrorMessage(hotKeyTakeRecording());
         co_return;
-    case TakeStart::Kind::microphoneDenied:
+    case TakeStart::Kind::noSoundServer:
+        stopWhenStarted_ = false;
+        setErrorMessage(tr("The sound server (PulseAudio or PipeWire) can't be reached."));
+        co_return;
+    case TakeStart::Kind::noMicrophone:
+        stopWhenStarted_ = false;
+        setErrorMessage(tr("No microphone input was found."));
+        co_return;
     case TakeStart::Kind::recorderRefused:
         stopWhenStarted_ = false;
         setErrorMessage(started.reason);

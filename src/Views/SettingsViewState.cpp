@@ -41,8 +41,10 @@ QStringList defaultFillerWords() {
 
 QString microphoneStatusText(MicPermission::Status status) {
     switch (status) {
-    case MicPermission::Status::denied:
-        return SettingsViewState::tr("Denied");
+    case MicPermission::Status::noSoundServer:
+        return SettingsViewState::tr("Sound server unreachable");
+    case MicPermission::Status::noInput:
+        return SettingsViewState::tr("No input found");
     case MicPermission::Status::authorized:
         return SettingsViewState::tr("Granted");
     case MicPermission::Status::notDetermined:

@@ -4,15 +4,14 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QStringList>
 
 namespace tolvan {
 
 namespace {
 
-const char* const plainKeyRejection =
-    QT_TRANSLATE_NOOP("tolvan::ShortcutRecorderState",
-                      "Include ⌘, ⌥, ⌃ or ⇧ — a plain key would stop working everywhere.");
+const char* const plainKeyRejection = QT_TRANSLATE_NOOP(
+    "tolvan::ShortcutRecorderState",
+    "Include Ctrl, Alt, Shift or Meta — a plain key would stop working everywhere.");
 // Keys the desktop's key grab has no name for: the keypad, Home, Page Up and the like.
 const char* const unusableKeyRejection = QT_TRANSLATE_NOOP(
     "tolvan::ShortcutRecorderState", "That key can't be used for a shortcut — try another.");
@@ -54,39 +53,8 @@ QString ShortcutRecorderState::label() const {
     return settings_.dictationShortcut().label;
 }
 
-QString ShortcutRecorderState::spelledOut() const {
-    return spellOut(settings_.dictationShortcut());
-}
-
 bool ShortcutRecorderState::canReset() const {
     return settings_.dictationShortcut() != DictationShortcut::defaultShortcut();
-}
-
-QString ShortcutRecorderState::spellOut(const DictationShortcut& shortcut) {
-    struct Modifier {
-        uint32_t mask;
-        QChar symbol;
-        const char* name;
-    };
-    // In the order the label lists them.
-    const Modifier modifiers[] = {
-        {DictationShortcut::controlModifier, u'⌃', "Control"},
-        {DictationShortcut::optionModifier, u'⌥', "Alt"},
-        {DictationShortcut::shiftModifier, u'⇧', "Shift"},
-        {DictationShortcut::commandModifier, u'⌘', "Super"},
-    };
-    QStringList keys;
-    QString keyName = shortcut.label;
-    for (const Modifier& modifier : modifiers) {
-        if (shortcut.carbonModifiers & modifier.mask) {
-            keys.append(QString::fromLatin1(modifier.name));
-        }
-        if (keyName.startsWith(modifier.symbol)) {
-            keyName.remove(0, 1);
-        }
-    }
-    keys.append(keyName);
-    return keys.join(u'+');
 }
 
 void ShortcutRecorderState::toggleRecording() {

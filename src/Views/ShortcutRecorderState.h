@@ -20,8 +20,6 @@ class ShortcutRecorderState : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("A ShortcutRecorderState comes from its SettingsViewState.")
     Q_PROPERTY(QString label READ label NOTIFY shortcutChanged)
-    // The label with its modifier symbols written out as the keys of this keyboard.
-    Q_PROPERTY(QString spelledOut READ spelledOut NOTIFY shortcutChanged)
     // The stored shortcut is not the default one.
     Q_PROPERTY(bool canReset READ canReset NOTIFY shortcutChanged)
     Q_PROPERTY(bool isRecording READ isRecording NOTIFY isRecordingChanged)
@@ -32,13 +30,9 @@ public:
     explicit ShortcutRecorderState(AppSettings& settings, QObject* parent = nullptr);
 
     QString label() const;
-    QString spelledOut() const;
     bool canReset() const;
     bool isRecording() const { return isRecording_; }
     QString rejection() const { return rejection_; }
-
-    // "⌃⌥D" as "Control+Alt+D": few keyboards here print those symbols on their keys.
-    static QString spellOut(const DictationShortcut& shortcut);
 
     // A click on the key cap: starts recording, or stops it when it is already recording.
     Q_INVOKABLE void toggleRecording();

@@ -16,9 +16,9 @@ ColumnLayout {
     // Recording ends when the control leaves the screen, so no key press is kept from the app.
     readonly property bool shown: visible && Window.window !== null && Window.window.visible
     readonly property real captionPoints: BrandFonts.brandCaption.pointSize
-    // The label's symbols name another keyboard's keys, so the key cap spells them out.
-    readonly property string keyCapToolTip: recording ? qsTr("⌃ Control   ⌥ Alt   ⇧ Shift   ⌘ Super")
-                                                      : recorderState.spelledOut
+    readonly property string keyCapToolTip: recording
+                                            ? qsTr("Hold Ctrl, Alt, Shift or Meta and press a key")
+                                            : qsTr("Click to record a new shortcut")
 
     onShownChanged: {
         if (!shown) {
@@ -50,7 +50,7 @@ ColumnLayout {
             font.pointSize: BrandFonts.brandBody.pointSize
             font.weight: Font.DemiBold
             Accessible.name: recorder.recording ? text
-                                                : qsTr("Shortcut %1").arg(recorder.recorderState.spelledOut)
+                                                : qsTr("Shortcut %1").arg(recorder.recorderState.label)
             Accessible.description: qsTr("Click to record a new shortcut")
             ToolTip.visible: hovered
             ToolTip.delay: 600

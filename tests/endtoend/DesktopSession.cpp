@@ -413,7 +413,7 @@ std::optional<DesktopSession::TrayItem> DesktopSession::trayItem() const {
 
 bool DesktopSession::pressShortcut() {
     return pressKeys(desktop_ == Desktop::sway ? QStringLiteral("ctrl+alt+d")
-                                               : QStringLiteral("alt+space"));
+                                               : QStringLiteral("ctrl+alt+space"));
 }
 
 bool DesktopSession::pressShortcutTwice() {
@@ -421,8 +421,8 @@ bool DesktopSession::pressShortcutTwice() {
         // Pressed from this process already: nothing comes between the two.
         return pressShortcut() && pressShortcut();
     }
-    return run(QStringLiteral("xdotool"),
-               {QStringLiteral("key"), QStringLiteral("alt+space"), QStringLiteral("alt+space")})
+    return run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+space"),
+                                           QStringLiteral("ctrl+alt+space")})
                .exitCode == 0;
 }
 

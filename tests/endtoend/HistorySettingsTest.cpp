@@ -62,7 +62,7 @@ struct Toggle {
 };
 
 const Toggle kToggles[] = {
-    {QStringLiteral("Dictate with ⌥Space anywhere"), QStringLiteral("globalHotKeyEnabled")},
+    {QStringLiteral("Dictate with Ctrl+Alt+Space anywhere"), QStringLiteral("globalHotKeyEnabled")},
     {QStringLiteral("Trim silence"), QStringLiteral("trimSilence")},
     {QStringLiteral("Remove filler words"), QStringLiteral("removeFillerWords")},
 };
@@ -469,28 +469,23 @@ TEST_F(HistorySettingsTest, SwitchedOffSettingsStaySoAfterARestart) {
     EXPECT_FALSE(desktop.property(kIsHotKeyRegistered).toBool());
 }
 
-TEST_F(HistorySettingsTest, ARecordedShortcutTakesOverFromAltSpace) {
+TEST_F(HistorySettingsTest, ARecordedShortcutTakesOverFromTheDefault) {
     const QString speech = desktop.recordSentence(QStringLiteral("sentence"), kSentences[0]);
     ASSERT_FALSE(speech.isEmpty());
     ASSERT_TRUE(clickOn(kTab, QStringLiteral("Settings")));
-    ASSERT_TRUE(clickOn(kButton, QStringLiteral("Shortcut Alt+Space")));
+    ASSERT_TRUE(clickOn(kButton, QStringLiteral("Shortcut Ctrl+Alt+Space")));
     ASSERT_TRUE(await(kButton, QStringLiteral("Press keys…")));
     ASSERT_TRUE(desktop.pressKeys(QStringLiteral("ctrl+alt+d")));
 
-    EXPECT_TRUE(await(kButton, QStringLiteral("Shortcut Control+Alt+D")));
-    EXPECT_TRUE(await(kSwitch, QStringLiteral("Dictate with ⌃⌥D anywhere")));
-    EXPECT_EQ(preference(QStringLiteral("hotKeyLabel")), QJsonValue(QStringLiteral("⌃⌥D")));
-    EXPECT_EQ(preference(QStringLiteral("hotKeyKeyCode")), QJsonValue(2));
-    // Control and option.
-    EXPECT_EQ(preference(QStringLiteral("hotKeyModifiers")), QJsonValue(4096 + 2048));
+    EXPECT_TRUE(await(kButton, QStringLiteral("Shortcut Ctrl+Alt+D")));
+    EXPECT_TRUE(await(kSwitch, QStringLiteral("Dictate with Ctrl+Alt+D anywhere")));
+    EXPECT_EQ(preference(QStringLiteral("dictationShortcut")),
+              QJsonValue(QStringLiteral("Ctrl+Alt+D")));
     EXPECT_TRUE(eventually([&] { return desktop.property(kIsHotKeyRegistered).toBool(); }));
 
-    // Alt+Space is no longer Tolvan's: it reaches the app in front, which types a space.
+    // Control+Alt+Space is no longer Tolvan's: another app can grab it.
+    EXPECT_TRUE(desktop.holdShortcutInAnotherApp());
     ASSERT_TRUE(desktop.openTextField());
-    ASSERT_TRUE(desktop.pressShortcut());
-    EXPECT_TRUE(eventually([&] { return desktop.textFieldText() == QStringLiteral(" "); }))
-        << desktop.textFieldText().toStdString();
-    EXPECT_FALSE(isDictating());
 
     ASSERT_TRUE(desktop.pressKeys(QStringLiteral("ctrl+alt+d")));
     ASSERT_TRUE(eventually([&] { return isDictating(); })) << log();
@@ -500,7 +495,7 @@ TEST_F(HistorySettingsTest, ARecordedShortcutTakesOverFromAltSpace) {
     EXPECT_FALSE(isDictating());
     ASSERT_FALSE(desktop.history().empty());
     EXPECT_TRUE(eventually([&] {
-        return desktop.textFieldText() == QStringLiteral(" ") + desktop.history().back().text;
+        return desktop.textFieldText() == desktop.history().back().text;
     })) << desktop.textFieldText().toStdString();
 }
 

@@ -300,7 +300,7 @@ TEST(HotKeyTakeTest, ShortcutOwnedByAnotherAppIsReported) {
 
     EXPECT_FALSE(desktop.property(QStringLiteral("IsHotKeyRegistered")).toBool());
     EXPECT_EQ(desktop.property(kErrorMessage).toString(),
-              QStringLiteral("Another app is already using ⌥Space."));
+              QStringLiteral("Another app is already using Ctrl+Alt+Space."));
 }
 
 TEST(HotKeyTakeTest, SecondStartLeavesTheRunningInstance) {

@@ -128,7 +128,7 @@ TEST_F(KeepingTakesTest, ClosingTheWindowKeepsTheShortcutAndSaysSoOnce) {
     const auto told = desktop.notifications().front();
     EXPECT_EQ(told.appName, QStringLiteral("Tolvan"));
     EXPECT_EQ(told.summary, QStringLiteral("Tolvan keeps running"));
-    EXPECT_TRUE(told.body.contains(QStringLiteral("⌥Space"))) << told.body.toStdString();
+    EXPECT_TRUE(told.body.contains(QStringLiteral("Ctrl+Alt+Space"))) << told.body.toStdString();
     EXPECT_TRUE(told.body.contains(QStringLiteral("tolvan quit"))) << told.body.toStdString();
 
     // The shortcut still works, and the take made now is pasted.

@@ -1,5 +1,5 @@
-// Another application that owns the global shortcut Alt+Space: grabs it on the root window for
-// every Caps Lock and Num Lock state, prints "grabbed" and keeps it until it is stopped.
+// Another application that owns Tolvan's default shortcut Control+Alt+Space: grabs it on the root
+// window for every Caps Lock and Num Lock state, prints "grabbed" and keeps it until it is stopped.
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
@@ -16,7 +16,8 @@ int main() {
     // Num Lock is Mod2 on the X server's default keymap.
     const unsigned int lockStates[] = {0, LockMask, Mod2Mask, LockMask | Mod2Mask};
     for (const unsigned int locks : lockStates) {
-        XGrabKey(display, space, Mod1Mask | locks, root, False, GrabModeAsync, GrabModeAsync);
+        XGrabKey(display, space, ControlMask | Mod1Mask | locks, root, False, GrabModeAsync,
+                 GrabModeAsync);
     }
     XSync(display, False);
     std::puts("grabbed");

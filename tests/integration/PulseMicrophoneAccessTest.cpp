@@ -11,6 +11,7 @@
 
 #include <ostream>
 
+using tolvan::MicrophoneCheck;
 using tolvan::PulseMicrophoneAccess;
 using tolvan::testing::VirtualMicrophone;
 using Setup = tolvan::testing::VirtualMicrophone::Setup;
@@ -20,7 +21,7 @@ namespace {
 struct ServerCase {
     const char* name;
     Setup setup;
-    bool mayRecord;
+    MicrophoneCheck expected;
 };
 
 void PrintTo(const ServerCase& c, std::ostream* out) {
@@ -28,27 +29,27 @@ void PrintTo(const ServerCase& c, std::ostream* out) {
 }
 
 const ServerCase serverCases[] = {
-    {"defaultMicrophone", Setup::microphone, true},
+    {"defaultMicrophone", Setup::microphone, MicrophoneCheck::available},
     // What the server records by default is what we would record: a monitor counts.
-    {"monitorAsDefaultSource", Setup::monitorOnly, true},
-    {"noSources", Setup::noDevices, false},
-    {"noServer", Setup::noServer, false},
+    {"monitorAsDefaultSource", Setup::monitorOnly, MicrophoneCheck::available},
+    {"noSources", Setup::noDevices, MicrophoneCheck::noInput},
+    {"noServer", Setup::noServer, MicrophoneCheck::noSoundServer},
 };
 
 class PulseMicrophoneAccessTest : public testing::TestWithParam<ServerCase> {};
 
-TEST_P(PulseMicrophoneAccessTest, AllowsRecordingWhenTheServerHasADefaultSource) {
+TEST_P(PulseMicrophoneAccessTest, TellsAMissingServerFromAMissingSource) {
     VirtualMicrophone server({.setup = GetParam().setup});
     ASSERT_TRUE(server.isReady()) << server.error().toStdString();
     PulseMicrophoneAccess access;
 
-    EXPECT_EQ(QCoro::waitFor(access.mayRecord()), GetParam().mayRecord);
+    EXPECT_EQ(QCoro::waitFor(access.check()), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, PulseMicrophoneAccessTest, testing::ValuesIn(serverCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SilentServerTest, AServerThatNeverAnswersCountsAsNoMicrophone) {
+TEST(SilentServerTest, AServerThatNeverAnswersCountsAsNoSoundServer) {
     VirtualMicrophone environment({.setup = Setup::noServer});
     // Accepts connections (the kernel does that for a listening socket) but never says a word.
     const QByteArray path = environment.directory().toUtf8() + "/silent";
@@ -61,7 +62,7 @@ TEST(SilentServerTest, AServerThatNeverAnswersCountsAsNoMicrophone) {
     qputenv("PULSE_SERVER", "unix:" + path);
     PulseMicrophoneAccess access;
 
-    EXPECT_FALSE(QCoro::waitFor(access.mayRecord()));
+    EXPECT_EQ(QCoro::waitFor(access.check()), MicrophoneCheck::noSoundServer);
     close(silent);
 }
 

@@ -10,7 +10,7 @@
 
 #include <chrono>
 
-Q_LOGGING_CATEGORY(lcGlobalShortcuts, "tolvan.portal.globalshortcuts")
+Q_LOGGING_CATEGORY(lcGlobalShortcuts, "tolvan.hotkey.portal")
 
 namespace tolvan {
 
@@ -51,17 +51,17 @@ void PortalHotKeyService::installReleaseHandler(ReleaseHandler handler) {
     releaseHandler_ = std::move(handler);
 }
 
-bool PortalHotKeyService::registerHotKey(uint32_t keyCode, uint32_t carbonModifiers,
-                                         uint32_t identifier) {
+HotKeyRegistration PortalHotKeyService::registerHotKey(uint32_t keyCode, uint32_t carbonModifiers,
+                                                       uint32_t identifier) {
     const QString trigger = portalTrigger(keyCode, carbonModifiers);
     if (trigger.isEmpty()) {
-        return false;
+        return HotKeyRegistration::keyNotOnLayout;
     }
     closeSession();
     identifier_ = identifier;
     // Runs on by itself; a later registration or unregistration makes its answer stale.
     bind(trigger, identifier);
-    return true;
+    return HotKeyRegistration::registered;
 }
 
 void PortalHotKeyService::unregisterHotKey(uint32_t identifier) {

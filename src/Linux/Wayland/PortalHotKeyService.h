@@ -30,7 +30,8 @@ public:
     bool reportsReleases() const override { return true; }
     // Asks the portal to bind the shortcut and returns at once; a portal that then refuses is
     // logged, and the shortcut simply never fires.
-    bool registerHotKey(uint32_t keyCode, uint32_t carbonModifiers, uint32_t identifier) override;
+    HotKeyRegistration registerHotKey(uint32_t keyCode, uint32_t carbonModifiers,
+                                      uint32_t identifier) override;
     void unregisterHotKey(uint32_t identifier) override;
 
 private slots:

@@ -12,7 +12,7 @@
 
 #include <chrono>
 
-Q_LOGGING_CATEGORY(lcRemoteDesktop, "tolvan.portal.remotedesktop")
+Q_LOGGING_CATEGORY(lcRemoteDesktop, "tolvan.paste.portal")
 
 namespace tolvan {
 

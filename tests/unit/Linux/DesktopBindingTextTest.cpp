@@ -12,17 +12,17 @@ TEST(DesktopBindingText, ShortcutsInEachDesktopsWords) {
         QString sway;
         QString gnome;
     } cases[] = {
-        {{2, 4096 | 2048, QStringLiteral("⌃⌥D")},
+        {{2, 4096 | 2048, QStringLiteral("Ctrl+Alt+D")},
          QStringLiteral("bindsym Ctrl+Alt+d exec '/usr/bin/tolvan' toggle"),
          QStringLiteral("<Control><Alt>d")},
         {DictationShortcut::defaultShortcut(),
-         QStringLiteral("bindsym Alt+space exec '/usr/bin/tolvan' toggle"),
-         QStringLiteral("<Alt>space")},
-        {{96, 512 | 256, QStringLiteral("⇧⌘F5")},
+         QStringLiteral("bindsym Ctrl+Alt+space exec '/usr/bin/tolvan' toggle"),
+         QStringLiteral("<Control><Alt>space")},
+        {{96, 512 | 256, QStringLiteral("Meta+Shift+F5")},
          QStringLiteral("bindsym Shift+Mod4+F5 exec '/usr/bin/tolvan' toggle"),
          QStringLiteral("<Shift><Super>F5")},
         // A code outside the key table has no name to bind.
-        {{999, 4096, QStringLiteral("⌃Key 999")}, QString(), QString()},
+        {{999, 4096, QStringLiteral("Ctrl+Key 999")}, QString(), QString()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shortcut.label.toStdString());

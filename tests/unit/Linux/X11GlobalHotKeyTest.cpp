@@ -1,6 +1,8 @@
 #include "Linux/X11HotKeyService.h"
+#include "Services/DictationShortcut.h"
 #include "Services/GlobalHotKey.h"
 #include "Services/KeyCodeTable.h"
+#include "Services/PlatformHotKeyService.h"
 
 #include "XvfbDisplay.h"
 
@@ -18,6 +20,7 @@
 #include <X11/keysym.h>
 
 using tolvan::GlobalHotKey;
+using tolvan::HotKeyRegistration;
 using tolvan::X11HotKeyService;
 using tolvan::testing::XvfbDisplay;
 
@@ -116,12 +119,12 @@ TEST_F(X11GlobalHotKey, PressCallsBackOnceOnTheMainThread) {
 // Held past the server's repeat delay, the key repeats; the repeats are neither presses nor
 // releases, so hold to talk sees one press and, when let go, one release.
 TEST_F(X11GlobalHotKey, AHeldKeyIsOnePressAndOneRelease) {
-    ASSERT_TRUE(XvfbDisplay::run(QStringLiteral("xset"),
-                                 {QStringLiteral("r"), QStringLiteral("rate"), QStringLiteral("100"),
-                                  QStringLiteral("50")}));
+    ASSERT_TRUE(
+        XvfbDisplay::run(QStringLiteral("xset"), {QStringLiteral("r"), QStringLiteral("rate"),
+                                                  QStringLiteral("100"), QStringLiteral("50")}));
     Presses presses;
     Presses releases;
-    const auto hotKey = GlobalHotKey::create(optionSpaceCode, option, presses.callback(),
+    const auto hotKey = GlobalHotKey::create(optionSpaceCode, option, presses.callback(), nullptr,
                                              releases.callback());
     ASSERT_TRUE(hotKey);
 
@@ -238,6 +241,46 @@ TEST_F(X11GlobalHotKey, CombinationHeldByAnotherClientIsRefused) {
     ASSERT_TRUE(hotKey);
     ASSERT_TRUE(xdotool({"key", "alt+space"}));
     EXPECT_EQ(presses.settledCount(1), 1);
+}
+
+// As on a stock GNOME on Xorg, where the window manager holds Alt+Space for the window menu.
+TEST_F(X11GlobalHotKey, DefaultShortcutRegistersBesideTheWindowMenusAltSpace) {
+    const ForeignGrab windowMenu;
+    ASSERT_TRUE(windowMenu.isHeld());
+    Presses presses;
+    const tolvan::DictationShortcut shortcut = tolvan::DictationShortcut::defaultShortcut();
+    const auto hotKey =
+        GlobalHotKey::create(shortcut.keyCode, shortcut.carbonModifiers, presses.callback());
+    ASSERT_TRUE(hotKey);
+    ASSERT_TRUE(xdotool({"key", "ctrl+alt+space"}));
+    EXPECT_EQ(presses.settledCount(1), 1);
+}
+
+// A layout without the key, as when the user switched to one that has no grave accent key.
+TEST_F(X11GlobalHotKey, AKeyTheLayoutLacksIsToldApartFromATakenOne) {
+    Display* remapper = XOpenDisplay(nullptr);
+    ASSERT_NE(remapper, nullptr);
+    const KeyCode graveKey = XKeysymToKeycode(remapper, XK_grave);
+    ASSERT_NE(graveKey, 0);
+    KeySym nothing = NoSymbol;
+    XChangeKeyboardMapping(remapper, graveKey, 1, &nothing, 1);
+    XSync(remapper, False);
+    XCloseDisplay(remapper);
+
+    HotKeyRegistration answer = HotKeyRegistration::registered;
+    constexpr uint32_t graveCode = 50;
+    constexpr uint32_t control = 4096;
+    EXPECT_EQ(GlobalHotKey::create(
+                  graveCode, control, [] {}, &answer),
+              nullptr);
+    EXPECT_EQ(answer, HotKeyRegistration::keyNotOnLayout);
+
+    const ForeignGrab other;
+    ASSERT_TRUE(other.isHeld());
+    EXPECT_EQ(GlobalHotKey::create(
+                  optionSpaceCode, option, [] {}, &answer),
+              nullptr);
+    EXPECT_EQ(answer, HotKeyRegistration::heldElsewhere);
 }
 
 TEST_F(X11GlobalHotKey, SecondRegistrationOfTheSameCombinationIsRefused) {

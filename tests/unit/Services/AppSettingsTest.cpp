@@ -56,7 +56,7 @@ const Preference preferences[] = {
     {"hasSeenAccessibilityPrimer", false, true},
 };
 
-const DictationShortcut controlCommandA{0, 4096 | 256, QStringLiteral("⌃⌘A")};
+const DictationShortcut controlCommandA{0, 4096 | 256, QStringLiteral("Meta+Ctrl+A")};
 
 PreferenceValue storedForm(const QVariant& value) {
     if (value.typeId() == QMetaType::Bool) {
@@ -99,7 +99,7 @@ TEST_F(AppSettingsTest, AFreshStoreGivesTheDefaults) {
         EXPECT_EQ(settings.property(preference.name), preference.defaultValue) << preference.name;
     }
     EXPECT_EQ(settings.dictationShortcut(),
-              (DictationShortcut{49, 2048, QStringLiteral("⌥Space")}));
+              (DictationShortcut{49, 4096 | 2048, QStringLiteral("Ctrl+Alt+Space")}));
 }
 
 TEST_F(AppSettingsTest, OnlyAStoredValueOfTheRightTypeReplacesTheDefault) {
@@ -134,34 +134,88 @@ TEST_F(AppSettingsTest, OnlyAStoredValueOfTheRightTypeReplacesTheDefault) {
     }
 }
 
-TEST_F(AppSettingsTest, TheShortcutIsTakenOnlyWhenAllThreeValuesAreUsable) {
+TEST_F(AppSettingsTest, TheStoredKeySequenceIsTheShortcut) {
     const DictationShortcut fallback = DictationShortcut::defaultShortcut();
     struct Case {
         const char* json;
         DictationShortcut expected;
     };
     const Case cases[] = {
-        {R"({"hotKeyKeyCode": 0, "hotKeyModifiers": 4352, "hotKeyLabel": "⌃⌘A"})", controlCommandA},
-        {R"({"hotKeyKeyCode": 4294967295, "hotKeyModifiers": 0, "hotKeyLabel": ""})",
-         {4294967295u, 0, QString()}},
-        {R"({"hotKeyKeyCode": 49.0, "hotKeyModifiers": 512, "hotKeyLabel": "⇧Space"})",
-         {49, 512, QStringLiteral("⇧Space")}},
-        {R"({"hotKeyKeyCode": 0, "hotKeyModifiers": 4352})", fallback},
-        {R"({"hotKeyModifiers": 4352, "hotKeyLabel": "⌃⌘A"})", fallback},
-        {R"({"hotKeyKeyCode": 0, "hotKeyLabel": "⌃⌘A"})", fallback},
-        {R"({"hotKeyKeyCode": 0, "hotKeyModifiers": 4352, "hotKeyLabel": 7})", fallback},
-        {R"({"hotKeyKeyCode": "0", "hotKeyModifiers": 4352, "hotKeyLabel": "⌃⌘A"})", fallback},
-        {R"({"hotKeyKeyCode": 0.5, "hotKeyModifiers": 4352, "hotKeyLabel": "⌃⌘A"})", fallback},
-        {R"({"hotKeyKeyCode": -1, "hotKeyModifiers": 4352, "hotKeyLabel": "⌃⌘A"})", fallback},
-        {R"({"hotKeyKeyCode": 4294967296, "hotKeyModifiers": 4352, "hotKeyLabel": "⌃⌘A"})",
-         fallback},
-        {R"({"hotKeyKeyCode": 0, "hotKeyModifiers": -2048, "hotKeyLabel": "⌃⌘A"})", fallback},
-        {R"({"hotKeyKeyCode": 0, "hotKeyModifiers": 4294967296, "hotKeyLabel": "⌃⌘A"})", fallback},
+        {R"({"dictationShortcut": "Meta+Ctrl+A"})", controlCommandA},
+        {R"({"dictationShortcut": "shift+space"})", {49, 512, QStringLiteral("Shift+Space")}},
+        {R"({"dictationShortcut": "Shift+1"})", {18, 512, QStringLiteral("Shift+1")}},
+        // The key sequence wins over the earlier form.
+        {R"({"dictationShortcut": "Meta+Ctrl+A", "hotKeyKeyCode": 2, "hotKeyModifiers": 4096,
+             "hotKeyLabel": "⌃D"})",
+         controlCommandA},
+        // What the hot key cannot use gives the default.
+        {R"({"dictationShortcut": "Space"})", fallback},
+        {R"({"dictationShortcut": "Ctrl+Home"})", fallback},
+        {R"({"dictationShortcut": "Ctrl+A, Ctrl+B"})", fallback},
+        {R"({"dictationShortcut": "Ctrl+Nonsense"})", fallback},
+        {R"({"dictationShortcut": ""})", fallback},
+        {R"({"dictationShortcut": 7})", fallback},
     };
     for (const Case& c : cases) {
         writePreferencesFile(c.json);
         JsonPreferencesStore store(path);
         EXPECT_EQ(AppSettings(store).dictationShortcut(), c.expected) << c.json;
+    }
+}
+
+// Preferences written before shortcuts were stored as key sequences: a key code, a modifier mask
+// (Super 256, Shift 512, Alt 2048, Control 4096) and a label with modifier symbols.
+TEST_F(AppSettingsTest, TheEarlierFormIsReadOnceAndRewrittenAsAKeySequence) {
+    const DictationShortcut fallback = DictationShortcut::defaultShortcut();
+    struct Case {
+        const char* json;
+        DictationShortcut expected;
+        // What the file holds afterwards under the new key; empty when nothing was taken.
+        const char* rewritten;
+    };
+    const Case cases[] = {
+        {R"({"hotKeyKeyCode": 0, "hotKeyModifiers": 4352, "hotKeyLabel": "⌃⌘A"})", controlCommandA,
+         "Meta+Ctrl+A"},
+        {R"({"hotKeyKeyCode": 49, "hotKeyModifiers": 2048, "hotKeyLabel": "⌥Space"})",
+         {49, 2048, QStringLiteral("Alt+Space")},
+         "Alt+Space"},
+        {R"({"hotKeyKeyCode": 49.0, "hotKeyModifiers": 512, "hotKeyLabel": "⇧Space"})",
+         {49, 512, QStringLiteral("Shift+Space")},
+         "Shift+Space"},
+        {R"({"hotKeyKeyCode": 123, "hotKeyModifiers": 256, "hotKeyLabel": "⌘←"})",
+         {123, 256, QStringLiteral("Meta+Left")},
+         "Meta+Left"},
+        {R"({"hotKeyKeyCode": 18, "hotKeyModifiers": 2560, "hotKeyLabel": "⌥⇧!"})",
+         {18, 2560, QStringLiteral("Alt+Shift+1")},
+         "Alt+Shift+1"},
+        // Only the whole of it is taken.
+        {R"({"hotKeyKeyCode": 0, "hotKeyModifiers": 4352})", fallback, ""},
+        {R"({"hotKeyModifiers": 4352, "hotKeyLabel": "⌃⌘A"})", fallback, ""},
+        {R"({"hotKeyKeyCode": 0, "hotKeyLabel": "⌃⌘A"})", fallback, ""},
+        {R"({"hotKeyKeyCode": 0, "hotKeyModifiers": 4352, "hotKeyLabel": 7})", fallback, ""},
+        {R"({"hotKeyKeyCode": "0", "hotKeyModifiers": 4352, "hotKeyLabel": "⌃⌘A"})", fallback, ""},
+        {R"({"hotKeyKeyCode": 0.5, "hotKeyModifiers": 4352, "hotKeyLabel": "⌃⌘A"})", fallback, ""},
+        {R"({"hotKeyKeyCode": -1, "hotKeyModifiers": 4352, "hotKeyLabel": "⌃⌘A"})", fallback, ""},
+        {R"({"hotKeyKeyCode": 4294967296, "hotKeyModifiers": 4352, "hotKeyLabel": "⌃⌘A"})",
+         fallback, ""},
+        {R"({"hotKeyKeyCode": 0, "hotKeyModifiers": -2048, "hotKeyLabel": "⌃⌘A"})", fallback, ""},
+        // A key outside the table, no modifier or an unknown modifier bit.
+        {R"({"hotKeyKeyCode": 4294967295, "hotKeyModifiers": 4096, "hotKeyLabel": "?"})", fallback,
+         ""},
+        {R"({"hotKeyKeyCode": 0, "hotKeyModifiers": 0, "hotKeyLabel": "A"})", fallback, ""},
+        {R"({"hotKeyKeyCode": 0, "hotKeyModifiers": 4353, "hotKeyLabel": "⌃⌘A"})", fallback, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        writePreferencesFile(c.json);
+        {
+            JsonPreferencesStore store(path);
+            EXPECT_EQ(AppSettings(store).dictationShortcut(), c.expected);
+        }
+        JsonPreferencesStore reopened(path);
+        EXPECT_EQ(reopened.string(QStringLiteral("dictationShortcut")).value_or(QString()),
+                  QString::fromUtf8(c.rewritten));
+        EXPECT_EQ(AppSettings(reopened).dictationShortcut(), c.expected);
     }
 }
 
@@ -192,7 +246,7 @@ TEST_F(AppSettingsTest, EveryAssignmentIsWrittenButOnlyAChangeIsAnnounced) {
     }
 }
 
-TEST_F(AppSettingsTest, TheShortcutIsWrittenAsThreeValuesAndAnnouncedWhenAnyPartChanges) {
+TEST_F(AppSettingsTest, TheShortcutIsWrittenAsAKeySequenceAndAnnouncedWhenAnyPartChanges) {
     RecordingStore store;
     AppSettings settings(store);
     QSignalSpy changed(&settings, &AppSettings::dictationShortcutChanged);
@@ -200,22 +254,20 @@ TEST_F(AppSettingsTest, TheShortcutIsWrittenAsThreeValuesAndAnnouncedWhenAnyPart
     settings.setDictationShortcut(DictationShortcut::defaultShortcut());
     EXPECT_EQ(changed.count(), 0);
     using Write = std::pair<QString, PreferenceValue>;
-    EXPECT_EQ(store.writes, (std::vector<Write>{{"hotKeyKeyCode", qint64(49)},
-                                                {"hotKeyModifiers", qint64(2048)},
-                                                {"hotKeyLabel", QStringLiteral("⌥Space")}}));
+    EXPECT_EQ(store.writes,
+              (std::vector<Write>{{"dictationShortcut", QStringLiteral("Ctrl+Alt+Space")}}));
 
     DictationShortcut relabelled = DictationShortcut::defaultShortcut();
-    relabelled.label = QStringLiteral("Alt+Space");
+    relabelled.label = QStringLiteral("Control+Alt+Space");
     settings.setDictationShortcut(relabelled);
     EXPECT_EQ(changed.count(), 1);
 
-    const DictationShortcut high{4294967295u, 4294967295u, QStringLiteral("?")};
-    settings.setDictationShortcut(high);
-    settings.setDictationShortcut(high);
+    settings.setDictationShortcut(controlCommandA);
+    settings.setDictationShortcut(controlCommandA);
     EXPECT_EQ(changed.count(), 2);
-    EXPECT_EQ(store.writes.size(), 12u);
-    EXPECT_EQ(store.integer("hotKeyKeyCode"), 4294967295);
-    EXPECT_EQ(AppSettings(store).dictationShortcut(), high);
+    EXPECT_EQ(store.writes.size(), 4u);
+    EXPECT_EQ(store.string("dictationShortcut"), QStringLiteral("Meta+Ctrl+A"));
+    EXPECT_EQ(AppSettings(store).dictationShortcut(), controlCommandA);
 }
 
 TEST_F(AppSettingsTest, ASecondSettingsObjectOnTheSameFileReadsWhatTheFirstWrote) {

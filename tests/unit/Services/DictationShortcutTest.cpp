@@ -21,68 +21,82 @@ constexpr uint32_t shift = DictationShortcut::shiftModifier;
 constexpr uint32_t option = DictationShortcut::optionModifier;
 constexpr uint32_t control = DictationShortcut::controlModifier;
 
-TEST(DictationShortcut, CarbonMasksAreTheStoredOnes) {
+TEST(DictationShortcut, ModifierMasksKeepTheirValues) {
     EXPECT_EQ(command, 256u);
     EXPECT_EQ(shift, 512u);
     EXPECT_EQ(option, 2048u);
     EXPECT_EQ(control, 4096u);
 }
 
-struct NameCase {
-    uint32_t keyCode;
-    const char* characters;
-    const char* name;
-};
-
-TEST(DictationShortcut, KeysWithoutVisibleCharactersHaveFixedNames) {
-    // The characters these keys type do not matter: the fixed name wins.
-    const NameCase cases[] = {
-        {36, "\r", "Return"}, {48, "\t", "Tab"}, {49, " ", "Space"}, {51, "\b", "Delete"},
-        {53, "\x1b", "Esc"},  {122, "", "F1"},   {120, "", "F2"},    {99, "", "F3"},
-        {118, "", "F4"},      {96, "", "F5"},    {97, "", "F6"},     {98, "", "F7"},
-        {100, "", "F8"},      {101, "", "F9"},   {109, "", "F10"},   {103, "", "F11"},
-        {111, "", "F12"},     {123, "", "←"},    {124, "", "→"},     {125, "", "↓"},
-        {126, "", "↑"},
-    };
-    for (const NameCase& c : cases) {
-        EXPECT_EQ(DictationShortcut::keyNameFor(c.keyCode, QString::fromUtf8(c.characters)),
-                  QString::fromUtf8(c.name))
-            << "key code " << c.keyCode;
-    }
-}
-
-TEST(DictationShortcut, OtherKeysAreNamedByTheirCharactersElseByTheirCode) {
-    const NameCase cases[] = {
-        {0, "a", "A"},        {0, "A", "A"},        {18, "1", "1"},
-        {18, "!", "!"},       {50, "`", "`"},       {41, ";", ";"},
-        {117, "", "Key 117"}, {200, "", "Key 200"}, {10, "", "Key 10"},
-    };
-    for (const NameCase& c : cases) {
-        EXPECT_EQ(DictationShortcut::keyNameFor(c.keyCode, QString::fromUtf8(c.characters)),
-                  QString::fromUtf8(c.name))
-            << "key code " << c.keyCode << " typing '" << c.characters << "'";
-    }
-}
-
-TEST(DictationShortcut, LabelPutsModifierSymbolsInFixedOrderBeforeTheKeyName) {
+TEST(DictationShortcut, TheLabelIsQtsTextForTheKeySequence) {
     const struct {
+        uint32_t keyCode;
         uint32_t modifiers;
         const char* label;
     } cases[] = {
-        {0, "D"},
-        {control, "⌃D"},
-        {option, "⌥D"},
-        {shift, "⇧D"},
-        {command, "⌘D"},
-        {command | option | control, "⌃⌥⌘D"},
-        {command | shift, "⇧⌘D"},
-        {shift | option, "⌥⇧D"},
-        {command | shift | option | control, "⌃⌥⇧⌘D"},
+        {49, control | option, "Ctrl+Alt+Space"},
+        {2, control, "Ctrl+D"},
+        {2, option, "Alt+D"},
+        {2, shift, "Shift+D"},
+        {2, command, "Meta+D"},
+        {2, command | option | control, "Meta+Ctrl+Alt+D"},
+        {2, command | shift, "Meta+Shift+D"},
+        {2, shift | option, "Alt+Shift+D"},
+        {2, command | shift | option | control, "Meta+Ctrl+Alt+Shift+D"},
+        // Keys without a visible character, by the names desktop settings use.
+        {36, control, "Ctrl+Return"},
+        {48, control, "Ctrl+Tab"},
+        {51, control, "Ctrl+Backspace"},
+        {117, control, "Ctrl+Del"},
+        {53, control, "Ctrl+Esc"},
+        {122, control, "Ctrl+F1"},
+        {111, control, "Ctrl+F12"},
+        {123, control, "Ctrl+Left"},
+        {126, control, "Ctrl+Up"},
+        // A symbol key is named by what it types unshifted, also with Shift held.
+        {18, shift, "Shift+1"},
+        {50, option, "Alt+`"},
+        {41, control, "Ctrl+;"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(DictationShortcut::labelFor(2, QStringLiteral("d"), c.modifiers),
-                  QString::fromUtf8(c.label))
-            << "modifiers " << c.modifiers;
+        const std::optional<DictationShortcut> shortcut =
+            DictationShortcut::fromKeyCode(c.keyCode, c.modifiers);
+        ASSERT_TRUE(shortcut) << "key code " << c.keyCode;
+        EXPECT_EQ(shortcut->label, QString::fromUtf8(c.label)) << "key code " << c.keyCode;
+    }
+}
+
+TEST(DictationShortcut, OnlyATableKeyWithKnownModifiersIsAShortcut) {
+    EXPECT_EQ(DictationShortcut::fromKeyCode(10, control), std::nullopt);
+    EXPECT_EQ(DictationShortcut::fromKeyCode(4294967295u, control), std::nullopt);
+    EXPECT_EQ(DictationShortcut::fromKeyCode(2, 0), std::nullopt);
+    EXPECT_EQ(DictationShortcut::fromKeyCode(2, control | 1), std::nullopt);
+    EXPECT_EQ(DictationShortcut::fromKeyCode(2, 1024), std::nullopt);
+}
+
+TEST(DictationShortcut, EveryShortcutReadsBackFromItsStoredText) {
+    int checked = 0;
+    for (uint32_t code = 0; code < 256; ++code) {
+        for (const uint32_t modifiers :
+             {control, shift, command | option, control | shift | option | command}) {
+            const std::optional<DictationShortcut> shortcut =
+                DictationShortcut::fromKeyCode(code, modifiers);
+            if (!shortcut) {
+                continue;
+            }
+            ++checked;
+            EXPECT_EQ(DictationShortcut::fromPortableText(shortcut->portableText()), shortcut)
+                << shortcut->portableText().toStdString();
+        }
+    }
+    EXPECT_GT(checked, 0);
+}
+
+TEST(DictationShortcut, StoredTextTheHotKeyCannotUseIsNoShortcut) {
+    for (const char* text : {"", "Space", "Ctrl+Home", "Ctrl+A, Ctrl+B", "Ctrl+", "Hyper+A",
+                             "Ctrl+Nonsense", "Ctrl+Alt"}) {
+        EXPECT_EQ(DictationShortcut::fromPortableText(QString::fromUtf8(text)), std::nullopt)
+            << text;
     }
 }
 
@@ -111,26 +125,28 @@ DictationShortcut shortcut(uint32_t keyCode, uint32_t modifiers, const char* lab
 INSTANTIATE_TEST_SUITE_P(
     Shortcuts, ShortcutFromKeyEvent,
     testing::Values(
-        EventCase{"ShiftA", Qt::Key_A, Qt::ShiftModifier, shortcut(0, shift, "⇧A")},
-        EventCase{"OptionSpaceIsTheDefault", Qt::Key_Space, Qt::AltModifier,
-                  DictationShortcut::defaultShortcut()},
+        EventCase{"ShiftA", Qt::Key_A, Qt::ShiftModifier, shortcut(0, shift, "Shift+A")},
+        EventCase{"ControlOptionSpaceIsTheDefault", Qt::Key_Space,
+                  Qt::ControlModifier | Qt::AltModifier, DictationShortcut::defaultShortcut()},
         EventCase{"ControlShiftF1", Qt::Key_F1, Qt::ControlModifier | Qt::ShiftModifier,
-                  shortcut(122, 4608, "⌃⇧F1")},
-        EventCase{"CommandLeftArrow", Qt::Key_Left, Qt::MetaModifier, shortcut(123, 256, "⌘←")},
+                  shortcut(122, 4608, "Ctrl+Shift+F1")},
+        EventCase{"CommandLeftArrow", Qt::Key_Left, Qt::MetaModifier,
+                  shortcut(123, 256, "Meta+Left")},
         EventCase{"ControlOptionCommandD", Qt::Key_D,
                   Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier,
-                  shortcut(2, control | option | command, "⌃⌥⌘D")},
-        // Shift turns the 1 key into "!": the key code stays the 1 key's.
-        EventCase{"ShiftOne", Qt::Key_Exclam, Qt::ShiftModifier, shortcut(18, shift, "⇧!")},
+                  shortcut(2, control | option | command, "Meta+Ctrl+Alt+D")},
+        // Shift turns the 1 key into "!": the key code and name stay the 1 key's.
+        EventCase{"ShiftOne", Qt::Key_Exclam, Qt::ShiftModifier, shortcut(18, shift, "Shift+1")},
         EventCase{"OptionShiftTab", Qt::Key_Backtab, Qt::AltModifier | Qt::ShiftModifier,
-                  shortcut(48, option | shift, "⌥⇧Tab")},
+                  shortcut(48, option | shift, "Alt+Shift+Tab")},
         EventCase{"ControlBackspace", Qt::Key_Backspace, Qt::ControlModifier,
-                  shortcut(51, control, "⌃Delete")},
+                  shortcut(51, control, "Ctrl+Backspace")},
         EventCase{"ControlForwardDelete", Qt::Key_Delete, Qt::ControlModifier,
-                  shortcut(117, control, "⌃Key 117")},
-        EventCase{"OptionGrave", Qt::Key_QuoteLeft, Qt::AltModifier, shortcut(50, option, "⌥`")},
-        EventCase{"CommandEsc", Qt::Key_Escape, Qt::MetaModifier, shortcut(53, command, "⌘Esc")},
-        EventCase{"OptionSeven", Qt::Key_7, Qt::AltModifier, shortcut(26, option, "⌥7")},
+                  shortcut(117, control, "Ctrl+Del")},
+        EventCase{"OptionGrave", Qt::Key_QuoteLeft, Qt::AltModifier, shortcut(50, option, "Alt+`")},
+        EventCase{"CommandEsc", Qt::Key_Escape, Qt::MetaModifier,
+                  shortcut(53, command, "Meta+Esc")},
+        EventCase{"OptionSeven", Qt::Key_7, Qt::AltModifier, shortcut(26, option, "Alt+7")},
         // Neither the keypad nor the group switch counts as a modifier.
         EventCase{"PlainKey", Qt::Key_A, Qt::NoModifier, std::nullopt},
         EventCase{"PlainSpace", Qt::Key_Space, Qt::NoModifier, std::nullopt},

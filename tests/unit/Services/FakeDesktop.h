@@ -79,16 +79,16 @@ public:
     explicit FakeMicrophoneAccess(CallLog& log)
         : log_(log) {}
 
-    QCoro::Task<bool> mayRecord() override {
+    QCoro::Task<MicrophoneCheck> check() override {
         log_.push_back("may record");
         do {
             QCoro::Task<void> turn = QCoro::sleepFor(std::chrono::milliseconds(1));
             co_await turn;
         } while (isHolding);
-        co_return granted;
+        co_return answer;
     }
 
-    bool granted = true;
+    MicrophoneCheck answer = MicrophoneCheck::available;
     bool isHolding = false;
 
 private:
@@ -108,8 +108,8 @@ private:
     CallLog& log_;
 };
 
-// Remembers the grabs, refuses the combinations it is told are taken, and reports presses and
-// releases when the test says so.
+// Remembers the grabs, refuses the combinations it is told are taken (with `refusal`), and
+// reports presses and releases when the test says so.
 class FakeHotKeyService final : public PlatformHotKeyService {
 public:
     void installHandler(PressHandler handler) override { handler_ = std::move(handler); }
@@ -117,13 +117,14 @@ public:
         releaseHandler_ = std::move(handler);
     }
     bool reportsReleases() const override { return hasReleases; }
-    bool registerHotKey(uint32_t keyCode, uint32_t carbonModifiers, uint32_t identifier) override {
+    HotKeyRegistration registerHotKey(uint32_t keyCode, uint32_t carbonModifiers,
+                                      uint32_t identifier) override {
         ++registerCount;
         if (taken.contains({keyCode, carbonModifiers})) {
-            return false;
+            return refusal;
         }
         grabs[identifier] = {keyCode, carbonModifiers};
-        return true;
+        return HotKeyRegistration::registered;
     }
     void unregisterHotKey(uint32_t identifier) override { grabs.erase(identifier); }
 
@@ -133,6 +134,7 @@ public:
     int registerCount = 0;
     bool hasReleases = true;
     std::set<std::pair<uint32_t, uint32_t>> taken;
+    HotKeyRegistration refusal = HotKeyRegistration::heldElsewhere;
     std::map<uint32_t, std::pair<uint32_t, uint32_t>> grabs;
 
 private:

@@ -13,6 +13,7 @@
 #include <utility>
 
 using tolvan::GlobalHotKey;
+using tolvan::HotKeyRegistration;
 using tolvan::PlatformHotKeyService;
 
 namespace {
@@ -29,13 +30,14 @@ public:
         releaseHandler_ = std::move(handler);
     }
     bool reportsReleases() const override { return true; }
-    bool registerHotKey(uint32_t keyCode, uint32_t carbonModifiers, uint32_t identifier) override {
+    HotKeyRegistration registerHotKey(uint32_t keyCode, uint32_t carbonModifiers,
+                                      uint32_t identifier) override {
         lastIdentifier = identifier;
         if (taken.contains({keyCode, carbonModifiers})) {
-            return false;
+            return HotKeyRegistration::heldElsewhere;
         }
         grabs[identifier] = {keyCode, carbonModifiers};
-        return true;
+        return HotKeyRegistration::registered;
     }
     void unregisterHotKey(uint32_t identifier) override {
         ++unregisterCount;
@@ -110,7 +112,7 @@ TEST_F(GlobalHotKeyDispatch, PressCallsBackOnALaterTurnOncePerPress) {
 TEST_F(GlobalHotKeyDispatch, ReleasesFollowTheirPressesOnLaterTurns) {
     std::string events;
     const auto held = GlobalHotKey::create(
-        49, 2048, [&events] { events += "press "; }, [&events] { events += "release "; });
+        49, 2048, [&events] { events += "press "; }, nullptr, [&events] { events += "release "; });
     const auto pressOnly = GlobalHotKey::create(2, 4096, [&events] { events += "other "; });
     ASSERT_TRUE(held && pressOnly);
     EXPECT_TRUE(GlobalHotKey::reportsReleases());
@@ -154,7 +156,11 @@ TEST_F(GlobalHotKeyDispatch, PressReportedOffTheMainThreadIsCalledOnIt) {
 TEST_F(GlobalHotKeyDispatch, RefusedRegistrationYieldsNothingAndLeavesNoCallback) {
     service.taken.insert({49, 2048});
     int presses = 0;
-    EXPECT_EQ(GlobalHotKey::create(49, 2048, [&presses] { ++presses; }), nullptr);
+    HotKeyRegistration answer = HotKeyRegistration::registered;
+    EXPECT_EQ(GlobalHotKey::create(
+                  49, 2048, [&presses] { ++presses; }, &answer),
+              nullptr);
+    EXPECT_EQ(answer, HotKeyRegistration::heldElsewhere);
     const uint32_t spent = service.lastIdentifier;
     service.press(spent);
     runPostedCalls();

@@ -500,15 +500,16 @@ TEST_F(HotKeyDictationControllerTest, APressWhileTheWindowRecordsOnlyAlerts) {
     QCoro::waitFor(take.finish());
 }
 
-TEST_F(HotKeyDictationControllerTest, ARefusedMicrophoneEndsTheStartWithItsMessage) {
-    microphone.granted = false;
+TEST_F(HotKeyDictationControllerTest, AnUnreachableSoundServerEndsTheStartWithItsMessage) {
+    microphone.answer = MicrophoneCheck::noSoundServer;
 
     controller.toggle();
     ASSERT_TRUE(eventually([this] { return logHas("alert"); }));
     QTest::qWait(50);
 
     EXPECT_EQ(log,
-              (CallLog{"may record", "errorMessage Microphone access is required to record speech.",
+              (CallLog{"may record",
+                       "errorMessage The sound server (PulseAudio or PipeWire) can't be reached.",
                        "alert"}));
     EXPECT_TRUE(timeline.take().empty()) << "the recorder was started";
     EXPECT_EQ(streamsOpened(), 0u);
@@ -661,21 +662,29 @@ TEST_F(HotKeyDictationControllerTest, RegisteringTwiceGrabsOnce) {
     EXPECT_EQ(log, CallLog{"isHotKeyRegistered true"});
     EXPECT_EQ(hotKeys.registerCount, 1);
     ASSERT_EQ(hotKeys.grabs.size(), 1u);
-    EXPECT_EQ(hotKeys.grabs.begin()->second, std::make_pair(49u, 2048u));
+    EXPECT_EQ(hotKeys.grabs.begin()->second, std::make_pair(49u, 4096u | 2048u));
 }
 
 TEST_F(HotKeyDictationControllerTest, ARefusedShortcutIsNamedAndTriedAgainOnTheNextCall) {
     const struct {
         DictationShortcut shortcut;
+        HotKeyRegistration refusal;
         std::string message;
     } cases[] = {
-        {DictationShortcut::defaultShortcut(), "Another app is already using ⌥Space."},
-        {{2, 4096 | 256, QStringLiteral("⌃⌘D")}, "Another app is already using ⌃⌘D."},
+        {DictationShortcut::defaultShortcut(), HotKeyRegistration::heldElsewhere,
+         "Another app is already using Ctrl+Alt+Space."},
+        {{2, 4096 | 256, QStringLiteral("Meta+Ctrl+D")},
+         HotKeyRegistration::heldElsewhere,
+         "Another app is already using Meta+Ctrl+D."},
+        {{50, 4096, QStringLiteral("Ctrl+`")},
+         HotKeyRegistration::keyNotOnLayout,
+         "Your keyboard layout has no key for Ctrl+`. Record another shortcut."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
         settings.setDictationShortcut(c.shortcut);
         hotKeys.taken = {{c.shortcut.keyCode, c.shortcut.carbonModifiers}};
+        hotKeys.refusal = c.refusal;
         log.clear();
 
         controller.registerHotKey();
@@ -712,11 +721,11 @@ TEST_F(HotKeyDictationControllerTest, ASessionWithoutGlobalShortcutsSaysSoAndGra
 
 TEST_F(HotKeyDictationControllerTest, ANewShortcutIsGrabbedOnlyAfterUnregistering) {
     controller.registerHotKey();
-    settings.setDictationShortcut({2, 4096, QStringLiteral("⌃D")});
+    settings.setDictationShortcut({2, 4096, QStringLiteral("Ctrl+D")});
 
     controller.registerHotKey();
     ASSERT_EQ(hotKeys.grabs.size(), 1u);
-    EXPECT_EQ(hotKeys.grabs.begin()->second, std::make_pair(49u, 2048u));
+    EXPECT_EQ(hotKeys.grabs.begin()->second, std::make_pair(49u, 4096u | 2048u));
 
     controller.unregisterHotKey();
     EXPECT_TRUE(hotKeys.grabs.empty());

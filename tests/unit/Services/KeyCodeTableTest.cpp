@@ -86,7 +86,6 @@ TEST(KeyCodeTable, ModifiersAndKeysOutsideTheTableHaveNoCode) {
     }
     for (const uint32_t code : {10u, 52u, 54u, 55u, 102u, 115u, 127u, 4294967295u}) {
         EXPECT_EQ(KeyCodeTable::qtKey(code), std::nullopt) << "key code " << code;
-        EXPECT_EQ(KeyCodeTable::fixedName(code), std::nullopt) << "key code " << code;
     }
 }
 

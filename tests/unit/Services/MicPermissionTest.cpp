@@ -9,6 +9,7 @@
 #include <deque>
 
 using tolvan::MicPermission;
+using tolvan::MicrophoneCheck;
 using Status = tolvan::MicPermission::Status;
 
 namespace {
@@ -16,31 +17,35 @@ namespace {
 // Answers after a turn of the event loop, as a sound server would.
 class FakeMicrophoneAccess final : public tolvan::PlatformMicrophoneAccess {
 public:
-    QCoro::Task<bool> mayRecord() override {
+    QCoro::Task<MicrophoneCheck> check() override {
         co_await QCoro::sleepFor(std::chrono::milliseconds(1));
-        const bool answer = answers.front();
+        const MicrophoneCheck answer = answers.front();
         answers.pop_front();
         co_return answer;
     }
 
-    std::deque<bool> answers;
+    std::deque<MicrophoneCheck> answers;
 };
 
 TEST(MicPermissionTest, AsksEveryTimeAndKeepsTheLatestAnswerForTheRun) {
     FakeMicrophoneAccess access;
-    access.answers = {true, false, true};
+    access.answers = {MicrophoneCheck::available, MicrophoneCheck::noInput,
+                      MicrophoneCheck::noSoundServer, MicrophoneCheck::available};
     MicPermission permission(access);
     EXPECT_EQ(permission.authorizationStatus(), Status::notDetermined);
 
-    QCoro::Task<bool> first = permission.request();
+    QCoro::Task<MicrophoneCheck> first = permission.request();
     EXPECT_EQ(permission.authorizationStatus(), Status::notDetermined) << "before the answer";
-    EXPECT_TRUE(QCoro::waitFor(first));
+    EXPECT_EQ(QCoro::waitFor(first), MicrophoneCheck::available);
     EXPECT_EQ(permission.authorizationStatus(), Status::authorized);
 
-    EXPECT_FALSE(QCoro::waitFor(permission.request()));
-    EXPECT_EQ(permission.authorizationStatus(), Status::denied);
+    EXPECT_EQ(QCoro::waitFor(permission.request()), MicrophoneCheck::noInput);
+    EXPECT_EQ(permission.authorizationStatus(), Status::noInput);
 
-    EXPECT_TRUE(QCoro::waitFor(permission.request()));
+    EXPECT_EQ(QCoro::waitFor(permission.request()), MicrophoneCheck::noSoundServer);
+    EXPECT_EQ(permission.authorizationStatus(), Status::noSoundServer);
+
+    EXPECT_EQ(QCoro::waitFor(permission.request()), MicrophoneCheck::available);
     EXPECT_EQ(permission.authorizationStatus(), Status::authorized);
     EXPECT_TRUE(access.answers.empty());
 }

@@ -117,12 +117,13 @@ TEST_F(AccessibilityPrimerStateTest, RelaunchStartsANewInstanceAndQuitsAndShowIn
 
 TEST_F(AccessibilityPrimerStateTest, NamesTheCurrentShortcut) {
     auto primer = open();
-    EXPECT_EQ(primer->shortcutLabel(), QStringLiteral("⌥Space"));
+    EXPECT_EQ(primer->shortcutLabel(), QStringLiteral("Ctrl+Alt+Space"));
     QSignalSpy changes(primer.get(), &AccessibilityPrimerState::shortcutLabelChanged);
 
-    settings.setDictationShortcut({2, DictationShortcut::controlModifier, QStringLiteral("⌃D")});
+    settings.setDictationShortcut(
+        {2, DictationShortcut::controlModifier, QStringLiteral("Ctrl+D")});
 
-    EXPECT_EQ(primer->shortcutLabel(), QStringLiteral("⌃D"));
+    EXPECT_EQ(primer->shortcutLabel(), QStringLiteral("Ctrl+D"));
     EXPECT_EQ(changes.count(), 1);
 }
 
@@ -146,7 +147,8 @@ TEST_F(AccessibilityPrimerStateTest, TheStepsAreThoseOfThisSessionsWayToPaste) {
         {"X11", PasteMechanism::x11Keystrokes, QStringLiteral("runs on X11"),
          QStringLiteral("GNOME and KDE Plasma ask you once")},
         {"remote desktop portal", PasteMechanism::remoteDesktopPortal,
-         QStringLiteral("Press ⌥Space in any app"), QStringLiteral("wait on the clipboard")},
+         QStringLiteral("Press Ctrl+Alt+Space in any app"),
+         QStringLiteral("wait on the clipboard")},
         {"virtual keyboard", PasteMechanism::virtualKeyboard, QStringLiteral("virtual keyboard"),
          QStringLiteral("wait on the clipboard")},
         {"none", PasteMechanism::none, QStringLiteral("a session where apps may paste"),
@@ -173,10 +175,10 @@ TEST_F(AccessibilityPrimerStateTest, ThePortalStepsNameTheShortcutAsRecorded) {
                                                .paste = PasteMechanism::remoteDesktopPortal});
     QSignalSpy changes(&primer, &AccessibilityPrimerState::shortcutLabelChanged);
 
-    settings.setDictationShortcut({2, 4096 | 2048, QStringLiteral("⌃⌥D")});
+    settings.setDictationShortcut({2, 4096 | 2048, QStringLiteral("Ctrl+Alt+D")});
 
     EXPECT_EQ(changes.count(), 1);
-    EXPECT_TRUE(primer.steps().first().contains(QStringLiteral("⌃⌥D")));
+    EXPECT_TRUE(primer.steps().first().contains(QStringLiteral("Ctrl+Alt+D")));
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 namespace tolvan {
 namespace {
 
-const QString dictating = QStringLiteral("Dictating with ⌃D — press again to finish");
+const QString dictating = QStringLiteral("Dictating with Ctrl+D — press again to finish");
 
 struct DisplayCase {
     const char* name;
@@ -30,7 +30,7 @@ RecordDisplayInputs bothTakes() {
     RecordDisplayInputs inputs;
     inputs.hotKeyLevel = 0.75f;
     inputs.hotKeyLiveTranscript = QStringLiteral("hot key words");
-    inputs.shortcutLabel = QStringLiteral("⌃D");
+    inputs.shortcutLabel = QStringLiteral("Ctrl+D");
     inputs.level = 0.25f;
     inputs.liveTranscript = QStringLiteral("window words");
     return inputs;

@@ -510,9 +510,12 @@ TEST_F(RecordViewStateTest, ARefusedStartShowsWhyAndTheNextStartClearsIt) {
                  [this] { return !controller.isDictating() && !controller.isFinalizing(); }));
          },
          hotKeyTakeRecording, false},
-        {"microphone refused", [this] { microphone.granted = false; },
-         [this] { microphone.granted = true; },
-         QStringLiteral("Microphone access is required to record speech."), true},
+        {"no sound server", [this] { microphone.answer = MicrophoneCheck::noSoundServer; },
+         [this] { microphone.answer = MicrophoneCheck::available; },
+         QStringLiteral("The sound server (PulseAudio or PipeWire) can't be reached."), true},
+        {"no input at the sound server", [this] { microphone.answer = MicrophoneCheck::noInput; },
+         [this] { microphone.answer = MicrophoneCheck::available; },
+         QStringLiteral("No microphone input was found."), true},
         {"no microphone input",
          [this] {
              audio.input = {48000.0, 0};
@@ -681,16 +684,18 @@ TEST_F(RecordViewStateTest, AHotKeyTakeShowsOnTheScreenAndItsDeliveryBecomesTheL
         const float level = recorder.level();
         return level > 0.0f && screen.displayLevel() == level;
     }));
-    settings.setDictationShortcut({2, DictationShortcut::controlModifier, QStringLiteral("⌃D")});
+    settings.setDictationShortcut(
+        {2, DictationShortcut::controlModifier, QStringLiteral("Ctrl+D")});
 
     QTest::qWait(kSpokenMs);
     controller.toggle();
     ASSERT_TRUE(eventually([this] { return controller.deliveryCount() == 1 && isIdle(); }));
 
     EXPECT_EQ(phases, (Phases{RecordPhase::Recording, RecordPhase::Processing, RecordPhase::Idle}));
-    EXPECT_EQ(statuses, (Texts{QStringLiteral("Dictating with ⌥Space — press again to finish"),
-                               QStringLiteral("Dictating with ⌃D — press again to finish"),
-                               transcribing, QStringLiteral("Pasted into the frontmost app")}));
+    EXPECT_EQ(statuses,
+              (Texts{QStringLiteral("Dictating with Ctrl+Alt+Space — press again to finish"),
+                     QStringLiteral("Dictating with Ctrl+D — press again to finish"), transcribing,
+                     QStringLiteral("Pasted into the frontmost app")}));
     EXPECT_EQ(screen.lastTranscript(), goodMorning);
     EXPECT_EQ(screen.lastEntry(), controller.lastEntry());
     EXPECT_FALSE(screen.showsLiveCard());

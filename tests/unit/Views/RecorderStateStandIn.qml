@@ -2,8 +2,7 @@ import QtQuick
 
 // Stands in for a ShortcutRecorderState, with a log of the operations called.
 QtObject {
-    property string label: "⌥Space"
-    property string spelledOut: "Alt+Space"
+    property string label: "Alt+Space"
     property bool canReset: false
     property bool isRecording: false
     property string rejection

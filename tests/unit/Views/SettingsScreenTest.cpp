@@ -122,7 +122,8 @@ protected:
 };
 
 TEST_F(SettingsScreenTest, TheShortcutSwitchRegistersAndTheStatusRowFollows) {
-    EXPECT_EQ(text(item("globalHotKeyToggle")), QStringLiteral("Dictate with ⌥Space anywhere"));
+    EXPECT_EQ(text(item("globalHotKeyToggle")),
+              QStringLiteral("Dictate with Ctrl+Alt+Space anywhere"));
     EXPECT_EQ(rowValue("hotKeyStatusRow"), QStringLiteral("Listening"));
 
     click(findItem(item("globalHotKeyToggle"), "switch"));
@@ -131,7 +132,7 @@ TEST_F(SettingsScreenTest, TheShortcutSwitchRegistersAndTheStatusRowFollows) {
     EXPECT_TRUE(hotKeys.grabs.empty());
     EXPECT_EQ(rowValue("hotKeyStatusRow"), QStringLiteral("Off"));
 
-    hotKeys.taken.insert({49, 2048});
+    hotKeys.taken.insert({49, 4096 | 2048});
     click(findItem(item("globalHotKeyToggle"), "switch"));
 
     EXPECT_TRUE(settings.globalHotKeyEnabled());

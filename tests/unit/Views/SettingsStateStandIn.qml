@@ -43,7 +43,7 @@ QtObject {
     property QtObject primerStandIn: QtObject {
         property bool isGranted: false
         property bool didRequest: false
-        property string shortcutLabel: "⌥Space"
+        property string shortcutLabel: "Alt+Space"
         property var steps: ["Log back in"]
         property string stepsNote: ""
         function showHow() {}

@@ -27,8 +27,8 @@ const QString starting = QStringLiteral("Starting…");
 const QString listening = QStringLiteral("Listening");
 const QString unavailable = QStringLiteral("Unavailable — in use by another app");
 
-// Option-Space, as the desktop is asked to grab it.
-const std::pair<uint32_t, uint32_t> optionSpace{49, 2048};
+// Control-Alt-Space, the default, as the desktop is asked to grab it.
+const std::pair<uint32_t, uint32_t> controlAltSpace{49, 4096 | 2048};
 // Control-Option-D.
 const std::pair<uint32_t, uint32_t> controlOptionD{2, 4096 | 2048};
 
@@ -123,9 +123,9 @@ TEST_F(SettingsViewStateTest, StatusAndPermissionRowsUnderEveryCondition) {
         {"off, shortcut taken", false, true, true, true, true, off, true, {}},
         {"off, no controller yet", false, false, false, true, true, off, true, {}},
         {"on, no controller yet", true, false, false, true, true, starting, true, {}},
-        {"on, registered", true, true, false, true, true, listening, true, {optionSpace}},
+        {"on, registered", true, true, false, true, true, listening, true, {controlAltSpace}},
         {"on, refused", true, true, true, true, true, unavailable, true, {}},
-        {"no keystrokes", true, true, false, false, true, listening, false, {optionSpace}},
+        {"no keystrokes", true, true, false, false, true, listening, false, {controlAltSpace}},
         {"no keystrokes, no pausing",
          true,
          true,
@@ -134,14 +134,14 @@ TEST_F(SettingsViewStateTest, StatusAndPermissionRowsUnderEveryCondition) {
          false,
          listening,
          false,
-         {optionSpace}},
+         {controlAltSpace}},
     };
     for (const ConditionCase& c : cases) {
         SCOPED_TRACE(c.name);
         controller.unregisterHotKey();
         hotKeys.taken.clear();
         if (c.shortcutTaken) {
-            hotKeys.taken.insert(optionSpace);
+            hotKeys.taken.insert(controlAltSpace);
         }
         settings.setGlobalHotKeyEnabled(false);
         settings.setPausePlaybackWhileRecording(c.pausePlaybackWhileRecording);
@@ -201,7 +201,7 @@ TEST_F(SettingsViewStateTest, BeforeTheControllerExistsOnlyTheSettingsChange) {
     recordControlOptionD(*screen);
 
     EXPECT_EQ(settings.dictationShortcut(),
-              (DictationShortcut{2, 4096 | 2048, QStringLiteral("⌃⌥D")}));
+              (DictationShortcut{2, 4096 | 2048, QStringLiteral("Ctrl+Alt+D")}));
     EXPECT_EQ(hotKeys.registerCount, 0);
     EXPECT_EQ(screen->hotKeyStatus(), starting);
 
@@ -218,7 +218,7 @@ TEST_F(SettingsViewStateTest, BeforeTheControllerExistsOnlyTheSettingsChange) {
 TEST_F(SettingsViewStateTest, ARecordedShortcutReplacesTheRegisteredOneAtOnce) {
     auto screen = makeScreen(&controller);
     controller.registerHotKey();
-    ASSERT_EQ(grabbed(), (std::vector{optionSpace}));
+    ASSERT_EQ(grabbed(), (std::vector{controlAltSpace}));
 
     recordControlOptionD(*screen);
 
@@ -227,7 +227,7 @@ TEST_F(SettingsViewStateTest, ARecordedShortcutReplacesTheRegisteredOneAtOnce) {
 
     // Reset is a recording of the default shortcut.
     screen->shortcutRecorder()->reset();
-    EXPECT_EQ(grabbed(), (std::vector{optionSpace}));
+    EXPECT_EQ(grabbed(), (std::vector{controlAltSpace}));
 }
 
 TEST_F(SettingsViewStateTest, ARecordedShortcutIsOnlyStoredWhileTheSwitchIsOff) {
@@ -237,7 +237,7 @@ TEST_F(SettingsViewStateTest, ARecordedShortcutIsOnlyStoredWhileTheSwitchIsOff) 
 
     recordControlOptionD(*screen);
 
-    EXPECT_EQ(settings.dictationShortcut().label, QStringLiteral("⌃⌥D"));
+    EXPECT_EQ(settings.dictationShortcut().label, QStringLiteral("Ctrl+Alt+D"));
     EXPECT_EQ(hotKeys.registerCount, registrations);
     EXPECT_TRUE(hotKeys.grabs.empty());
     EXPECT_EQ(screen->hotKeyStatus(), off);
@@ -258,21 +258,26 @@ TEST_F(SettingsViewStateTest, PermissionRowsAreLookedAtAgainOnEachRefresh) {
     EXPECT_EQ(screen->microphoneStatus(), QStringLiteral("Not requested"));
 
     // The user comes back after changing things elsewhere.
-    microphone.granted = false;
-    EXPECT_FALSE(QCoro::waitFor(permission.request()));
+    microphone.answer = MicrophoneCheck::noInput;
+    EXPECT_EQ(QCoro::waitFor(permission.request()), MicrophoneCheck::noInput);
     keyboard.allowed = true;
     EXPECT_EQ(screen->microphoneStatus(), QStringLiteral("Not requested"));
     screen->refreshPermissions();
-    EXPECT_EQ(screen->microphoneStatus(), QStringLiteral("Denied"));
+    EXPECT_EQ(screen->microphoneStatus(), QStringLiteral("No input found"));
     EXPECT_TRUE(screen->accessibilityGranted());
 
-    microphone.granted = true;
-    EXPECT_TRUE(QCoro::waitFor(permission.request()));
+    microphone.answer = MicrophoneCheck::noSoundServer;
+    QCoro::waitFor(permission.request());
+    screen->refreshPermissions();
+    EXPECT_EQ(screen->microphoneStatus(), QStringLiteral("Sound server unreachable"));
+
+    microphone.answer = MicrophoneCheck::available;
+    EXPECT_EQ(QCoro::waitFor(permission.request()), MicrophoneCheck::available);
     screen->refreshPermissions();
     screen->refreshPermissions();
     EXPECT_EQ(screen->microphoneStatus(), QStringLiteral("Granted"));
 
-    EXPECT_EQ(microphoneChanges.count(), 3);
+    EXPECT_EQ(microphoneChanges.count(), 4);
     EXPECT_EQ(accessChanges.count(), 1);
 }
 
@@ -376,7 +381,7 @@ TEST_F(SettingsViewStateTest, TheStatusRowSaysWhichMechanismCarriesTheShortcutAn
          {}},
         {"sway", ShortcutMechanism::compositorBinding, false,
          QStringLiteral("Set in your compositor's configuration"), QStringLiteral("Add this line"),
-         QStringLiteral("bind ⌥Space")},
+         QStringLiteral("bind Ctrl+Alt+Space")},
         {"none",
          ShortcutMechanism::none,
          false,
@@ -416,11 +421,11 @@ TEST_F(SettingsViewStateTest, TheConfigurationLineFollowsTheRecorderAndIsCopied)
     QSignalSpy changes(screen.get(), &SettingsViewState::hotKeyStatusChanged);
 
     recordControlOptionD(*screen);
-    EXPECT_EQ(screen->configurationLine(), QStringLiteral("bind ⌃⌥D"));
+    EXPECT_EQ(screen->configurationLine(), QStringLiteral("bind Ctrl+Alt+D"));
     EXPECT_EQ(changes.count(), 1);
 
     screen->copyConfigurationLine();
-    EXPECT_EQ(log.back(), "clipboard bind ⌃⌥D");
+    EXPECT_EQ(log.back(), "clipboard bind Ctrl+Alt+D");
 }
 
 TEST_F(SettingsViewStateTest,
@@ -439,7 +444,7 @@ TEST_F(SettingsViewStateTest,
     EXPECT_EQ(screen->hotKeyStatus(), QStringLiteral("In GNOME's keyboard shortcuts"));
 
     recordControlOptionD(*screen);
-    EXPECT_EQ(desktopKeybinding.written->label, QStringLiteral("⌃⌥D"));
+    EXPECT_EQ(desktopKeybinding.written->label, QStringLiteral("Ctrl+Alt+D"));
 
     settings.setGlobalHotKeyEnabled(false);
     EXPECT_FALSE(desktopKeybinding.written.has_value());

@@ -23,13 +23,13 @@ void PrintTo(const DictationShortcut& shortcut, std::ostream* out) {
 namespace {
 
 const QString plainKey =
-    QStringLiteral("Include ⌘, ⌥, ⌃ or ⇧ — a plain key would stop working everywhere.");
+    QStringLiteral("Include Ctrl, Alt, Shift or Meta — a plain key would stop working everywhere.");
 const QString unusableKey = QStringLiteral("That key can't be used for a shortcut — try another.");
 
-const DictationShortcut optionSpace{49, 2048, QStringLiteral("⌥Space")};
-const DictationShortcut controlOptionD{2, 4096 | 2048, QStringLiteral("⌃⌥D")};
-const DictationShortcut commandA{0, 256, QStringLiteral("⌘A")};
-const DictationShortcut shiftF5{96, 512, QStringLiteral("⇧F5")};
+const DictationShortcut optionSpace{49, 2048, QStringLiteral("Alt+Space")};
+const DictationShortcut controlOptionD{2, 4096 | 2048, QStringLiteral("Ctrl+Alt+D")};
+const DictationShortcut commandA{0, 256, QStringLiteral("Meta+A")};
+const DictationShortcut shiftF5{96, 512, QStringLiteral("Shift+F5")};
 
 // What an application object sees of the key events sent to it.
 class KeyReceiver : public QObject {
@@ -263,8 +263,9 @@ TEST_F(ShortcutRecorderStateTest, KeyPressesReachTheAppAgainOnceItStops) {
     EXPECT_EQ(focused.received, overrideAndPress);
 }
 
-TEST_F(ShortcutRecorderStateTest, ResetGoesBackToOptionSpaceAndTellsTheOwner) {
-    settings.setDictationShortcut(optionSpace);
+TEST_F(ShortcutRecorderStateTest, ResetGoesBackToTheDefaultAndTellsTheOwner) {
+    const DictationShortcut controlAltSpace{49, 4096 | 2048, QStringLiteral("Ctrl+Alt+Space")};
+    settings.setDictationShortcut(controlAltSpace);
     EXPECT_FALSE(recorder.canReset());
 
     run({Step::click(), press(Qt::Key_K, Qt::MetaModifier)});
@@ -274,11 +275,11 @@ TEST_F(ShortcutRecorderStateTest, ResetGoesBackToOptionSpaceAndTellsTheOwner) {
 
     recorder.reset();
 
-    EXPECT_EQ(settings.dictationShortcut(), optionSpace);
-    EXPECT_EQ(recorder.label(), QStringLiteral("⌥Space"));
+    EXPECT_EQ(settings.dictationShortcut(), controlAltSpace);
+    EXPECT_EQ(recorder.label(), QStringLiteral("Ctrl+Alt+Space"));
     EXPECT_FALSE(recorder.canReset());
     ASSERT_EQ(recordings.count(), 1);
-    EXPECT_EQ(recordings.at(0).at(0).value<DictationShortcut>(), optionSpace);
+    EXPECT_EQ(recordings.at(0).at(0).value<DictationShortcut>(), controlAltSpace);
     EXPECT_EQ(shortcutChanges.count(), 1);
 }
 
@@ -291,25 +292,6 @@ TEST_F(ShortcutRecorderStateTest, OnlyRealChangesNotify) {
 
     EXPECT_EQ(recordingChanges.count(), 2);
     EXPECT_EQ(rejectionChanges.count(), 1);
-}
-
-TEST(ShortcutSpelledOut, NamesTheModifiersAsThisKeyboardDoes) {
-    struct Case {
-        DictationShortcut shortcut;
-        QString spelledOut;
-    };
-    const Case cases[] = {
-        {optionSpace, QStringLiteral("Alt+Space")},
-        {controlOptionD, QStringLiteral("Control+Alt+D")},
-        {{40, 4096 | 2048 | 512 | 256, QStringLiteral("⌃⌥⇧⌘K")},
-         QStringLiteral("Control+Alt+Shift+Super+K")},
-        {{123, 256, QStringLiteral("⌘←")}, QStringLiteral("Super+←")},
-        {{24, 512, QStringLiteral("⇧=")}, QStringLiteral("Shift+=")},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.shortcut.label.toStdString());
-        EXPECT_EQ(ShortcutRecorderState::spellOut(c.shortcut), c.spelledOut);
-    }
 }
 
 } // namespace

@@ -117,8 +117,9 @@ TEST_F(ShortcutRecorderWindowTest, KeysPressedWhileRecordingReachOnlyTheRecorder
 
     QTest::keyClick(&view, Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(shortcutActivations(), 0);
-    EXPECT_EQ(settings.dictationShortcut(),
-              (DictationShortcut{12, DictationShortcut::controlModifier, QStringLiteral("⌃Q")}));
+    EXPECT_EQ(
+        settings.dictationShortcut(),
+        (DictationShortcut{12, DictationShortcut::controlModifier, QStringLiteral("Ctrl+Q")}));
     EXPECT_FALSE(recorder.isRecording());
 
     QTest::keyClick(&view, Qt::Key_B);

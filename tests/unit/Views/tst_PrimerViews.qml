@@ -21,7 +21,7 @@ TestCase {
         QtObject {
             property bool isGranted: false
             property bool didRequest: false
-            property string shortcutLabel: "⌥Space"
+            property string shortcutLabel: "Alt+Space"
             property var steps: ["Pick an X11 session", "Log back in"]
             property string stepsNote: "Until then your words wait on the clipboard."
             property var calls: []
@@ -120,18 +120,18 @@ TestCase {
 
     function test_theStepsAndTheirNoteAreTheStates() {
         const primer = makeAccessibilityPrimer({ isGranted: false,
-                                                 steps: ["Press ⌥Space", "Allow it"],
+                                                 steps: ["Press Alt+Space", "Allow it"],
                                                  stepsNote: "It asks once." })
         const all = texts(findChild(primer.view, "steps"))
 
-        compare(all, ["1", "Press ⌥Space", "2", "Allow it", "It asks once."])
+        compare(all, ["1", "Press Alt+Space", "2", "Allow it", "It asks once."])
     }
 
     function test_grantedExplanationNamesTheShortcut() {
         const primer = makeAccessibilityPrimer({ isGranted: true })
 
         compare(findChild(primer.view, "primerExplanation").text,
-                "Tolvan can now paste straight into whatever you're typing in. Press ⌥Space "
+                "Tolvan can now paste straight into whatever you're typing in. Press Alt+Space "
                 + "anywhere to start a take.")
     }
 

@@ -230,17 +230,17 @@ TestCase {
             { tag: "a kept take", canRetry: true, retryEnabled: true, micDenied: false },
             { tag: "a kept take while a take runs", canRetry: true, retryEnabled: false,
               micDenied: false },
-            { tag: "microphone refused", canRetry: false, retryEnabled: true, micDenied: true },
+            { tag: "no microphone", canRetry: false, retryEnabled: true, micDenied: true },
         ]
     }
 
     function test_bannerActions(data) {
         const screen = makeView({
-            hasErrorMessage: true, errorMessage: "Microphone access is required to record speech.",
+            hasErrorMessage: true, errorMessage: "No microphone input was found.",
             canRetry: data.canRetry, retryEnabled: data.retryEnabled, micDenied: data.micDenied,
         })
         compare(part(screen.view, "errorMessage").text,
-                "Microphone access is required to record speech.")
+                "No microphone input was found.")
         const retry = part(screen.view, "retryButton", data.canRetry)
         const openSettings = part(screen.view, "openSettingsButton", data.micDenied)
         screen.standIn.calls = []

@@ -133,7 +133,7 @@ TestCase {
         }
         compare(findChild(screen.view, "navigationTitle").text, "Settings")
         const toggles = texts(screen.view)
-        for (const label of ["Dictate with ⌥Space anywhere", "Shortcut", "Status",
+        for (const label of ["Dictate with Alt+Space anywhere", "Shortcut", "Status",
                              "Paste into other apps", "Trim silence",
                              "Pause music while recording", "Remove filler words",
                              "Filler words", "Correct with vocabulary", "Custom vocabulary",
@@ -158,10 +158,10 @@ TestCase {
     function test_theShortcutSwitchNamesTheShortcutAndWritesTheSetting() {
         const screen = makeScreen()
         const toggle = findChild(screen.view, "globalHotKeyToggle")
-        compare(toggle.text, "Dictate with ⌥Space anywhere")
+        compare(toggle.text, "Dictate with Alt+Space anywhere")
 
-        screen.standIn.shortcutRecorder.label = "⌃⌥D"
-        compare(toggle.text, "Dictate with ⌃⌥D anywhere")
+        screen.standIn.shortcutRecorder.label = "Ctrl+Alt+D"
+        compare(toggle.text, "Dictate with Ctrl+Alt+D anywhere")
 
         mouseClick(switchOf(screen.view, "globalHotKeyToggle"))
         compare(screen.standIn.settings.globalHotKeyEnabled, false)
@@ -470,7 +470,7 @@ TestCase {
         const screen = makeScreen()
         const recorder = screen.standIn.shortcutRecorder
         const keyCap = findChild(screen.view, "keyCap")
-        compare(keyCap.text, "⌥Space")
+        compare(keyCap.text, "Alt+Space")
         verify(!shown(screen.view, "resetButton"))
 
         mouseClick(keyCap)

@@ -58,9 +58,9 @@ TestCase {
     function test_byState_data() {
         return [
             { tag: "default shortcut", isRecording: false, canReset: false,
-              keyCap: "⌥Space", reset: false, hint: false },
+              keyCap: "Alt+Space", reset: false, hint: false },
             { tag: "another shortcut", isRecording: false, canReset: true,
-              keyCap: "⌥Space", reset: true, hint: false },
+              keyCap: "Alt+Space", reset: true, hint: false },
             { tag: "recording", isRecording: true, canReset: true,
               keyCap: "Press keys…", reset: false, hint: true },
         ]
@@ -93,7 +93,7 @@ TestCase {
         verify(!shown(recorder.view, "rejection"))
 
         recorder.standIn.rejection =
-            "Include ⌘, ⌥, ⌃ or ⇧ — a plain key would stop working everywhere."
+            "Include Ctrl, Alt, Shift or Meta — a plain key would stop working everywhere."
 
         verify(shown(recorder.view, "rejection"))
         const message = findChild(recorder.view, "rejection")
@@ -101,12 +101,12 @@ TestCase {
         tryVerify(() => message.y >= findChild(recorder.view, "keyCap").height)
     }
 
-    function test_theTooltipSpellsOutTheSymbols() {
+    function test_theTooltipNamesTheModifiersWhileRecording() {
         const recorder = createTemporaryObject(recorderComponent, testCase)
 
-        compare(recorder.view.keyCapToolTip, "Alt+Space")
+        compare(recorder.view.keyCapToolTip, "Click to record a new shortcut")
         recorder.standIn.isRecording = true
-        compare(recorder.view.keyCapToolTip, "⌃ Control   ⌥ Alt   ⇧ Shift   ⌘ Super")
+        compare(recorder.view.keyCapToolTip, "Hold Ctrl, Alt, Shift or Meta and press a key")
     }
 
     // The state outlives the control.

@@ -1,0 +1,3 @@
+#include "Services/AudioLog.h"
+
+Q_LOGGING_CATEGORY(lcAudio, "tolvan.audio")

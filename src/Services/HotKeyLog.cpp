@@ -1,0 +1,3 @@
+#include "Services/HotKeyLog.h"
+
+Q_LOGGING_CATEGORY(lcHotKey, "tolvan.hotkey")

@@ -1,0 +1,3 @@
+#include "Services/PasteLog.h"
+
+Q_LOGGING_CATEGORY(lcPaste, "tolvan.paste")

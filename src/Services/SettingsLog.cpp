@@ -1,0 +1,3 @@
+#include "Services/SettingsLog.h"
+
+Q_LOGGING_CATEGORY(lcSettings, "tolvan.settings")

@@ -1,0 +1,3 @@
+#include "Speech/SpeechLog.h"
+
+Q_LOGGING_CATEGORY(lcSpeech, "tolvan.speech")
