@@ -39,9 +39,12 @@ void HotKeyDictationController::registerHotKey() {
         return;
     }
     if (!GlobalHotKey::isAvailable()) {
-        // Nobody holds the shortcut; the session has no key grabs to offer (Wayland without X).
+        // The session has no key grabs to offer (Wayland without X): unless the desktop's own
+        // keybinding runs the toggle, say what the user can do instead.
         qCInfo(lcHotKey) << "This session offers no global shortcuts";
-        setErrorMessage(GlobalHotKey::unavailableReason());
+        setErrorMessage(desktopHoldsShortcut_
+                            ? std::nullopt
+                            : std::optional<QString>(GlobalHotKey::unavailableReason()));
         return;
     }
     const DictationShortcut shortcut = settings_.dictationShortcut();
@@ -75,6 +78,23 @@ void HotKeyDictationController::registerHotKey() {
                                  "shortcut.")
                                   .arg(shortcut.label)
                             : tr("Another app is already using %1.").arg(shortcut.label));
+    }
+}
+
+void HotKeyDictationController::setDesktopHoldsShortcut(bool holds) {
+    if (desktopHoldsShortcut_ == holds) {
+        return;
+    }
+    desktopHoldsShortcut_ = holds;
+    if (hotKey_ || GlobalHotKey::isAvailable() || !settings_.globalHotKeyEnabled()) {
+        return;
+    }
+    // Only the text about the missing shortcut changes; another error stays.
+    const QString missing = GlobalHotKey::unavailableReason();
+    if (holds && errorMessage_ == missing) {
+        setErrorMessage(std::nullopt);
+    } else if (!holds && !errorMessage_) {
+        setErrorMessage(missing);
     }
 }
 

@@ -306,6 +306,15 @@ void RecordViewState::mirrorDelivery() {
     TranscriptEntry* entry = hotKeyController_->lastEntry();
     latestCard_.show(entry, entry->text());
     setTransientStatus(hotKeyController_->lastDelivery());
+    // A take left on the clipboard says why in the banner, until a later take pastes; the
+    // banner of a failed window take stays.
+    const QString reason = hotKeyController_->errorMessageText();
+    if (!reason.isEmpty()) {
+        setErrorMessage(reason);
+    } else if (deliveryReason_ && errorMessage_ == deliveryReason_) {
+        setErrorMessage(std::nullopt);
+    }
+    deliveryReason_ = reason.isEmpty() ? std::nullopt : std::optional(reason);
 }
 
 void RecordViewState::refreshDisplay() {

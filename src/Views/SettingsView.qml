@@ -17,7 +17,7 @@ Item {
     required property var settingsState
     property var loginItem: null
     readonly property var settings: settingsState.settings
-    readonly property var recorderState: settingsState.shortcutRecorder
+    readonly property ShortcutRecorderState recorderState: settingsState.shortcutRecorder
     // Shown in a window that is shown; each time it comes to be, and each time its window
     // becomes active again, what may have changed outside the app is looked at again.
     readonly property bool shown: visible && Window.window !== null && Window.window.visible

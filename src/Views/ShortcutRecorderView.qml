@@ -11,7 +11,7 @@ import Tolvan.Views
 ColumnLayout {
     id: recorder
 
-    required property var recorderState
+    required property ShortcutRecorderState recorderState
     readonly property bool recording: recorderState.isRecording
     // Recording ends when the control leaves the screen, so no key press is kept from the app.
     readonly property bool shown: visible && Window.window !== null && Window.window.visible

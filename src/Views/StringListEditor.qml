@@ -13,7 +13,7 @@ import Tolvan.Views
 Item {
     id: editor
 
-    required property var editorState
+    required property StringListEditorState editorState
     // For the navigation bar.
     readonly property string title: editorState.title
     readonly property bool showsReset: editorState.canReset
@@ -116,7 +116,12 @@ Item {
                         inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
                         background: null
                         onTextEdited: editor.editorState.newItem = text
-                        onAccepted: editor.editorState.add()
+                        onAccepted: {
+                            editor.editorState.add()
+                            // The list's new current row takes the focus; the next entry is
+                            // typed here.
+                            forceActiveFocus()
+                        }
                     }
 
                     LabelButton {

@@ -1,33 +1,16 @@
 import QtQuick
+import Tolvan.Views
+import Tolvan.ViewsTest
 
-// Stands in for a SettingsViewState: the settings the form binds to, what the screen shows
-// beside them, its recorder and word-list editors, and a log of the operations it calls.
+// Stands in for a SettingsViewState in what the screen shows beside the settings, with a log of
+// the operations it calls; the settings, the recorder and the word-list editors are the real
+// ones, over preferences in memory.
 QtObject {
-    property QtObject settings: QtObject {
-        property bool globalHotKeyEnabled: true
-        property bool trimSilence: true
-        property bool pausePlaybackWhileRecording: true
-        property bool removeFillerWords: true
-        property bool correctWithVocabulary: true
-        property bool copyToClipboard: true
-        property bool paragraphPerSentence: true
-        property bool appendTrailingSpace: true
-        property bool holdToTalk: false
-        property bool spokenLineBreaks: true
-    }
-    property QtObject shortcutRecorder: RecorderStateStandIn {}
-    property QtObject fillerWords: ListEditorStandIn {
-        title: "Filler words"
-        prompt: "Add a word to remove"
-        footer: "These words are stripped from new transcripts when “Remove filler words” is on."
-        items: ["um", "uh", "umm", "uhh", "erm", "er", "ah", "hmm", "mm"]
-    }
-    property QtObject customVocabulary: ListEditorStandIn {
-        title: "Custom vocabulary"
-        prompt: "Add a name or term"
-        footer: "Names and jargon you add here are matched against new transcripts and "
-                + "corrected — great for brand names, people, and technical terms."
-    }
+    readonly property SettingsFixture fixture: SettingsFixture {}
+    readonly property QtObject settings: fixture.settings
+    readonly property ShortcutRecorderState shortcutRecorder: fixture.state.shortcutRecorder
+    readonly property StringListEditorState fillerWords: fixture.state.fillerWords
+    readonly property StringListEditorState customVocabulary: fixture.state.customVocabulary
     property string hotKeyStatus: "Listening"
     property string hotKeyGuidance: ""
     property string configurationLine: ""

@@ -4,7 +4,8 @@ import QtTest
 import Tolvan.DesignSystem
 import Tolvan.Views
 
-// The Settings screen over stand-ins: its sections and texts, which rows each condition shows,
+// The Settings screen over a stand-in state with the real settings, recorder and word-list
+// editors in memory: its sections and texts, which rows each condition shows,
 // switches that write the settings, the word-list pages, the shortcut recorder and the
 // keyboard-control primer.
 TestCase {
@@ -133,7 +134,7 @@ TestCase {
         }
         compare(findChild(screen.view, "navigationTitle").text, "Settings")
         const toggles = texts(screen.view)
-        for (const label of ["Dictate with Alt+Space anywhere", "Shortcut", "Status",
+        for (const label of ["Dictate with Ctrl+Alt+Space anywhere", "Shortcut", "Status",
                              "Paste into other apps", "Trim silence",
                              "Pause music while recording", "Remove filler words",
                              "Filler words", "Correct with vocabulary", "Custom vocabulary",
@@ -158,9 +159,10 @@ TestCase {
     function test_theShortcutSwitchNamesTheShortcutAndWritesTheSetting() {
         const screen = makeScreen()
         const toggle = findChild(screen.view, "globalHotKeyToggle")
-        compare(toggle.text, "Dictate with Alt+Space anywhere")
+        compare(toggle.text, "Dictate with Ctrl+Alt+Space anywhere")
 
-        screen.standIn.shortcutRecorder.label = "Ctrl+Alt+D"
+        mouseClick(findChild(screen.view, "keyCap"))
+        keyClick(Qt.Key_D, Qt.ControlModifier | Qt.AltModifier)
         compare(toggle.text, "Dictate with Ctrl+Alt+D anywhere")
 
         mouseClick(switchOf(screen.view, "globalHotKeyToggle"))
@@ -417,8 +419,8 @@ TestCase {
         compare(fillers.text, "9")
         compare(vocabulary.text, "0")
 
-        screen.standIn.fillerWords.items = []
-        screen.standIn.customVocabulary.items = ["Tolvan", "Kubernetes"]
+        screen.standIn.settings.fillerWords = []
+        screen.standIn.settings.customVocabulary = ["Tolvan", "Kubernetes"]
 
         compare(fillers.text, "0")
         compare(vocabulary.text, "2")
@@ -443,7 +445,7 @@ TestCase {
 
         compare(page.editorState, editorState)
         // The field starts empty each time the page opens.
-        compare(editorState.calls, ["discardNewItem"])
+        compare(editorState.newItem, "")
         compare(findChild(page, "newItemField").placeholderText, data.prompt)
         compare(findChild(page, "footer").text, editorState.footer)
         verify(shown(screen.view, "backButton"))
@@ -459,29 +461,30 @@ TestCase {
         currentPage(screen, "Filler words")
         verify(!shown(screen.view, "resetListButton"))
 
-        screen.standIn.fillerWords.canReset = true
+        screen.standIn.settings.fillerWords = ["um"]
         verify(shown(screen.view, "resetListButton"))
         mouseClick(findChild(screen.view, "resetListButton"))
 
-        compare(screen.standIn.fillerWords.calls, ["discardNewItem", "reset"])
+        compare(screen.standIn.settings.fillerWords,
+                ["um", "uh", "umm", "uhh", "erm", "er", "ah", "hmm", "mm"])
+        verify(!shown(screen.view, "resetListButton"))
     }
 
     function test_theRecorderInTheShortcutRow() {
         const screen = makeScreen()
         const recorder = screen.standIn.shortcutRecorder
         const keyCap = findChild(screen.view, "keyCap")
-        compare(keyCap.text, "Alt+Space")
+        compare(keyCap.text, "Ctrl+Alt+Space")
         verify(!shown(screen.view, "resetButton"))
 
         mouseClick(keyCap)
-        compare(recorder.calls, ["toggleRecording"])
+        compare(recorder.isRecording, true)
         compare(keyCap.text, "Press keys…")
         verify(shown(screen.view, "escHint"))
         compare(findChild(screen.view, "escHint").text, "Esc to cancel")
 
         // Leaving the screen while recording ends it.
         screen.view.visible = false
-        compare(recorder.calls, ["toggleRecording", "stopRecording"])
         compare(recorder.isRecording, false)
     }
 }

@@ -2,9 +2,10 @@ import QtQuick
 import QtTest
 import Tolvan.DesignSystem
 import Tolvan.Views
+import Tolvan.ViewsTest
 
-// The shortcut recorder's key cap, its Reset and hint, its message and its tooltip, over a
-// stand-in state.
+// The shortcut recorder's key cap, its Reset and hint, its message and its tooltip, over its
+// real state and settings in memory.
 TestCase {
     id: testCase
 
@@ -18,13 +19,14 @@ TestCase {
         id: recorderComponent
 
         Item {
-            property alias standIn: standIn
+            property alias fixture: fixture
+            readonly property ShortcutRecorderState recorderState: fixture.state.shortcutRecorder
             property alias view: view
 
             anchors.fill: parent
 
-            RecorderStateStandIn {
-                id: standIn
+            SettingsFixture {
+                id: fixture
             }
 
             ShortcutRecorderView {
@@ -33,15 +35,15 @@ TestCase {
                 x: 20
                 y: 20
                 width: 300
-                recorderState: standIn
+                recorderState: fixture.state.shortcutRecorder
             }
         }
     }
 
     Component {
-        id: standInComponent
+        id: fixtureComponent
 
-        RecorderStateStandIn {}
+        SettingsFixture {}
     }
 
     Component {
@@ -55,21 +57,32 @@ TestCase {
         return item !== null && item.visible
     }
 
+    // Records Ctrl+Alt+D through the key cap, as the user does.
+    function recordAnotherShortcut(recorder) {
+        mouseClick(findChild(recorder.view, "keyCap"))
+        keyClick(Qt.Key_D, Qt.ControlModifier | Qt.AltModifier)
+        compare(recorder.recorderState.isRecording, false)
+    }
+
     function test_byState_data() {
         return [
-            { tag: "default shortcut", isRecording: false, canReset: false,
-              keyCap: "Alt+Space", reset: false, hint: false },
-            { tag: "another shortcut", isRecording: false, canReset: true,
-              keyCap: "Alt+Space", reset: true, hint: false },
-            { tag: "recording", isRecording: true, canReset: true,
+            { tag: "default shortcut", another: false, recording: false,
+              keyCap: "Ctrl+Alt+Space", reset: false, hint: false },
+            { tag: "another shortcut", another: true, recording: false,
+              keyCap: "Ctrl+Alt+D", reset: true, hint: false },
+            { tag: "recording", another: true, recording: true,
               keyCap: "Press keys…", reset: false, hint: true },
         ]
     }
 
     function test_byState(data) {
         const recorder = createTemporaryObject(recorderComponent, testCase)
-        recorder.standIn.isRecording = data.isRecording
-        recorder.standIn.canReset = data.canReset
+        if (data.another) {
+            recordAnotherShortcut(recorder)
+        }
+        if (data.recording) {
+            recorder.recorderState.toggleRecording()
+        }
 
         compare(findChild(recorder.view, "keyCap").text, data.keyCap)
         compare(shown(recorder.view, "resetButton"), data.reset)
@@ -79,25 +92,32 @@ TestCase {
 
     function test_clicksStartAndStopAndResetResets() {
         const recorder = createTemporaryObject(recorderComponent, testCase)
-        recorder.standIn.canReset = true
+        const state = recorder.recorderState
+        recordAnotherShortcut(recorder)
 
         mouseClick(findChild(recorder.view, "keyCap"))
+        compare(state.isRecording, true)
         mouseClick(findChild(recorder.view, "keyCap"))
+        compare(state.isRecording, false)
+        compare(state.label, "Ctrl+Alt+D")
         mouseClick(findChild(recorder.view, "resetButton"))
 
-        compare(recorder.standIn.calls, ["toggleRecording", "toggleRecording", "reset"])
+        compare(state.label, "Ctrl+Alt+Space")
+        compare(state.canReset, false)
     }
 
     function test_theMessageShowsBelowTheRow() {
         const recorder = createTemporaryObject(recorderComponent, testCase)
         verify(!shown(recorder.view, "rejection"))
 
-        recorder.standIn.rejection =
-            "Include Ctrl, Alt, Shift or Meta — a plain key would stop working everywhere."
+        // A plain key is not taken.
+        mouseClick(findChild(recorder.view, "keyCap"))
+        keyClick(Qt.Key_D)
 
         verify(shown(recorder.view, "rejection"))
         const message = findChild(recorder.view, "rejection")
-        compare(message.text, recorder.standIn.rejection)
+        verify(recorder.recorderState.rejection !== "")
+        compare(message.text, recorder.recorderState.rejection)
         tryVerify(() => message.y >= findChild(recorder.view, "keyCap").height)
     }
 
@@ -105,20 +125,20 @@ TestCase {
         const recorder = createTemporaryObject(recorderComponent, testCase)
 
         compare(recorder.view.keyCapToolTip, "Click to record a new shortcut")
-        recorder.standIn.isRecording = true
+        recorder.recorderState.toggleRecording()
         compare(recorder.view.keyCapToolTip, "Hold Ctrl, Alt, Shift or Meta and press a key")
     }
 
     // The state outlives the control.
     function test_goingAwayStopsRecording() {
-        const standIn = createTemporaryObject(standInComponent, testCase)
-        const view = createTemporaryObject(viewComponent, testCase, { recorderState: standIn })
+        const fixture = createTemporaryObject(fixtureComponent, testCase)
+        const state = fixture.state.shortcutRecorder
+        const view = createTemporaryObject(viewComponent, testCase, { recorderState: state })
         mouseClick(findChild(view, "keyCap"))
-        compare(standIn.isRecording, true)
+        compare(state.isRecording, true)
 
         view.destroy()
 
-        tryVerify(() => standIn.calls.includes("stopRecording"))
-        compare(standIn.isRecording, false)
+        tryCompare(state, "isRecording", false)
     }
 }

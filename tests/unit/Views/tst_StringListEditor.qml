@@ -2,8 +2,9 @@ import QtQuick
 import QtTest
 import Tolvan.DesignSystem
 import Tolvan.Views
+import Tolvan.ViewsTest
 
-// The word-list page over a stand-in state: adding from the field, the empty list and the count
+// The word-list page over the custom vocabulary's real editor and settings in memory: adding from the field, the empty list and the count
 // header, and removing one or several chosen rows with the Delete key or the context menu.
 TestCase {
     id: testCase
@@ -18,31 +19,28 @@ TestCase {
         id: pageComponent
 
         Item {
-            property alias standIn: standIn
+            property alias fixture: fixture
+            readonly property StringListEditorState editorState: fixture.state.customVocabulary
             property alias page: page
 
             anchors.fill: parent
 
-            ListEditorStandIn {
-                id: standIn
-
-                title: "Custom vocabulary"
-                prompt: "Add a name or term"
-                footer: "Names and jargon you add here are matched against new transcripts."
+            SettingsFixture {
+                id: fixture
             }
 
             StringListEditor {
                 id: page
 
                 anchors.fill: parent
-                editorState: standIn
+                editorState: fixture.state.customVocabulary
             }
         }
     }
 
     function makePage(items) {
         const screen = createTemporaryObject(pageComponent, testCase)
-        screen.standIn.items = items
+        screen.fixture.settings.customVocabulary = items
         waitForRendering(screen.page)
         return screen
     }
@@ -89,7 +87,7 @@ TestCase {
 
         mouseClick(field)
         keyClick(Qt.Key_Space)
-        compare(screen.standIn.newItem, " ")
+        compare(screen.editorState.newItem, " ")
         verify(!add.enabled)
         keyClick(Qt.Key_Q)
         keyClick(Qt.Key_T)
@@ -97,11 +95,14 @@ TestCase {
         compare(add.tint, Brand.blush)
         keyClick(Qt.Key_Return)
         compare(field.text, "")
+        // The next entry is typed straight away.
+        verify(field.activeFocus)
 
         keyClick(Qt.Key_X)
         mouseClick(add)
 
-        compare(screen.standIn.calls, ["discardNewItem", "add  qt", "add x"])
+        // Trimmed, in the settings.
+        compare(screen.fixture.settings.customVocabulary, ["qt", "x"])
         compare(field.text, "")
         compare(add.tint, Brand.inkTertiary)
     }
@@ -109,14 +110,14 @@ TestCase {
     function test_deleteKeyRemovesTheChosenRows_data() {
         return [
             { tag: "one row", clicks: [[1, Qt.NoModifier]], key: Qt.Key_Delete,
-              removed: "1", left: ["a", "c", "d"] },
+              left: ["a", "c", "d"] },
             { tag: "ctrl-click adds rows", clicks: [[0, Qt.NoModifier], [2, Qt.ControlModifier]],
-              key: Qt.Key_Delete, removed: "0,2", left: ["b", "d"] },
+              key: Qt.Key_Delete, left: ["b", "d"] },
             { tag: "shift-click takes a run", clicks: [[1, Qt.NoModifier], [3, Qt.ShiftModifier]],
-              key: Qt.Key_Backspace, removed: "1,2,3", left: ["a"] },
+              key: Qt.Key_Backspace, left: ["a"] },
             { tag: "ctrl-click again leaves a row out",
               clicks: [[0, Qt.NoModifier], [1, Qt.ControlModifier], [0, Qt.ControlModifier]],
-              key: Qt.Key_Delete, removed: "1", left: ["a", "c", "d"] },
+              key: Qt.Key_Delete, left: ["a", "c", "d"] },
         ]
     }
 
@@ -128,11 +129,10 @@ TestCase {
         }
         keyClick(data.key)
 
-        compare(screen.standIn.calls, ["discardNewItem", "remove " + data.removed])
-        compare(screen.standIn.items, data.left)
+        compare(screen.fixture.settings.customVocabulary, data.left)
         // Nothing stays chosen: a second Delete removes nothing.
         keyClick(Qt.Key_Delete)
-        compare(screen.standIn.calls.length, 2)
+        compare(screen.fixture.settings.customVocabulary, data.left)
     }
 
     function test_theContextMenuRemovesTheChosenRowsOrTheOneUnderIt() {
@@ -145,7 +145,7 @@ TestCase {
         mouseClick(entry(screen, 3), 10, 10, Qt.RightButton)
         tryCompare(menu, "opened", true)
         mouseClick(findChild(menu.contentItem, "deleteItem") || menu.itemAt(0))
-        compare(screen.standIn.items, ["b", "c"])
+        compare(screen.fixture.settings.customVocabulary, ["b", "c"])
         tryCompare(menu, "visible", false)
 
         // Over another row, only that one.
@@ -153,7 +153,6 @@ TestCase {
         mouseClick(entry(screen, 1), 10, 10, Qt.RightButton)
         tryCompare(menu, "opened", true)
         mouseClick(menu.itemAt(0))
-        compare(screen.standIn.items, ["b"])
-        compare(screen.standIn.calls, ["discardNewItem", "remove 0,3", "remove 1"])
+        compare(screen.fixture.settings.customVocabulary, ["b"])
     }
 }
