@@ -17,9 +17,9 @@ bool TimedPlayback::pauseOtherPlayback() {
     return paused;
 }
 
-AudioFormat TimedAudioEngine::inputFormat() {
+AudioInput TimedAudioEngine::inputFormat(const QString& preferred) {
     timeline_.markFirst(TakeEvent::inputFormatAsked);
-    return inner_->inputFormat();
+    return inner_->inputFormat(preferred);
 }
 
 void TimedAudioEngine::installTap(uint32_t frames, const AudioFormat& format, TapBlock block) {

@@ -48,7 +48,7 @@ public:
         : inner_(std::move(inner))
         , timeline_(timeline) {}
 
-    AudioFormat inputFormat() override;
+    AudioInput inputFormat(const QString& preferred) override;
     void installTap(uint32_t frames, const AudioFormat& format, TapBlock block) override;
     void removeTap() override { inner_->removeTap(); }
     std::optional<QString> start() override;

@@ -40,6 +40,8 @@ packages=(
     xvfb xclip xdotool x11-utils dbus sqlite3 time
     # a terminal emulator to paste into
     xterm
+    # xset, for the key repeat rate while a shortcut is held
+    x11-xserver-utils
     # headless compositors with and without the wlroots protocols, the clipboard as other
     # programs read it, a GTK 3 field
     sway weston wl-clipboard zenity

@@ -296,10 +296,6 @@ Tryck på mikrofonen under fliken Spela in för att börja.</translation>
         <translation>Diktering i hela systemet</translation>
     </message>
     <message>
-        <source>Press your shortcut in any app to start a take, and again to stop. Tolvan must be running. Without keyboard control access the transcript still lands on your clipboard — you press Ctrl+V yourself.</source>
-        <translation>Tryck på ditt kortkommando i vilken app som helst för att börja diktera, och igen för att sluta. Tolvan måste vara igång. Utan rätt att styra tangentbordet hamnar transkriptionen ändå i urklipp – då trycker du själv på Ctrl+V.</translation>
-    </message>
-    <message>
         <source>Dictate with %1 anywhere</source>
         <translation>Diktera med %1 var som helst</translation>
     </message>
@@ -376,10 +372,6 @@ Tryck på mikrofonen under fliken Spela in för att börja.</translation>
         <translation>Utdata</translation>
     </message>
     <message>
-        <source>“New line per sentence” puts each sentence on its own line with a blank line between, so a pasted transcript is already formatted. “Append trailing space” adds a space to the end of each transcript, so when you dictate several in a row the words don&apos;t run together.</source>
-        <translation>”Ny rad för varje mening” sätter varje mening på en egen rad med en tom rad emellan, så att en inklistrad transkription redan är formaterad. ”Lägg till mellanslag på slutet” lägger ett mellanslag sist i varje transkription, så att orden inte flyter ihop när du dikterar flera i rad.</translation>
-    </message>
-    <message>
         <source>Copy transcript automatically</source>
         <translation>Kopiera transkriptionen automatiskt</translation>
     </message>
@@ -410,6 +402,34 @@ Tryck på mikrofonen under fliken Spela in för att börja.</translation>
     <message>
         <source>Keep my clipboard</source>
         <translation>Behåll mitt urklipp</translation>
+    </message>
+    <message>
+        <source>Press your shortcut in any app to start a take, and again to stop — or, with “Hold while speaking”, hold it down while you speak and let go to deliver. Tolvan must be running. Without keyboard control access the transcript still lands on your clipboard — you press Ctrl+V yourself.</source>
+        <translation>Tryck på ditt kortkommando i vilken app som helst för att börja diktera, och igen för att sluta – eller, med ”Håll ned medan du talar”, håll ned det medan du talar och släpp för att lämna texten. Tolvan måste vara igång. Utan rätt att styra tangentbordet hamnar transkriptionen ändå i urklipp – då trycker du själv på Ctrl+V.</translation>
+    </message>
+    <message>
+        <source>Shortcut action</source>
+        <translation>Så fungerar kortkommandot</translation>
+    </message>
+    <message>
+        <source>Press to start, press again to stop</source>
+        <translation>Tryck för att börja, tryck igen för att sluta</translation>
+    </message>
+    <message>
+        <source>Hold while speaking</source>
+        <translation>Håll ned medan du talar</translation>
+    </message>
+    <message>
+        <source>Holding the shortcut isn&apos;t available here: this desktop reports only presses, so press once to start and again to stop.</source>
+        <translation>Att hålla ned kortkommandot går inte här: skrivbordet rapporterar bara tryckningar, så tryck en gång för att börja och igen för att sluta.</translation>
+    </message>
+    <message>
+        <source>“New line per sentence” puts each sentence on its own line with a blank line between, so a pasted transcript is already formatted. “Spoken line breaks” turns the words “new line” and “new paragraph”, said on their own, into a line break and an empty line. “Append trailing space” adds a space to the end of each transcript, so when you dictate several in a row the words don&apos;t run together.</source>
+        <translation>”Ny rad för varje mening” sätter varje mening på en egen rad med en tom rad emellan, så att en inklistrad transkription redan är formaterad. ”Talade radbrytningar” gör de engelska orden ”new line” och ”new paragraph”, sagda för sig, till en radbrytning och en tom rad. ”Lägg till mellanslag på slutet” lägger ett mellanslag sist i varje transkription, så att orden inte flyter ihop när du dikterar flera i rad.</translation>
+    </message>
+    <message>
+        <source>Spoken line breaks</source>
+        <translation>Talade radbrytningar</translation>
     </message>
 </context>
 <context>

@@ -5,8 +5,8 @@
 namespace tolvan {
 
 TranscriptFinalizer::TranscriptFinalizer(const TranscriptFinalizerOptions& options)
-    : processor_{options.vocabulary, options.fillerWords, options.correctVocabulary,
-                 options.removeFillers, options.paragraphPerSentence}
+    : processor_{options.vocabulary,    options.fillerWords,          options.correctVocabulary,
+                 options.removeFillers, options.paragraphPerSentence, options.spokenLineBreaks}
     , appendTrailingSpace_(options.appendTrailingSpace) {}
 
 std::optional<std::u16string> TranscriptFinalizer::finalize(std::u16string_view raw) const {

@@ -17,6 +17,7 @@ struct TranscriptFinalizerOptions {
     bool removeFillers = true;
     bool paragraphPerSentence = true;
     bool appendTrailingSpace = true;
+    bool spokenLineBreaks = true;
 };
 
 // Cleans a take's raw text into what is delivered and stored; built fresh for every take.

@@ -1,5 +1,6 @@
 #include "Core/TranscriptProcessor.h"
 
+#include "Core/SpokenLineBreaks.h"
 #include "Core/TextRules.h"
 
 #include <unicode/brkiter.h>
@@ -27,8 +28,10 @@ constexpr Replacement kPunctuationRepairs[] = {
     {u"^[\\s,.;:]+", u""},
 };
 
+// A spoken line break starts a sentence too: the next line opens with a capital.
 bool isSentenceEnd(const icu::UnicodeString& character) {
-    return character.length() == 1 && icu::UnicodeString(u".!?").indexOf(character.charAt(0)) >= 0;
+    return character.length() == 1 &&
+           icu::UnicodeString(u".!?\uE000\uE001").indexOf(character.charAt(0)) >= 0;
 }
 
 icu::UnicodeString trimmingSpaces(const icu::UnicodeString& text) {
@@ -76,6 +79,21 @@ std::unique_ptr<icu::BreakIterator> newSentenceIterator() {
     return prototype ? std::unique_ptr<icu::BreakIterator>(prototype->clone()) : nullptr;
 }
 
+// The breaks the user spoke stay as they were; only the sentences between them are split.
+std::u16string splittingParagraphsBetweenSpokenBreaks(std::u16string_view text) {
+    std::u16string result;
+    std::u16string_view rest = text;
+    while (true) {
+        const std::size_t end = rest.find_first_of(std::u16string_view(u"\uE000\uE001"));
+        result += TranscriptProcessor::splitIntoParagraphs(rest.substr(0, end));
+        if (end == std::u16string_view::npos) {
+            return result;
+        }
+        result.push_back(rest[end]);
+        rest.remove_prefix(end + 1);
+    }
+}
+
 } // namespace
 
 std::u16string TranscriptProcessor::process(std::u16string_view raw) const {
@@ -96,12 +114,17 @@ std::u16string TranscriptProcessor::process(std::u16string_view raw) const {
             repaired = std::move(*replaced);
         }
     }
-    text = capitalizingSentences(text::fromIcu(repaired));
+    text = text::fromIcu(repaired);
+    if (spokenLineBreaks) {
+        text = markingSpokenLineBreaks(text);
+    }
+    text = capitalizingSentences(text);
     text = text::trimmingWhiteSpaceAndNewlines(text);
     if (paragraphPerSentence) {
-        text = splitIntoParagraphs(text);
+        text = splittingParagraphsBetweenSpokenBreaks(text);
     }
-    return text;
+    // A command at either end has no line to break.
+    return text::trimmingWhiteSpaceAndNewlines(writingOutLineBreaks(text));
 }
 
 std::u16string TranscriptProcessor::removeFillerWords(std::u16string_view text,

@@ -13,6 +13,7 @@ struct TranscriptProcessor {
     bool correctVocabulary = true;
     bool removeFillers = true;
     bool paragraphPerSentence = true;
+    bool spokenLineBreaks = true;
 
     std::u16string process(std::u16string_view text) const;
 

@@ -13,13 +13,23 @@ void X11HotKeyService::installHandler(PressHandler handler) {
     handler_ = std::move(handler);
 }
 
+void X11HotKeyService::installReleaseHandler(ReleaseHandler handler) {
+    releaseHandler_ = std::move(handler);
+}
+
 HotKeyRegistration X11HotKeyService::registerHotKey(uint32_t keyCode, uint32_t carbonModifiers,
                                                     uint32_t identifier) {
     const unsigned long keysym = X11KeyMapping::keysym(keyCode);
-    std::unique_ptr<X11KeyGrab> grab =
-        X11KeyGrab::grab(keysym, X11KeyMapping::modifierMask(carbonModifiers), [this, identifier] {
+    std::unique_ptr<X11KeyGrab> grab = X11KeyGrab::grab(
+        keysym, X11KeyMapping::modifierMask(carbonModifiers),
+        [this, identifier] {
             if (handler_) {
                 handler_(identifier);
+            }
+        },
+        [this, identifier] {
+            if (releaseHandler_) {
+                releaseHandler_(identifier);
             }
         });
     if (!grab) {

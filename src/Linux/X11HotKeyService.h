@@ -18,12 +18,16 @@ public:
     ~X11HotKeyService() override;
 
     void installHandler(PressHandler handler) override;
+    void installReleaseHandler(ReleaseHandler handler) override;
+    // The grab's key release, with the held key's repeats detectable as such.
+    bool reportsReleases() const override { return true; }
     HotKeyRegistration registerHotKey(uint32_t keyCode, uint32_t carbonModifiers,
                                       uint32_t identifier) override;
     void unregisterHotKey(uint32_t identifier) override;
 
 private:
     PressHandler handler_;
+    ReleaseHandler releaseHandler_;
     std::map<uint32_t, std::unique_ptr<X11KeyGrab>> grabs_;
 };
 

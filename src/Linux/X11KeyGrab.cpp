@@ -7,6 +7,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace tolvan {
 
@@ -42,7 +43,8 @@ unsigned int numLockMask(Display* display) {
 } // namespace
 
 std::unique_ptr<X11KeyGrab> X11KeyGrab::grab(unsigned long keysym, unsigned int modifiers,
-                                             std::function<void()> onPress) {
+                                             std::function<void()> onPress,
+                                             std::function<void()> onRelease) {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
         return nullptr;
@@ -52,11 +54,12 @@ std::unique_ptr<X11KeyGrab> X11KeyGrab::grab(unsigned long keysym, unsigned int 
         XCloseDisplay(display);
         return nullptr;
     }
-    // A held key then repeats as presses without releases in between, which readEvents skips.
+    // A held key then repeats as presses without releases in between, which readEvents skips;
+    // without it every repeat would be a release and a press, and a held key would toggle.
     Bool isDetectable = False;
     XkbSetDetectableAutoRepeat(display, True, &isDetectable);
     std::unique_ptr<X11KeyGrab> grab(
-        new X11KeyGrab(display, keycode, modifiers, std::move(onPress)));
+        new X11KeyGrab(display, keycode, modifiers, std::move(onPress), std::move(onRelease)));
     if (!grab->grabEveryLockState()) {
         return nullptr;
     }
@@ -80,10 +83,11 @@ bool X11KeyGrab::layoutLacks(unsigned long keysym) {
 }
 
 X11KeyGrab::X11KeyGrab(Display* display, unsigned char keycode, unsigned int modifiers,
-                       std::function<void()> onPress)
+                       std::function<void()> onPress, std::function<void()> onRelease)
     : display_(display)
     , keycode_(keycode)
-    , onPress_(std::move(onPress)) {
+    , onPress_(std::move(onPress))
+    , onRelease_(std::move(onRelease)) {
     const unsigned int capsLock = LockMask;
     const unsigned int numLock = numLockMask(display);
     for (const unsigned int locks : {0u, capsLock, numLock, capsLock | numLock}) {
@@ -127,7 +131,9 @@ void X11KeyGrab::readEvents() {
             continue;
         }
         if (event.type == KeyRelease) {
-            isDown_ = false;
+            if (std::exchange(isDown_, false)) {
+                onRelease_();
+            }
         } else if (!isDown_) {
             isDown_ = true;
             onPress_();

@@ -16,10 +16,11 @@ class X11KeyGrab {
 public:
     // Grabs the key with the modifier mask, whatever the state of Num Lock and Caps Lock.
     // Nothing without an X display, for a keysym the keyboard lacks, or when refused.
-    // onPress runs once per press, never for the repeats of a held key; it must not destroy
-    // the grab.
+    // onPress runs once per press, never for the repeats of a held key, and onRelease once when
+    // the key is let go; neither may destroy the grab.
     static std::unique_ptr<X11KeyGrab> grab(unsigned long keysym, unsigned int modifiers,
-                                            std::function<void()> onPress);
+                                            std::function<void()> onPress,
+                                            std::function<void()> onRelease);
     // True when the display's keyboard layout has no key for the keysym (NoSymbol included);
     // false without a display.
     static bool layoutLacks(unsigned long keysym);
@@ -31,7 +32,7 @@ public:
 
 private:
     X11KeyGrab(_XDisplay* display, unsigned char keycode, unsigned int modifiers,
-               std::function<void()> onPress);
+               std::function<void()> onPress, std::function<void()> onRelease);
 
     bool grabEveryLockState();
     void readEvents();
@@ -41,6 +42,7 @@ private:
     // The modifiers with every combination of the lock modifiers added.
     std::vector<unsigned int> grabbedMasks_;
     std::function<void()> onPress_;
+    std::function<void()> onRelease_;
     std::unique_ptr<QSocketNotifier> notifier_;
     bool isDown_ = false;
 };

@@ -29,6 +29,8 @@ const QString terminalWindowClassesKey = QStringLiteral("terminalWindowClasses")
 const QString keepClipboardKey = QStringLiteral("keepClipboard");
 const QString microphoneKey = QStringLiteral("microphone");
 const QString microphoneDescriptionKey = QStringLiteral("microphoneDescription");
+const QString holdToTalkKey = QStringLiteral("holdToTalk");
+const QString spokenLineBreaksKey = QStringLiteral("spokenLineBreaks");
 
 const QStringList defaultFillerWords = {
     QStringLiteral("um"),  QStringLiteral("uh"),  QStringLiteral("umm"),
@@ -108,7 +110,9 @@ AppSettings::AppSettings(PlatformPreferencesStore& defaults, QObject* parent)
     , terminalWindowClasses_(defaults.stringList(terminalWindowClassesKey).value_or(QStringList()))
     , keepClipboard_(defaults.boolValue(keepClipboardKey))
     , microphone_(defaults.string(microphoneKey).value_or(QString()))
-    , microphoneDescription_(defaults.string(microphoneDescriptionKey).value_or(microphone_)) {}
+    , microphoneDescription_(defaults.string(microphoneDescriptionKey).value_or(microphone_))
+    , holdToTalk_(defaults.boolValue(holdToTalkKey))
+    , spokenLineBreaks_(storedBoolOrTrue(defaults, spokenLineBreaksKey)) {}
 
 void AppSettings::setCopyToClipboard(bool value) {
     assignBool(copyToClipboard_, value, copyToClipboardKey, &AppSettings::copyToClipboardChanged);
@@ -196,6 +200,15 @@ void AppSettings::setMicrophone(const QString& name, const QString& description)
     emit microphoneChanged();
 }
 
+void AppSettings::setHoldToTalk(bool value) {
+    assignBool(holdToTalk_, value, holdToTalkKey, &AppSettings::holdToTalkChanged);
+}
+
+void AppSettings::setSpokenLineBreaks(bool value) {
+    assignBool(spokenLineBreaks_, value, spokenLineBreaksKey,
+               &AppSettings::spokenLineBreaksChanged);
+}
+
 TranscriptFinalizerOptions AppSettings::finalizerOptions() const {
     return {
         .vocabulary = toU16Strings(customVocabulary_),
@@ -204,6 +217,7 @@ TranscriptFinalizerOptions AppSettings::finalizerOptions() const {
         .removeFillers = removeFillerWords_,
         .paragraphPerSentence = paragraphPerSentence_,
         .appendTrailingSpace = appendTrailingSpace_,
+        .spokenLineBreaks = spokenLineBreaks_,
     };
 }
 

@@ -48,6 +48,10 @@ class AppSettings : public QObject {
     // description as last seen, for saying which one is missing.
     Q_PROPERTY(QString microphone READ microphone NOTIFY microphoneChanged)
     Q_PROPERTY(QString microphoneDescription READ microphoneDescription NOTIFY microphoneChanged)
+    // Hold to talk and spoken line breaks.
+    Q_PROPERTY(bool holdToTalk READ holdToTalk WRITE setHoldToTalk NOTIFY holdToTalkChanged)
+    Q_PROPERTY(bool spokenLineBreaks READ spokenLineBreaks WRITE setSpokenLineBreaks NOTIFY
+                   spokenLineBreaksChanged)
 
 public:
     explicit AppSettings(PlatformPreferencesStore& defaults, QObject* parent = nullptr);
@@ -67,6 +71,9 @@ public:
     DictationShortcut dictationShortcut() const { return dictationShortcut_; }
     QString microphone() const { return microphone_; }
     QString microphoneDescription() const { return microphoneDescription_; }
+    // Off: a press starts a take and the next stops it. On: the take lasts while the key is held.
+    bool holdToTalk() const { return holdToTalk_; }
+    bool spokenLineBreaks() const { return spokenLineBreaks_; }
 
     void setCopyToClipboard(bool value);
     void setAppendTrailingSpace(bool value);
@@ -87,6 +94,8 @@ public:
     void setTerminalWindowClasses(const QStringList& value);
     bool keepClipboard() const { return keepClipboard_; }
     void setKeepClipboard(bool value);
+    void setHoldToTalk(bool value);
+    void setSpokenLineBreaks(bool value);
 
     // The clean-up choices for one take, read now.
     TranscriptFinalizerOptions finalizerOptions() const;
@@ -110,6 +119,8 @@ signals:
     void terminalWindowClassesChanged();
     void keepClipboardChanged();
     void microphoneChanged();
+    void holdToTalkChanged();
+    void spokenLineBreaksChanged();
 
 private:
     using ChangedSignal = void (AppSettings::*)();
@@ -135,6 +146,8 @@ private:
     bool keepClipboard_;
     QString microphone_;
     QString microphoneDescription_;
+    bool holdToTalk_;
+    bool spokenLineBreaks_;
 };
 
 } // namespace tolvan

@@ -20,6 +20,7 @@ struct Dispatcher {
     QString unavailableReason;
     uint32_t nextIdentifier = 1;
     std::unordered_map<uint32_t, GlobalHotKey::PressCallback> handlers;
+    std::unordered_map<uint32_t, GlobalHotKey::ReleaseCallback> releaseHandlers;
 };
 
 Dispatcher& dispatcher() {
@@ -27,21 +28,31 @@ Dispatcher& dispatcher() {
     return shared;
 }
 
-// The service reports a press from inside its own event handling; the callback runs on a later
-// turn, and only if the registration is still alive by then.
-void dispatchPress(uint32_t identifier) {
+// The service reports a press or release from inside its own event handling; the callback runs
+// on a later turn, in the order they came, and only if the registration is still alive by then.
+void dispatchLater(uint32_t identifier,
+                   std::unordered_map<uint32_t, std::function<void()>> Dispatcher::*callbacks) {
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
-        [identifier] {
-            const auto found = dispatcher().handlers.find(identifier);
-            if (found == dispatcher().handlers.end()) {
+        [identifier, callbacks] {
+            const auto& registered = dispatcher().*callbacks;
+            const auto found = registered.find(identifier);
+            if (found == registered.end() || !found->second) {
                 return;
             }
             // A copy: the callback may unregister and so erase its own entry.
-            const GlobalHotKey::PressCallback onPress = found->second;
-            onPress();
+            const std::function<void()> callback = found->second;
+            callback();
         },
         Qt::QueuedConnection);
+}
+
+void dispatchPress(uint32_t identifier) {
+    dispatchLater(identifier, &Dispatcher::handlers);
+}
+
+void dispatchRelease(uint32_t identifier) {
+    dispatchLater(identifier, &Dispatcher::releaseHandlers);
 }
 
 } // namespace
@@ -49,6 +60,10 @@ void dispatchPress(uint32_t identifier) {
 void GlobalHotKey::setPlatformService(PlatformHotKeyService* service) {
     dispatcher().service = service;
     dispatcher().isInstalled = false;
+}
+
+bool GlobalHotKey::reportsReleases() {
+    return dispatcher().service != nullptr && dispatcher().service->reportsReleases();
 }
 
 bool GlobalHotKey::isAvailable() {
@@ -67,11 +82,13 @@ QString GlobalHotKey::unavailableReason() {
 
 std::unique_ptr<GlobalHotKey> GlobalHotKey::create(uint32_t keyCode, uint32_t modifiers,
                                                    PressCallback onPress,
-                                                   HotKeyRegistration* answer) {
+                                                   HotKeyRegistration* answer,
+                                                   ReleaseCallback onRelease) {
     Dispatcher& shared = dispatcher();
     if (shared.service != nullptr && !shared.isInstalled) {
         shared.isInstalled = true;
         shared.service->installHandler(dispatchPress);
+        shared.service->installReleaseHandler(dispatchRelease);
     }
     const uint32_t identifier = shared.nextIdentifier;
     if (identifier == std::numeric_limits<uint32_t>::max()) {
@@ -79,6 +96,7 @@ std::unique_ptr<GlobalHotKey> GlobalHotKey::create(uint32_t keyCode, uint32_t mo
     }
     shared.nextIdentifier += 1;
     shared.handlers[identifier] = std::move(onPress);
+    shared.releaseHandlers[identifier] = std::move(onRelease);
 
     const HotKeyRegistration registration =
         shared.service == nullptr ? HotKeyRegistration::heldElsewhere
@@ -88,6 +106,7 @@ std::unique_ptr<GlobalHotKey> GlobalHotKey::create(uint32_t keyCode, uint32_t mo
     }
     if (registration != HotKeyRegistration::registered) {
         shared.handlers.erase(identifier);
+        shared.releaseHandlers.erase(identifier);
         return nullptr;
     }
     return std::unique_ptr<GlobalHotKey>(new GlobalHotKey(shared.service, identifier));
@@ -108,6 +127,7 @@ void GlobalHotKey::unregister() {
     }
     service_->unregisterHotKey(identifier_);
     dispatcher().handlers.erase(identifier_);
+    dispatcher().releaseHandlers.erase(identifier_);
     isRegistered_ = false;
 }
 

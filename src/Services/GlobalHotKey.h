@@ -17,6 +17,7 @@ enum class HotKeyRegistration;
 class GlobalHotKey {
 public:
     using PressCallback = std::function<void()>;
+    using ReleaseCallback = std::function<void()>;
 
     // The service every later registration goes to; the app sets it once at start-up. Without
     // one (a session whose desktop offers no way to grab keys) every registration is refused.
@@ -27,12 +28,16 @@ public:
     // start-up (a binding in the desktop's own settings); a general sentence when it set none.
     static void setUnavailableReason(const QString& reason);
     static QString unavailableReason();
+    // Whether the session's service reports releases of the shortcut (holding it is possible).
+    static bool reportsReleases();
 
     // Registers the key code with the modifier mask; nothing when refused, and then why in
-    // `answer` when given (heldElsewhere without a service).
+    // `answer` when given (heldElsewhere without a service). onRelease runs once per release
+    // where the service reports releases.
     static std::unique_ptr<GlobalHotKey> create(uint32_t keyCode, uint32_t modifiers,
                                                 PressCallback onPress,
-                                                HotKeyRegistration* answer = nullptr);
+                                                HotKeyRegistration* answer = nullptr,
+                                                ReleaseCallback onRelease = {});
 
     GlobalHotKey(const GlobalHotKey&) = delete;
     GlobalHotKey& operator=(const GlobalHotKey&) = delete;

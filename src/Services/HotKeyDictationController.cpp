@@ -54,10 +54,15 @@ void HotKeyDictationController::registerHotKey() {
         shortcut.keyCode, shortcut.carbonModifiers,
         [self] {
             if (self) {
-                self->toggle();
+                self->press();
             }
         },
-        &registration);
+        &registration,
+        [self] {
+            if (self) {
+                self->release();
+            }
+        });
     setIsHotKeyRegistered(hotKey_ && hotKey_->isRegistered());
     if (isHotKeyRegistered_) {
         setErrorMessage(std::nullopt);
@@ -103,6 +108,29 @@ void HotKeyDictationController::unregisterHotKey() {
 
 void HotKeyDictationController::toggle() {
     if (settings_.globalHotKeyEnabled()) {
+        requestToggle();
+    }
+}
+
+void HotKeyDictationController::press() {
+    const bool isRepeat = std::exchange(isKeyDown_, true);
+    if (isRepeat && settings_.holdToTalk()) {
+        return;
+    }
+    // Held or not, a press during a take stops it: the tray or the command line may have
+    // started it.
+    toggle();
+}
+
+void HotKeyDictationController::release() {
+    isKeyDown_ = false;
+    if (!settings_.holdToTalk() || !settings_.globalHotKeyEnabled()) {
+        return;
+    }
+    // A release with nothing running (the press's take was refused, or a press stopped it)
+    // has nothing to stop. A take still starting stops once started; a hold under a quarter
+    // second is then dropped as too short.
+    if (isStarting_ || isDictating_) {
         requestToggle();
     }
 }

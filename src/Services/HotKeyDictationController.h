@@ -21,7 +21,8 @@ class PlatformAlerts;
 class SystemTextInjector;
 
 // Runs a take that the global shortcut starts and ends while any application is in front: the
-// first press records with live text, the second has the take turned into clean text, pastes it
+// first press records with live text, the second (or, to hold while speaking, the release) has
+// the take turned into clean text, pastes it
 // into the frontmost application (or leaves it on the clipboard) and keeps it. The take itself is
 // the app's one DictationTake. One per run; lives and changes state on the main thread only.
 class HotKeyDictationController : public QObject {
@@ -72,6 +73,11 @@ public:
     // The shortcut's press: starts a take or stops the running one, and returns at once. Ignored
     // while the shortcut is switched off.
     Q_INVOKABLE void toggle();
+    // The shortcut's own key going down and up, as the desktop reports them. Pressing is
+    // toggle(); with hold to talk the release stops the take the press started, and a press
+    // while the key is still down (a held key's repeat) is ignored.
+    void press();
+    void release();
     // An explicit request to start or stop (the tray, the command line, the bus), taken whether
     // or not the shortcut is switched on. A stop while the take is starting stops it as soon as
     // it has started. Gives why the request was dropped (the take is still starting or
@@ -122,6 +128,8 @@ private:
     // A stop came while the take was starting: it stops as soon as it has started.
     bool stopWhenStarted_ = false;
     bool isFinishing_ = false;
+    // Between the shortcut's press and its release.
+    bool isKeyDown_ = false;
 };
 
 } // namespace tolvan

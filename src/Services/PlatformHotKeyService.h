@@ -19,12 +19,18 @@ enum class HotKeyRegistration {
 class PlatformHotKeyService {
 public:
     using PressHandler = std::function<void(uint32_t identifier)>;
+    using ReleaseHandler = std::function<void(uint32_t identifier)>;
 
     virtual ~PlatformHotKeyService() = default;
 
     // The one handler that every press of every registration is reported to, with the
     // registration's identifier, once per press; a held key's repeats are not presses.
     virtual void installHandler(PressHandler handler) = 0;
+    // The one handler that every release of a pressed combination is reported to, once per
+    // release; never called by a service whose desktop does not report releases.
+    virtual void installReleaseHandler(ReleaseHandler handler) = 0;
+    // Whether this desktop reports releases, so that a shortcut can be held while speaking.
+    virtual bool reportsReleases() const = 0;
     // Grabs the key code with the modifier mask under the identifier.
     virtual HotKeyRegistration registerHotKey(uint32_t keyCode, uint32_t carbonModifiers,
                                               uint32_t identifier) = 0;

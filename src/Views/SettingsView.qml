@@ -159,7 +159,9 @@ Item {
                 FormSection {
                     objectName: "systemWideDictation"
                     title: qsTr("System-wide dictation")
-                    footer: qsTr("Press your shortcut in any app to start a take, and again to stop. "
+                    footer: qsTr("Press your shortcut in any app to start a take, and again to stop "
+                                 + "— or, with “Hold while speaking”, hold it down while you "
+                                 + "speak and let go to deliver. "
                                  + "Tolvan must be running. Without keyboard control access the "
                                  + "transcript still lands on your clipboard — you press Ctrl+V "
                                  + "yourself.")
@@ -180,6 +182,43 @@ Item {
                             objectName: "shortcutRecorder"
                             recorderState: view.recorderState
                         }
+                    }
+
+                    FormRow {
+                        objectName: "shortcutActionRow"
+                        Layout.fillWidth: true
+                        text: qsTr("Shortcut action")
+
+                        ComboBox {
+                            id: shortcutAction
+
+                            objectName: "shortcutActionChoice"
+                            enabled: view.settingsState.canHoldShortcut
+                            model: [qsTr("Press to start, press again to stop"),
+                                    qsTr("Hold while speaking")]
+                            currentIndex: view.settings.holdToTalk
+                                          && view.settingsState.canHoldShortcut ? 1 : 0
+                            font: BrandFonts.brandBody
+                            Accessible.name: qsTr("Shortcut action")
+                            onActivated: index => {
+                                view.settings.holdToTalk = index === 1
+                                currentIndex = Qt.binding(() => view.settings.holdToTalk
+                                                          && view.settingsState.canHoldShortcut
+                                                          ? 1 : 0)
+                            }
+                        }
+                    }
+
+                    Text {
+                        objectName: "holdUnavailable"
+                        Layout.fillWidth: true
+                        visible: !view.settingsState.canHoldShortcut
+                        text: qsTr("Holding the shortcut isn't available here: this desktop "
+                                   + "reports only presses, so press once to start and again to "
+                                   + "stop.")
+                        font: BrandFonts.brandCaption
+                        color: Brand.inkSecondary
+                        wrapMode: Text.Wrap
                     }
 
                     FormRow {
@@ -458,6 +497,9 @@ Item {
                     title: qsTr("Output")
                     footer: qsTr("“New line per sentence” puts each sentence on its own line with a "
                                  + "blank line between, so a pasted transcript is already formatted. "
+                                 + "“Spoken line breaks” turns the words “new line” and “new "
+                                 + "paragraph”, said on their own, into a line break and an empty "
+                                 + "line. "
                                  + "“Append trailing space” adds a space to the end of each "
                                  + "transcript, so when you dictate several in a row the words don't "
                                  + "run together.")
@@ -474,6 +516,14 @@ Item {
                         text: qsTr("New line per sentence")
                         value: view.settings.paragraphPerSentence
                         onToggledTo: on => view.settings.paragraphPerSentence = on
+                    }
+
+                    FormToggle {
+                        objectName: "spokenLineBreaksToggle"
+                        Layout.fillWidth: true
+                        text: qsTr("Spoken line breaks")
+                        value: view.settings.spokenLineBreaks
+                        onToggledTo: on => view.settings.spokenLineBreaks = on
                     }
 
                     FormToggle {

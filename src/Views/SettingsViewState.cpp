@@ -283,6 +283,10 @@ QString SettingsViewState::hotKeyStatusText() const {
     return tr("Unavailable — in use by another app");
 }
 
+bool SettingsViewState::canHoldShortcut() const {
+    return GlobalHotKey::reportsReleases();
+}
+
 QString SettingsViewState::hotKeyGuidanceText() const {
     switch (shortcutMechanism_) {
     case ShortcutMechanism::keyGrab:

@@ -40,6 +40,8 @@ class SettingsViewState : public QObject {
     Q_PROPERTY(QString hotKeyGuidance READ hotKeyGuidance NOTIFY hotKeyStatusChanged)
     // The line to add to the compositor's configuration; empty in sessions without one.
     Q_PROPERTY(QString configurationLine READ configurationLine NOTIFY hotKeyStatusChanged)
+    // The desktop reports the shortcut's release, so it can be held while speaking.
+    Q_PROPERTY(bool canHoldShortcut READ canHoldShortcut CONSTANT)
     // The app can add the shortcut to the desktop's own keybindings on request.
     Q_PROPERTY(bool offersDesktopKeybinding READ offersDesktopKeybinding CONSTANT)
     Q_PROPERTY(
@@ -99,6 +101,7 @@ public:
                shortcutMechanism_ == ShortcutMechanism::desktopKeybinding;
     }
     bool desktopKeybindingWritten() const { return desktopKeybindingWritten_; }
+    bool canHoldShortcut() const;
     QString pasteStatus() const;
     QString pasteGuidance() const;
     QString terminalPasteText() const;

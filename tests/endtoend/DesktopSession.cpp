@@ -426,6 +426,22 @@ bool DesktopSession::pressShortcutTwice() {
                .exitCode == 0;
 }
 
+bool DesktopSession::holdShortcutDown() {
+    return run(QStringLiteral("xdotool"), {QStringLiteral("keydown"), QStringLiteral("alt+space")})
+               .exitCode == 0;
+}
+
+bool DesktopSession::letGoOfShortcut() {
+    return run(QStringLiteral("xdotool"), {QStringLiteral("keyup"), QStringLiteral("alt+space")})
+               .exitCode == 0;
+}
+
+bool DesktopSession::tapShortcut() {
+    return run(QStringLiteral("xdotool"), {QStringLiteral("keydown"), QStringLiteral("alt+space"),
+                                           QStringLiteral("keyup"), QStringLiteral("alt+space")})
+               .exitCode == 0;
+}
+
 bool DesktopSession::pressKeys(const QString& combination) {
     if (desktop_ == Desktop::sway) {
         std::vector<std::uint32_t> keycodes;

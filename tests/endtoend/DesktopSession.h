@@ -146,6 +146,11 @@ public:
     bool pressShortcut();
     // The shortcut twice, back to back from one program, so that no load can spread the presses.
     bool pressShortcutTwice();
+    // The shortcut held down until let go, and down and up again from one program, so that no
+    // load can lengthen the hold (X11 only).
+    bool holdShortcutDown();
+    bool letGoOfShortcut();
+    bool tapShortcut();
     // Presses one combination of keys, named as xdotool names them: "ctrl+alt+d", "Delete"; on
     // sway only modifiers and keys named by their keysyms.
     bool pressKeys(const QString& combination);

@@ -114,6 +114,19 @@ TEST_F(X11PasteTest, EachDeliveryLandsOnceInTheFocusedFieldAndStaysOnTheClipboar
     EXPECT_EQ(clipboardText(), second);
 }
 
+// Spoken line breaks arrive as line breaks in a field that takes them.
+TEST_F(X11PasteTest, LineBreaksArriveAsLineBreaks) {
+    TextFieldApp target(environmentFor(sessionDisplay->name().toLatin1()),
+                        TextFieldApp::Lines::many);
+    ASSERT_TRUE(target.isReady());
+    X11Keyboard keyboard;
+    SystemTextInjector injector(clipboard, keyboard, workspace);
+    const QString letter = QStringLiteral("Dear John,\nThanks for the letter.\n\nBye. ");
+
+    EXPECT_EQ(deliverNow(injector, letter), Delivery::pasted());
+    EXPECT_EQ(settledText(target, letter), letter);
+}
+
 // xdotool key names held down while the paste is made.
 struct HeldKeysCase {
     const char* name;

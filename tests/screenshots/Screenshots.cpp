@@ -105,6 +105,7 @@ void withSettings(ScreenStates& states) {
     states.settings().setKeepClipboard(true);
     states.settings().setMicrophone(QStringLiteral("alsa_input.usb-headset.mono-fallback"),
                                     QStringLiteral("USB Headset Mono"));
+    states.settings().setHoldToTalk(true);
 }
 
 // One picture: <screen>-<moment>. The scene gets the moment and does what the user would have
@@ -128,6 +129,7 @@ const Shot shots[] = {
     {"transcript-reading", transcriptScene, withFavoriteOpened},
     {"transcript-editing", transcriptScene, withFavoriteOpened},
     {"settings-top", settingsScene, withSettings},
+    {"settings-output", settingsScene, withSettings},
     {"settings-bottom", settingsScene, withSettings},
     {"settings-paste", settingsScene, withSettings},
     {"shortcut-recording", settingsScene, withSettings},

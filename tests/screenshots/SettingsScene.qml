@@ -2,13 +2,14 @@ import QtQuick
 import Tolvan.DesignSystem
 import Tolvan.Views
 
-// The Settings tab at the top or the bottom of its form, at its pasting rows, or as the user left
-// it after a click: on the shortcut's key cap, on the custom vocabulary, on the terminal windows,
-// or on "Set up pasting…" and then on the primer's "Show How".
+// The Settings tab at the top, at its Output section, at its pasting rows or at the bottom of its
+// form, or as the user left it after a click: on the shortcut's key cap, on the custom vocabulary,
+// on the terminal windows, or on "Set up pasting…" and then on the primer's "Show How".
 Item {
     id: scene
 
-    // "top", "bottom", "paste", "recording", "vocabulary", "terminals", "primer" or "relaunch".
+    // "top", "output", "bottom", "paste", "recording", "vocabulary", "terminals", "primer" or
+    // "relaunch".
     required property string moment
     required property bool dark
     required property var settingsState
@@ -58,6 +59,9 @@ Item {
         interval: 300
         onTriggered: {
             switch (scene.moment) {
+            case "output":
+                scene.scrollTo("output")
+                break
             case "bottom":
                 scene.scrollToBottom()
                 break

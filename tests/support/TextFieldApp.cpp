@@ -11,9 +11,13 @@ constexpr int kStartTimeoutMs = 15000;
 
 } // namespace
 
-TextFieldApp::TextFieldApp(const QProcessEnvironment& environment) {
+TextFieldApp::TextFieldApp(const QProcessEnvironment& environment, Lines lines) {
     program_.setProcessEnvironment(environment);
-    program_.start(QStringLiteral(PASTE_TARGET), {outputPath()});
+    QStringList arguments{outputPath()};
+    if (lines == Lines::many) {
+        arguments.append(QStringLiteral("multiline"));
+    }
+    program_.start(QStringLiteral(PASTE_TARGET), arguments);
     ready_ = QTest::qWaitFor([&] { return program_.readAllStandardOutput().contains("ready"); },
                              kStartTimeoutMs);
 }

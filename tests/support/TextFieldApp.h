@@ -11,9 +11,13 @@ namespace tolvan::testing {
 // a file with the field's whole text on every change, so its text can be read at any time.
 class TextFieldApp {
 public:
+    // A one-line field, or one that keeps line breaks.
+    enum class Lines { one, many };
+
     // Started in this environment (its DISPLAY says on which X server); waits until it is ready.
     explicit TextFieldApp(
-        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+        Lines lines = Lines::one);
     ~TextFieldApp();
     TextFieldApp(const TextFieldApp&) = delete;
     TextFieldApp& operator=(const TextFieldApp&) = delete;

@@ -35,6 +35,8 @@ PortalHotKeyService::PortalHotKeyService(QDBusConnection bus)
     registerPortalShortcutType();
     bus_.connect(QString(), portalPath, globalShortcuts, QStringLiteral("Activated"), this,
                  SLOT(onActivated(QDBusMessage)));
+    bus_.connect(QString(), portalPath, globalShortcuts, QStringLiteral("Deactivated"), this,
+                 SLOT(onDeactivated(QDBusMessage)));
 }
 
 PortalHotKeyService::~PortalHotKeyService() {
@@ -43,6 +45,10 @@ PortalHotKeyService::~PortalHotKeyService() {
 
 void PortalHotKeyService::installHandler(PressHandler handler) {
     handler_ = std::move(handler);
+}
+
+void PortalHotKeyService::installReleaseHandler(ReleaseHandler handler) {
+    releaseHandler_ = std::move(handler);
 }
 
 HotKeyRegistration PortalHotKeyService::registerHotKey(uint32_t keyCode, uint32_t carbonModifiers,
@@ -125,17 +131,31 @@ void PortalHotKeyService::closeSession() {
     session_.clear();
 }
 
-void PortalHotKeyService::onActivated(const QDBusMessage& activation) {
+std::optional<uint32_t> PortalHotKeyService::registrationOf(const QDBusMessage& signal) const {
     // (o session_handle, s shortcut_id, t timestamp, a{sv} options)
-    const QString session = activation.arguments().value(0).value<QDBusObjectPath>().path();
-    const QString shortcut = activation.arguments().value(1).toString();
+    const QString session = signal.arguments().value(0).value<QDBusObjectPath>().path();
+    const QString shortcut = signal.arguments().value(1).toString();
     // KDE 5.27 may name a session of an earlier run of the app that had the same token.
     const bool ours =
         session == session_ || (!session_.isEmpty() && session.endsWith(u'/' + sessionToken));
-    if (!ours || shortcut != shortcutId || !identifier_ || !handler_) {
-        return;
+    if (!ours || shortcut != shortcutId) {
+        return std::nullopt;
     }
-    handler_(*identifier_);
+    return identifier_;
+}
+
+void PortalHotKeyService::onActivated(const QDBusMessage& activation) {
+    const std::optional<uint32_t> identifier = registrationOf(activation);
+    if (identifier && handler_) {
+        handler_(*identifier);
+    }
+}
+
+void PortalHotKeyService::onDeactivated(const QDBusMessage& deactivation) {
+    const std::optional<uint32_t> identifier = registrationOf(deactivation);
+    if (identifier && releaseHandler_) {
+        releaseHandler_(*identifier);
+    }
 }
 
 } // namespace tolvan

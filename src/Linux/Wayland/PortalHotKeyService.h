@@ -15,7 +15,7 @@ namespace tolvan {
 // The dictation shortcut through the desktop portal's GlobalShortcuts interface (KDE Plasma
 // 5.27 on, GNOME 48 on, Hyprland): one portal session per registration binds the shortcut
 // "toggle-dictation" with the user's combination as the preferred trigger; the desktop may let
-// the user choose another. Each activation is one press.
+// the user choose another. Each activation is one press, each deactivation its release.
 class PortalHotKeyService final : public QObject, public PlatformHotKeyService {
     Q_OBJECT
 public:
@@ -25,6 +25,9 @@ public:
     ~PortalHotKeyService() override;
 
     void installHandler(PressHandler handler) override;
+    void installReleaseHandler(ReleaseHandler handler) override;
+    // Deactivated is part of the interface from its first version.
+    bool reportsReleases() const override { return true; }
     // Asks the portal to bind the shortcut and returns at once; a portal that then refuses is
     // logged, and the shortcut simply never fires.
     HotKeyRegistration registerHotKey(uint32_t keyCode, uint32_t carbonModifiers,
@@ -33,13 +36,17 @@ public:
 
 private slots:
     void onActivated(const QDBusMessage& activation);
+    void onDeactivated(const QDBusMessage& deactivation);
 
 private:
     QCoro::Task<void> bind(QString trigger, uint32_t identifier);
     void closeSession();
+    // The registration a signal's (session, shortcut id) arguments belong to, if ours.
+    std::optional<uint32_t> registrationOf(const QDBusMessage& signal) const;
 
     QDBusConnection bus_;
     PressHandler handler_;
+    ReleaseHandler releaseHandler_;
     // The registration the session belongs to; nothing while none is registered.
     std::optional<uint32_t> identifier_;
     // Empty until the portal has made the session.

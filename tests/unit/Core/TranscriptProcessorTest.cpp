@@ -210,5 +210,49 @@ TEST(TranscriptProcessorTest, SplitIntoParagraphsPutsEachSentenceAlone) {
     }
 }
 
+// One table for both recognisers' styles: PocketSphinx gives lower case and no punctuation,
+// Moonshine capitals, commas and full stops.
+TEST(TranscriptProcessorTest, SpokenLineBreaksBecomeBreaksWhereTheyStandAlone) {
+    struct Case {
+        std::u16string input;
+        bool paragraphPerSentence;
+        std::u16string expected;
+    };
+    const Case cases[] = {
+        // PocketSphinx: nothing tells a phrase from a command, so every occurrence is one.
+        {u"dear john new line thanks for the letter", false, u"Dear john\nThanks for the letter"},
+        {u"first point new paragraph second point", false, u"First point\n\nSecond point"},
+        {u"one NEW LINE two new  line three", false, u"One\nTwo\nThree"},
+        {u"a new line of products", false, u"A\nOf products"},
+        // Moonshine: the command is a clause of its own.
+        {u"Dear John, new line. Thanks for the letter.", false,
+         u"Dear John,\nThanks for the letter."},
+        {u"Dear John, new line, thanks for the letter.", false,
+         u"Dear John,\nThanks for the letter."},
+        {u"First point. New paragraph. Second point.", false, u"First point.\n\nSecond point."},
+        {u"One. New line. New line. Two.", false, u"One.\n\nTwo."},
+        {u"Done. New paragraph.", false, u"Done."},
+        {u"New line, hello.", false, u"Hello."},
+        {u"We launched a new line of products.", false, u"We launched a new line of products."},
+        {u"Start a new paragraph, then stop.", false, u"Start a new paragraph, then stop."},
+        {u"Hello, new line of text.", false, u"Hello, new line of text."},
+        {u"A newline. A new liner.", false, u"A newline. A new liner."},
+        // The sentences within a line still get paragraphs of their own; spoken breaks stay.
+        {u"One. Two, new line. Three.", true, u"One.\n\nTwo,\nThree."},
+        {u"One. New paragraph. Two.", true, u"One.\n\nTwo."},
+        {u"one new line two", true, u"One\nTwo"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(PrintToString(c.input));
+        TranscriptProcessor processor;
+        processor.paragraphPerSentence = c.paragraphPerSentence;
+        EXPECT_EQ(processor.process(c.input), c.expected);
+    }
+    TranscriptProcessor off;
+    off.spokenLineBreaks = false;
+    off.paragraphPerSentence = false;
+    EXPECT_EQ(off.process(u"Dear John, new line. Thanks."), u"Dear John, new line. Thanks.");
+}
+
 } // namespace
 } // namespace tolvan

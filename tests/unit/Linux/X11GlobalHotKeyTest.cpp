@@ -116,6 +116,30 @@ TEST_F(X11GlobalHotKey, PressCallsBackOnceOnTheMainThread) {
     EXPECT_TRUE(presses.onMainThread);
 }
 
+// Held past the server's repeat delay, the key repeats; the repeats are neither presses nor
+// releases, so hold to talk sees one press and, when let go, one release.
+TEST_F(X11GlobalHotKey, AHeldKeyIsOnePressAndOneRelease) {
+    ASSERT_TRUE(
+        XvfbDisplay::run(QStringLiteral("xset"), {QStringLiteral("r"), QStringLiteral("rate"),
+                                                  QStringLiteral("100"), QStringLiteral("50")}));
+    Presses presses;
+    Presses releases;
+    const auto hotKey = GlobalHotKey::create(optionSpaceCode, option, presses.callback(), nullptr,
+                                             releases.callback());
+    ASSERT_TRUE(hotKey);
+
+    ASSERT_TRUE(xdotool({"keydown", "alt+space"}));
+    EXPECT_EQ(presses.settledCount(1), 1);
+    // Long enough for a dozen repeats at this rate.
+    QTest::qWait(400);
+    EXPECT_EQ(presses.count, 1);
+    EXPECT_EQ(releases.count, 0);
+    ASSERT_TRUE(xdotool({"keyup", "alt+space"}));
+    EXPECT_EQ(releases.settledCount(1), 1);
+    EXPECT_EQ(presses.count, 1);
+    EXPECT_TRUE(releases.onMainThread);
+}
+
 struct ComboCase {
     const char* name;
     uint32_t keyCode;

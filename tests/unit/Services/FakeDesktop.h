@@ -110,10 +110,14 @@ private:
 };
 
 // Remembers the grabs, refuses the combinations it is told are taken (with `refusal`), and
-// reports presses when the test says so.
+// reports presses and releases when the test says so.
 class FakeHotKeyService final : public PlatformHotKeyService {
 public:
     void installHandler(PressHandler handler) override { handler_ = std::move(handler); }
+    void installReleaseHandler(ReleaseHandler handler) override {
+        releaseHandler_ = std::move(handler);
+    }
+    bool reportsReleases() const override { return hasReleases; }
     HotKeyRegistration registerHotKey(uint32_t keyCode, uint32_t carbonModifiers,
                                       uint32_t identifier) override {
         ++registerCount;
@@ -126,14 +130,17 @@ public:
     void unregisterHotKey(uint32_t identifier) override { grabs.erase(identifier); }
 
     void press(uint32_t identifier) const { handler_(identifier); }
+    void release(uint32_t identifier) const { releaseHandler_(identifier); }
 
     int registerCount = 0;
+    bool hasReleases = true;
     std::set<std::pair<uint32_t, uint32_t>> taken;
     HotKeyRegistration refusal = HotKeyRegistration::heldElsewhere;
     std::map<uint32_t, std::pair<uint32_t, uint32_t>> grabs;
 
 private:
     PressHandler handler_;
+    ReleaseHandler releaseHandler_;
 };
 
 } // namespace tolvan::testing

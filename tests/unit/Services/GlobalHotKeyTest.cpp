@@ -8,6 +8,7 @@
 
 #include <map>
 #include <set>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -18,13 +19,17 @@ using tolvan::PlatformHotKeyService;
 namespace {
 
 // The desktop's hot-key service: remembers the grabs, refuses the combinations it is told are
-// taken, and reports presses when the test says so.
+// taken, and reports presses and releases when the test says so.
 class FakeHotKeyService : public PlatformHotKeyService {
 public:
     void installHandler(PressHandler handler) override {
         ++installCount;
         handler_ = std::move(handler);
     }
+    void installReleaseHandler(ReleaseHandler handler) override {
+        releaseHandler_ = std::move(handler);
+    }
+    bool reportsReleases() const override { return true; }
     HotKeyRegistration registerHotKey(uint32_t keyCode, uint32_t carbonModifiers,
                                       uint32_t identifier) override {
         lastIdentifier = identifier;
@@ -40,6 +45,7 @@ public:
     }
 
     void press(uint32_t identifier) const { handler_(identifier); }
+    void release(uint32_t identifier) const { releaseHandler_(identifier); }
 
     int installCount = 0;
     int unregisterCount = 0;
@@ -49,6 +55,7 @@ public:
 
 private:
     PressHandler handler_;
+    ReleaseHandler releaseHandler_;
 };
 
 void runPostedCalls() {
@@ -98,6 +105,29 @@ TEST_F(GlobalHotKeyDispatch, PressCallsBackOnALaterTurnOncePerPress) {
     service.press(hotKey->identifier());
     runPostedCalls();
     EXPECT_EQ(presses, 3);
+}
+
+// Presses and releases reach the registration in the order the desktop reported them; a
+// registration without a release callback ignores releases, and none comes after unregistering.
+TEST_F(GlobalHotKeyDispatch, ReleasesFollowTheirPressesOnLaterTurns) {
+    std::string events;
+    const auto held = GlobalHotKey::create(
+        49, 2048, [&events] { events += "press "; }, nullptr, [&events] { events += "release "; });
+    const auto pressOnly = GlobalHotKey::create(2, 4096, [&events] { events += "other "; });
+    ASSERT_TRUE(held && pressOnly);
+    EXPECT_TRUE(GlobalHotKey::reportsReleases());
+
+    service.press(held->identifier());
+    service.release(held->identifier());
+    service.release(pressOnly->identifier());
+    EXPECT_EQ(events, "");
+    runPostedCalls();
+    EXPECT_EQ(events, "press release ");
+
+    service.release(held->identifier());
+    held->unregister();
+    runPostedCalls();
+    EXPECT_EQ(events, "press release ");
 }
 
 TEST_F(GlobalHotKeyDispatch, PressesReachOnlyTheirOwnCallback) {

@@ -737,5 +737,83 @@ TEST_F(HotKeyDictationControllerTest, ANewShortcutIsGrabbedOnlyAfterUnregisterin
                             "isHotKeyRegistered true"}));
 }
 
+// The shortcut's key as the desktop reports it, press by press and release by release: each
+// step is a key event with how long to speak before it, and what the take is after the step.
+TEST_F(HotKeyDictationControllerTest, HoldToTalkFollowsTheKeyAndIgnoresRepeats) {
+    // The tray's request stands for every start that is not the key.
+    enum class Key { press, release, trayRequest };
+    struct Step {
+        Key key;
+        int spokenMsBefore;
+        bool isDictatingAfter;
+    };
+    struct Case {
+        const char* name;
+        bool holdToTalk;
+        std::vector<Step> steps;
+        qint64 deliveries;
+    };
+    const Case cases[] = {
+        {"held while speaking", true, {{Key::press, 0, true}, {Key::release, kSpokenMs, false}}, 1},
+        // With detectable auto-repeat a held key repeats presses without releases.
+        {"repeats of the held key",
+         true,
+         {{Key::press, 0, true},
+          {Key::press, 50, true},
+          {Key::press, 50, true},
+          {Key::release, kSpokenMs, false}},
+         1},
+        {"a hold under a quarter second",
+         true,
+         {{Key::press, 0, true}, {Key::release, 0, false}},
+         0},
+        // A take the tray started: the shortcut's press stops it, its release has nothing left.
+        {"a press during a take the key did not start",
+         true,
+         {{Key::trayRequest, 0, true}, {Key::press, kSpokenMs, false}, {Key::release, 0, false}},
+         1},
+        {"press to start, press again to stop",
+         false,
+         {{Key::press, 0, true},
+          {Key::release, kSpokenMs, true},
+          {Key::press, 0, false},
+          {Key::release, 0, false}},
+         1},
+    };
+    controller.registerHotKey();
+    ASSERT_EQ(hotKeys.grabs.size(), 1u);
+    const uint32_t shortcut = hotKeys.grabs.begin()->first;
+    qint64 deliveries = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings.setHoldToTalk(c.holdToTalk);
+        engine->finalResults = {finalGoodMorning};
+        for (const Step& step : c.steps) {
+            if (step.spokenMsBefore > 0) {
+                speak(loudBlocks(2));
+                QTest::qWait(step.spokenMsBefore);
+            }
+            switch (step.key) {
+            case Key::press:
+                hotKeys.press(shortcut);
+                break;
+            case Key::release:
+                hotKeys.release(shortcut);
+                break;
+            case Key::trayRequest:
+                controller.requestToggle();
+                break;
+            }
+            ASSERT_TRUE(eventually(
+                [&] { return step.isDictatingAfter ? controller.isDictating() : isIdle(); }));
+        }
+        // The key is up and nothing came back late.
+        QTest::qWait(100);
+        EXPECT_TRUE(isIdle());
+        deliveries += c.deliveries;
+        EXPECT_EQ(controller.deliveryCount(), deliveries);
+    }
+}
+
 } // namespace
 } // namespace tolvan

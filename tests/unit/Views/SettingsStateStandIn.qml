@@ -18,6 +18,7 @@ QtObject {
     property string hotKeyStatus: "Listening"
     property string hotKeyGuidance: ""
     property string configurationLine: ""
+    property bool canHoldShortcut: true
     property bool offersDesktopKeybinding: false
     property bool desktopKeybindingWritten: false
     property string pasteStatus: "Granted"

@@ -101,8 +101,9 @@ TestCase {
         const screen = makeScreen()
         const sections = [
             ["systemWideDictation", "System-wide dictation",
-             "Press your shortcut in any app to start a take, and again to stop. Tolvan must be "
-             + "running. Without keyboard control access the transcript still lands on your "
+             "Press your shortcut in any app to start a take, and again to stop — or, with “Hold "
+             + "while speaking”, hold it down while you speak and let go to deliver. Tolvan must "
+             + "be running. Without keyboard control access the transcript still lands on your "
              + "clipboard — you press Ctrl+V yourself."],
             ["recording", "Recording",
              "Removes silent gaps before transcription, on device — so pauses and dead air don't "
@@ -114,7 +115,9 @@ TestCase {
              "Strip filler words and correct names or jargon in new transcripts — all on device."],
             ["output", "Output",
              "“New line per sentence” puts each sentence on its own line with a blank line "
-             + "between, so a pasted transcript is already formatted. “Append trailing space” "
+             + "between, so a pasted transcript is already formatted. “Spoken line breaks” turns "
+             + "the words “new line” and “new paragraph”, said on their own, into a line break "
+             + "and an empty line. “Append trailing space” "
              + "adds a space to the end of each transcript, so when you dictate several in a row "
              + "the words don't run together."],
             ["privacy", "Privacy", ""],
@@ -137,7 +140,8 @@ TestCase {
                              "Pause music while recording", "Remove filler words",
                              "Filler words", "Correct with vocabulary", "Custom vocabulary",
                              "Copy transcript automatically", "New line per sentence",
-                             "Append trailing space", "Microphone"]) {
+                             "Spoken line breaks", "Append trailing space", "Shortcut action",
+                             "Microphone"]) {
             verify(toggles.includes(label), label)
         }
     }
@@ -284,6 +288,7 @@ TestCase {
             { tag: "Copy transcript automatically", setting: "copyToClipboard" },
             { tag: "New line per sentence", setting: "paragraphPerSentence" },
             { tag: "Append trailing space", setting: "appendTrailingSpace" },
+            { tag: "Spoken line breaks", setting: "spokenLineBreaks" },
         ]
     }
 
@@ -297,6 +302,34 @@ TestCase {
         mouseClick(control)
 
         compare(screen.standIn.settings.keepClipboard, true)
+    }
+
+    // The choice writes holdToTalk; where the desktop reports no releases it stays on pressing
+    // and says why.
+    function test_shortcutActionChoosesHoldingWhereTheDesktopAllowsIt_data() {
+        return [
+            { tag: "releases reported", canHold: true },
+            { tag: "no releases", canHold: false },
+        ]
+    }
+
+    function test_shortcutActionChoosesHoldingWhereTheDesktopAllowsIt(data) {
+        const screen = makeScreen({ canHoldShortcut: data.canHold })
+        const choice = findChild(screen.view, "shortcutActionChoice")
+        verify(choice !== null)
+        compare(choice.currentText, "Press to start, press again to stop")
+        compare(choice.enabled, data.canHold)
+        compare(shown(screen.view, "holdUnavailable"), !data.canHold)
+        if (!data.canHold) {
+            screen.standIn.settings.holdToTalk = true
+            compare(choice.currentText, "Press to start, press again to stop")
+            return
+        }
+        choice.activated(1)
+        compare(screen.standIn.settings.holdToTalk, true)
+        compare(choice.currentText, "Hold while speaking")
+        screen.standIn.settings.holdToTalk = false
+        compare(choice.currentText, "Press to start, press again to stop")
     }
 
     function test_switchesWriteTheirSettings(data) {
