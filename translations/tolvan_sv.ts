@@ -656,6 +656,10 @@ Tryck på mikrofonen under fliken Spela in för att börja.</translation>
         <source>No microphone input was found.</source>
         <translation>Ingen mikrofoningång hittades.</translation>
     </message>
+    <message>
+        <source>No speech was detected.</source>
+        <translation>Inget tal upptäcktes.</translation>
+    </message>
 </context>
 <context>
     <name>tolvan::LatestCardEditor</name>
@@ -711,6 +715,10 @@ Tryck på mikrofonen under fliken Spela in för att börja.</translation>
     <message>
         <source>No microphone input was found.</source>
         <translation>Ingen mikrofoningång hittades.</translation>
+    </message>
+    <message>
+        <source>No speech was detected.</source>
+        <translation>Inget tal upptäcktes.</translation>
     </message>
 </context>
 <context>

@@ -256,7 +256,6 @@ TakeOutcome DictationTake::finalized(const QString& raw, const QString& engine,
         TranscriptFinalizer(settings_.finalizerOptions()).finalize(raw.toStdU16String());
     if (!text) {
         outcome.kind = TakeOutcome::Kind::noSpeech;
-        outcome.reason = QStringLiteral("No speech was detected.");
         outcome.audio = std::move(audio);
         return outcome;
     }

@@ -184,7 +184,7 @@ QCoro::Task<void> HotKeyDictationController::deliver(TakeOutcome outcome) {
     case TakeOutcome::Kind::tooShort:
         co_return;
     case TakeOutcome::Kind::noSpeech:
-        fail(outcome.reason);
+        fail(tr("No speech was detected."));
         co_return;
     case TakeOutcome::Kind::recognitionFailed:
         // Not the user's silence: the reason is shown, and the Record screen offers the take

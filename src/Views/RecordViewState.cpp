@@ -278,9 +278,11 @@ void RecordViewState::show(TakeOutcome outcome) {
     switch (outcome.kind) {
     case TakeOutcome::Kind::tooShort:
         return;
+    // The whole take, untrimmed, for another try; the kept take brings its reason back here.
     case TakeOutcome::Kind::noSpeech:
+        take_.keepFailedTake(std::move(*outcome.audio), tr("No speech was detected."));
+        return;
     case TakeOutcome::Kind::recognitionFailed:
-        // The whole take, untrimmed, for another try; the kept take brings its reason back here.
         take_.keepFailedTake(std::move(*outcome.audio), outcome.reason);
         return;
     case TakeOutcome::Kind::finalized:

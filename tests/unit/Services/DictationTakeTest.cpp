@@ -166,7 +166,7 @@ const OutcomeCase outcomeCases[] = {
      {},
      Kind::noSpeech,
      {},
-     QStringLiteral("No speech was detected."),
+     {},
      true,
      1},
     {"quarterSecondOrLess",
