@@ -307,7 +307,12 @@ void RecordViewState::mirrorDelivery() {
     }
     TranscriptEntry* entry = hotKeyController_->lastEntry();
     latestCard_.show(entry, entry->text());
-    setTransientStatus(hotKeyController_->lastDelivery());
+    const std::optional<Delivery::Kind> delivery = hotKeyController_->lastDelivery();
+    if (delivery == Delivery::Kind::pasted) {
+        setTransientStatus(tr("Pasted into the frontmost app"));
+    } else if (delivery == Delivery::Kind::copiedOnly) {
+        setTransientStatus(tr("Copied to clipboard — press Ctrl+V to paste"));
+    }
 }
 
 void RecordViewState::refreshDisplay() {

@@ -729,7 +729,8 @@ TEST_F(RecordViewStateTest, AHotKeyTakeWhoseRecognitionFailsIsOfferedAgainWithIt
     controller.toggle();
     ASSERT_TRUE(eventually([this] { return !controller.isFinalizing() && isIdle(); }));
 
-    EXPECT_EQ(controller.errorMessage(), QStringLiteral("decoder broke"));
+    EXPECT_EQ(controller.problem(), (HotKeyProblem{HotKeyProblem::Kind::recognitionFailed,
+                                                   QStringLiteral("decoder broke")}));
     EXPECT_EQ(screen.errorMessage(), QStringLiteral("decoder broke"));
     EXPECT_TRUE(screen.canRetry());
     EXPECT_TRUE(historyEntries().empty());
