@@ -1,6 +1,7 @@
 #include "Linux/ApplicationBusService.h"
 
 #include "Linux/ApplicationBus.h"
+#include "Linux/CopyLatestAnswer.h"
 #include "Linux/FreedesktopApplicationAdaptor.h"
 #include "Services/HotKeyDictationController.h"
 #include "Services/TolvanAppIntents.h"
@@ -136,7 +137,8 @@ QString ApplicationBusService::liveTranscript() const {
 }
 
 QString ApplicationBusService::CopyLatestTranscript() {
-    return CopyLatestTolvanTranscriptIntent::perform(latestTranscript_, clipboard_);
+    return copyLatestAnswer(
+        CopyLatestTolvanTranscriptIntent::perform(latestTranscript_, clipboard_));
 }
 
 void ApplicationBusService::ToggleDictation() {
