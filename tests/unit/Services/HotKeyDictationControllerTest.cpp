@@ -561,7 +561,7 @@ TEST_F(HotKeyDictationControllerTest, ARecorderThatFailsToStartLeavesTheControll
         std::optional<QString> engineError;
         std::string message;
     } cases[] = {
-        {"no input", {48000.0, 0}, std::nullopt, "noMicrophone"},
+        {"no input", {48000.0, 0}, std::nullopt, "recorderRefused No microphone input was found."},
         {"sound server refuses",
          {48000.0, 1},
          QStringLiteral("Connection refused"),
