@@ -1,5 +1,6 @@
 // The global shortcut's take end to end, with the services the app itself uses: a private X
-// server (or, with --sway, a headless sway and our own Wayland clipboard and keyboard) with a
+// server (or, with --sway, a headless sway and our own Wayland clipboard and keyboard; with
+// --kwin, a headless KWin, our Wayland clipboard and KDE's RemoteDesktop portal) with a
 // focused text field in another program, a private session bus, and a private sound server whose
 // virtual microphone hears a five-second sentence played in real time. For each take it measures
 // the first press until the take records, and the second press until the text is in the other
@@ -13,6 +14,7 @@
 #include "Linux/QtClipboard.h"
 #include "Linux/SystemPlayback.h"
 #include "Linux/Wayland/DataControlClipboard.h"
+#include "Linux/Wayland/RemoteDesktopKeyboard.h"
 #include "Linux/Wayland/WaylandConnection.h"
 #include "Linux/Wayland/WaylandVirtualKeyboard.h"
 #include "Linux/X11HotKeyService.h"
@@ -30,7 +32,9 @@
 #include "Speech/SpeechEngineChoice.h"
 #include "Speech/SpeechTranscriber.h"
 
+#include "DesktopPortals.h"
 #include "HeadlessSway.h"
+#include "KWinCompositor.h"
 #include "PrivateSessionBus.h"
 #include "SoundFixtures.h"
 #include "SpeechTestSupport.h"
@@ -77,7 +81,19 @@ constexpr auto kStepTimeout = 15s;
 const QString kSentence = QStringLiteral(
     "Please send the quarterly report to the finance team before the meeting on Friday afternoon.");
 
-enum class Desktop { x11, sway };
+enum class Desktop { x11, sway, kwin };
+
+const char* desktopName(Desktop desktop) {
+    switch (desktop) {
+    case Desktop::sway:
+        return "sway, our Wayland clipboard and keyboard";
+    case Desktop::kwin:
+        return "KWin, our Wayland clipboard and KDE's RemoteDesktop portal";
+    case Desktop::x11:
+        break;
+    }
+    return "X11";
+}
 
 enum class Path { live, wholeTake };
 constexpr std::array kPaths{Path::live, Path::wholeTake};
@@ -282,6 +298,8 @@ private:
 
 struct Figures {
     double median = 0.0;
+    // Nine takes in ten are as fast or faster.
+    double p90 = 0.0;
     double min = 0.0;
     double max = 0.0;
 };
@@ -294,7 +312,9 @@ std::optional<Figures> figuresOf(std::vector<double> values) {
     const size_t middle = values.size() / 2;
     const double median =
         values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
-    return Figures{median, values.front(), values.back()};
+    // The nearest rank.
+    const size_t p90Rank = (values.size() * 9 + 9) / 10;
+    return Figures{median, values[p90Rank - 1], values.front(), values.back()};
 }
 
 std::optional<Figures> figuresOf(const std::vector<Take>& takes, bool sinceSecondPress,
@@ -424,51 +444,115 @@ void printTarget(const char* label, const std::optional<Figures>& figures, doubl
         std::printf("  %-44s no successful take\n", label);
         return;
     }
-    std::printf("  %-44s %8.1f %8.1f %8.1f %8.0f %7.2f×\n", label, figures->median, figures->min,
-                figures->max, targetMs, figures->median / targetMs);
+    std::printf("  %-44s %8.1f %8.1f %8.1f %8.1f %8.0f %7.2f×\n", label, figures->median,
+                figures->p90, figures->min, figures->max, targetMs, figures->median / targetMs);
 }
 
 } // namespace
 
-// The desktop the bench runs on: its server, with the environment pointed at it.
+// The desktop the bench runs on: its server and a session bus, with the environment pointed at
+// them.
 struct Session {
+    // KWin's and the portals' own files.
+    QTemporaryDir home;
+    std::unique_ptr<tolvan::testing::PrivateSessionBus> bus;
     std::unique_ptr<tolvan::testing::XvfbDisplay> display;
     std::unique_ptr<tolvan::testing::HeadlessSway> sway;
+    std::unique_ptr<tolvan::testing::KWinCompositor> kwin;
 
     explicit Session(Desktop desktop) {
         // Our own servers only.
         qunsetenv("WAYLAND_DISPLAY");
         qunsetenv("XDG_SESSION_TYPE");
-        if (desktop == Desktop::x11) {
+        switch (desktop) {
+        case Desktop::x11:
             qputenv("QT_QPA_PLATFORM", "xcb");
             display = std::make_unique<tolvan::testing::XvfbDisplay>();
-        } else {
+            break;
+        case Desktop::sway:
             qunsetenv("DISPLAY");
             qputenv("QT_QPA_PLATFORM", "wayland");
             sway = std::make_unique<tolvan::testing::HeadlessSway>();
+            break;
+        case Desktop::kwin:
+            qunsetenv("DISPLAY");
+            qputenv("QT_QPA_PLATFORM", "wayland");
+            // KWin takes its names on the bus; the portals, started by hand, find it there.
+            bus = std::make_unique<tolvan::testing::PrivateSessionBus>(
+                tolvan::testing::PrivateSessionBus::Options{.startsInstalledServices = false});
+            kwin = std::make_unique<tolvan::testing::KWinCompositor>(desktopEnvironment());
+            break;
+        }
+        if (!bus) {
+            bus = std::make_unique<tolvan::testing::PrivateSessionBus>();
         }
     }
+    ~Session() {
+        kwin.reset();
+        sway.reset();
+        display.reset();
+        bus.reset();
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // For the desktop's own programs: KDE's, with a home of their own.
+    QProcessEnvironment desktopEnvironment() const {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("KDE"));
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                           home.filePath(QStringLiteral("config")));
+        if (kwin) {
+            environment = kwin->clientEnvironment(environment);
+        }
+        return environment;
+    }
+
+    // KDE's portal backend and the portal, once the application object exists.
+    std::unique_ptr<tolvan::testing::DesktopPortals> startPortals() const {
+        if (!kwin) {
+            return nullptr;
+        }
+        return std::make_unique<tolvan::testing::DesktopPortals>(
+            QStringLiteral("/usr/lib/x86_64-linux-gnu/libexec/xdg-desktop-portal-kde"),
+            QStringLiteral("org.freedesktop.impl.portal.desktop.kde"), desktopEnvironment(),
+            bus->connection(), home.path());
+    }
+
     QString error() const {
         if (display && !display->isReady()) {
             return display->error();
         }
-        return sway && !sway->isReady() ? sway->error() : QString();
+        if (sway && !sway->isReady()) {
+            return sway->error();
+        }
+        if (kwin && !kwin->isReady()) {
+            return kwin->error();
+        }
+        return bus->isReady() ? QString() : bus->error();
     }
 };
 
 int main(int argc, char** argv) {
-    const Desktop desktop =
-        argc > 1 && std::strcmp(argv[1], "--sway") == 0 ? Desktop::sway : Desktop::x11;
+    const char* const option = argc > 1 ? argv[1] : "";
+    const Desktop desktop = std::strcmp(option, "--sway") == 0   ? Desktop::sway
+                            : std::strcmp(option, "--kwin") == 0 ? Desktop::kwin
+                                                                 : Desktop::x11;
     // The sound server first: the desktop's runtime directory is the one clients keep.
     tolvan::testing::VirtualMicrophone microphone;
     const Session session(desktop);
-    const tolvan::testing::PrivateSessionBus bus;
-    if (!session.error().isEmpty() || !bus.isReady() || !microphone.isReady()) {
-        std::fprintf(stderr, "set-up failed: %s %s %s\n", qPrintable(session.error()),
-                     qPrintable(bus.error()), qPrintable(microphone.error()));
+    if (!session.error().isEmpty() || !microphone.isReady()) {
+        std::fprintf(stderr, "set-up failed: %s %s\n", qPrintable(session.error()),
+                     qPrintable(microphone.error()));
         return 1;
     }
     QApplication application(argc, argv);
+    const std::unique_ptr<tolvan::testing::DesktopPortals> portals = session.startPortals();
+    if (portals && !portals->isReady()) {
+        std::fprintf(stderr, "set-up failed: %s\n", qPrintable(portals->error()));
+        return 1;
+    }
     QTemporaryDir scratch;
     QDir(scratch.path()).mkpath(QStringLiteral("config/tolvan"));
     QDir(scratch.path()).mkpath(QStringLiteral("data/tolvan"));
@@ -484,17 +568,28 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // Made as the app makes them, the Wayland keyboard some time before the first take.
+    // Made as the app makes them, the Wayland keyboard some time before the first take. The
+    // portal's session opens on the first take's paste, as in the app; KDE asks nothing.
     std::unique_ptr<tolvan::WaylandConnection> wayland;
     std::unique_ptr<tolvan::PlatformClipboard> clipboard;
     std::unique_ptr<tolvan::PlatformKeyboard> keyboard;
-    if (desktop == Desktop::sway) {
+    tolvan::JsonPreferencesStore portalToken(scratch.filePath(QStringLiteral("portal.json")));
+    switch (desktop) {
+    case Desktop::sway:
         wayland = std::make_unique<tolvan::WaylandConnection>();
         clipboard = std::make_unique<tolvan::DataControlClipboard>(*wayland);
         keyboard = std::make_unique<tolvan::WaylandVirtualKeyboard>(*wayland);
-    } else {
+        break;
+    case Desktop::kwin:
+        wayland = std::make_unique<tolvan::WaylandConnection>();
+        clipboard = std::make_unique<tolvan::DataControlClipboard>(*wayland);
+        keyboard = std::make_unique<tolvan::RemoteDesktopKeyboard>(QDBusConnection::sessionBus(),
+                                                                   portalToken);
+        break;
+    case Desktop::x11:
         clipboard = std::make_unique<tolvan::QtClipboard>();
         keyboard = std::make_unique<tolvan::X11Keyboard>();
+        break;
     }
     Bench bench(scratch.path(), desktop, std::move(clipboard), std::move(keyboard), microphone,
                 speech, target);
@@ -512,8 +607,7 @@ int main(int argc, char** argv) {
 
     std::printf("Hot-key take on %s (%s), %d takes per path; the sentence lasts about 5 s, the "
                 "second press comes %lld ms after it ends.\n",
-                desktop == Desktop::sway ? "sway, our Wayland clipboard and keyboard" : "X11",
-                qPrintable(bench.engineId()), kTakesPerPath,
+                desktopName(desktop), qPrintable(bench.engineId()), kTakesPerPath,
                 static_cast<long long>(kPauseBeforeSecondPress.count()));
     printTakes("live    ", takes[0]);
     printTakes("fallback", takes[1]);
@@ -521,7 +615,8 @@ int main(int argc, char** argv) {
     printTimeline("Second press", takes, true, kSecondPressRows);
     printDecoderWork(takes);
 
-    std::printf("\n  %-44s %8s %8s %8s %8s %8s\n", "ms", "median", "min", "max", "target", "ratio");
+    std::printf("\n  %-44s %8s %8s %8s %8s %8s %8s\n", "ms", "median", "p90", "min", "max",
+                "target", "ratio");
     printTarget("first press → isDictating (live)",
                 figuresOf(takes[0], false, TakeEvent::dictating), kStartTargetMs);
     printTarget("first press → isDictating (fallback)",

@@ -43,6 +43,9 @@ packages=(
     sway weston wl-clipboard zenity
     # KDE Plasma's compositor and its desktop portals (RemoteDesktop, GlobalShortcuts)
     kwin-wayland xdg-desktop-portal xdg-desktop-portal-kde
+    # GNOME's compositor with its XWayland, its portal (RemoteDesktop), and dconf, where GNOME's
+    # settings live
+    mutter xwayland xdg-desktop-portal-gnome dconf-service
     pulseaudio pulseaudio-utils sox libsox-fmt-pulse flite pocketsphinx pocketsphinx-testdata
     mpv mpv-mpris playerctl
     # the Debian package's test: building it, validating what it installs, launching entries

@@ -1,5 +1,7 @@
 #include "Linux/SessionProbe.h"
 
+#include "Linux/Wayland/PortalBackends.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDir>
@@ -88,8 +90,11 @@ SessionFacts probeSession(const QDBusConnection& bus, bool dataControlOffered,
     if (facts.qtPlatform == QLatin1String("wayland") || facts.waylandDisplayConnects) {
         facts.remoteDesktopPortal =
             portalOffers(bus, QStringLiteral("org.freedesktop.portal.RemoteDesktop"));
+        // Only through a backend for this desktop: one for another fails once asked.
         facts.globalShortcutsPortal =
-            portalOffers(bus, QStringLiteral("org.freedesktop.portal.GlobalShortcuts"));
+            portalOffers(bus, QStringLiteral("org.freedesktop.portal.GlobalShortcuts")) &&
+            PortalBackends::installedFor(facts.currentDesktop.split(u':', Qt::SkipEmptyParts),
+                                         PortalBackends::globalShortcuts);
     }
     qCInfo(lcSession) << "platform" << facts.qtPlatform << "wayland" << facts.waylandDisplayConnects
                       << "x11" << facts.x11DisplayOpens << "desktop" << facts.currentDesktop

@@ -19,7 +19,8 @@ struct SessionFacts {
     // The compositor offers the wlr data-control and the virtual-keyboard protocols.
     bool dataControlOffered = false;
     bool virtualKeyboardOffered = false;
-    // The desktop portal offers these interfaces on the session bus.
+    // The desktop portal offers these interfaces on the session bus; GlobalShortcuts through a
+    // backend made for this desktop.
     bool remoteDesktopPortal = false;
     bool globalShortcutsPortal = false;
 };

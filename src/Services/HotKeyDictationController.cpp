@@ -33,10 +33,15 @@ void HotKeyDictationController::registerHotKey() {
         return;
     }
     if (!GlobalHotKey::isAvailable()) {
-        // Nobody holds the shortcut; the session has no key grabs to offer (Wayland without X).
+        // The session has no key grabs to offer (Wayland without X): unless the desktop's own
+        // keybinding runs the toggle, say what the user can do instead.
         qCInfo(lcHotKey) << "This session offers no global shortcuts";
-        setProblem(
-            HotKeyProblem{HotKeyProblem::Kind::unavailable, GlobalHotKey::unavailableReason()});
+        if (desktopHoldsShortcut_) {
+            setProblem(std::nullopt);
+        } else {
+            setProblem(
+                HotKeyProblem{HotKeyProblem::Kind::unavailable, GlobalHotKey::unavailableReason()});
+        }
         return;
     }
     const DictationShortcut shortcut = settings_.dictationShortcut();
@@ -64,6 +69,24 @@ void HotKeyDictationController::registerHotKey() {
                                      ? HotKeyProblem::Kind::keyNotOnLayout
                                      : HotKeyProblem::Kind::shortcutTaken,
                                  shortcut.label});
+    }
+}
+
+void HotKeyDictationController::setDesktopHoldsShortcut(bool holds) {
+    if (desktopHoldsShortcut_ == holds) {
+        return;
+    }
+    desktopHoldsShortcut_ = holds;
+    if (hotKey_ || GlobalHotKey::isAvailable() || !settings_.globalHotKeyEnabled()) {
+        return;
+    }
+    // Only the text about the missing shortcut changes; another error stays.
+    const HotKeyProblem missing{HotKeyProblem::Kind::unavailable,
+                                GlobalHotKey::unavailableReason()};
+    if (holds && problem_ == missing) {
+        setProblem(std::nullopt);
+    } else if (!holds && !problem_) {
+        setProblem(missing);
     }
 }
 

@@ -65,6 +65,9 @@ public:
     Q_INVOKABLE void registerHotKey();
     // Releases the shortcut; problem is left as it is.
     Q_INVOKABLE void unregisterHotKey();
+    // Whether a keybinding in the desktop's own settings runs the toggle (GNOME before 48): then
+    // a session without global shortcuts lacks nothing, and says nothing about it.
+    void setDesktopHoldsShortcut(bool holds);
     // The shortcut's press: starts a take or stops the running one, and returns at once. Ignored
     // while the shortcut is switched off.
     Q_INVOKABLE void toggle();
@@ -105,6 +108,7 @@ private:
     qint64 deliveryCount_ = 0;
     std::optional<Delivery::Kind> lastDelivery_;
     std::optional<HotKeyProblem> problem_;
+    bool desktopHoldsShortcut_ = false;
     bool isHotKeyRegistered_ = false;
 
     AppSettings& settings_;

@@ -313,6 +313,17 @@ void RecordViewState::mirrorDelivery() {
     } else if (delivery == Delivery::Kind::copiedOnly) {
         setTransientStatus(tr("Copied to clipboard — press Ctrl+V to paste"));
     }
+    // A take left on the clipboard says why in the banner, until a later take pastes; the
+    // banner of a failed window take stays.
+    const std::optional<HotKeyProblem> problem = hotKeyController_->problem();
+    const QString reason =
+        problem && problem->kind == HotKeyProblem::Kind::notPasted ? problem->detail : QString();
+    if (!reason.isEmpty()) {
+        setErrorMessage(reason);
+    } else if (deliveryReason_ && errorMessage_ == deliveryReason_) {
+        setErrorMessage(std::nullopt);
+    }
+    deliveryReason_ = reason.isEmpty() ? std::nullopt : std::optional(reason);
 }
 
 void RecordViewState::refreshDisplay() {

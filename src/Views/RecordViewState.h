@@ -182,6 +182,8 @@ private:
 
     bool isProcessing_ = false;
     std::optional<QString> errorMessage_;
+    // Why the last hot-key take was only copied; nothing when it pasted.
+    std::optional<QString> deliveryReason_;
     QString liveTranscript_;
     std::optional<QString> transientStatus_;
     bool didAutoStart_ = false;

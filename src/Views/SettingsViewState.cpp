@@ -77,6 +77,7 @@ SettingsViewState::SettingsViewState(AppSettings& settings,
         desktopKeybindingWritten_ = desktopKeybinding_->isWritten();
     }
     setHotKeyController(hotKeyController);
+    tellControllerWhoHoldsTheShortcut();
     updateHotKeyStatus();
 }
 
@@ -124,6 +125,7 @@ void SettingsViewState::globalHotKeyToggled() {
     if (!settings_.globalHotKeyEnabled() && desktopKeybindingWritten_) {
         desktopKeybinding_->remove();
         desktopKeybindingWritten_ = false;
+        tellControllerWhoHoldsTheShortcut();
     }
     if (hotKeyController_) {
         if (settings_.globalHotKeyEnabled()) {
@@ -161,7 +163,14 @@ void SettingsViewState::addDesktopKeybinding() {
     }
     desktopKeybindingError_ = desktopKeybinding_->write(settings_.dictationShortcut());
     desktopKeybindingWritten_ = desktopKeybindingError_.isEmpty();
+    tellControllerWhoHoldsTheShortcut();
     updateHotKeyStatus();
+}
+
+void SettingsViewState::tellControllerWhoHoldsTheShortcut() {
+    if (hotKeyController_ && offersDesktopKeybinding()) {
+        hotKeyController_->setDesktopHoldsShortcut(desktopKeybindingWritten_);
+    }
 }
 
 void SettingsViewState::copyConfigurationLine() {

@@ -119,6 +119,8 @@ signals:
     void showAccessibilityPrimerChanged();
 
 private:
+    // The desktop's keybinding, once written, runs the toggle where the app can grab no key.
+    void tellControllerWhoHoldsTheShortcut();
     void globalHotKeyToggled();
     void shortcutRecorded();
     void updateHotKeyStatus();

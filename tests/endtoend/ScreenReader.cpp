@@ -85,6 +85,17 @@ std::optional<Accessible> ScreenReader::named(const QString& wanted) const {
     return find([&](const Accessible& object) { return name(object) == wanted; });
 }
 
+std::vector<Accessible> ScreenReader::windows() const {
+    std::vector<Accessible> found;
+    for (const Accessible& application :
+         children(kRegistryRoot).value_or(std::vector<Accessible>{})) {
+        for (const Accessible& window : children(application).value_or(std::vector<Accessible>{})) {
+            found.push_back(window);
+        }
+    }
+    return found;
+}
+
 QString ScreenReader::role(const Accessible& object) const {
     return call(bus_, methodOf(object, kAccessibleInterface, QStringLiteral("GetRoleName")))
         .arguments()
@@ -159,6 +170,40 @@ std::optional<std::vector<Accessible>> ScreenReader::children(const Accessible& 
     }
     list.endArray();
     return found;
+}
+
+bool ScreenReader::doAction(const Accessible& object, const QString& action) const {
+    const QString actionInterface = QStringLiteral("org.a11y.atspi.Action");
+    const QDBusMessage listed =
+        call(bus_, methodOf(object, actionInterface, QStringLiteral("GetActions")));
+    if (listed.type() != QDBusMessage::ReplyMessage || listed.arguments().isEmpty()) {
+        return false;
+    }
+    // a(sss): each action's name, description and key binding; done by its place in the list.
+    std::optional<int> wanted;
+    int index = 0;
+    const QDBusArgument actions = listed.arguments().constFirst().value<QDBusArgument>();
+    actions.beginArray();
+    while (!actions.atEnd()) {
+        QString name;
+        QString description;
+        QString keyBinding;
+        actions.beginStructure();
+        actions >> name >> description >> keyBinding;
+        actions.endStructure();
+        if (!wanted && name.compare(action, Qt::CaseInsensitive) == 0) {
+            wanted = index;
+        }
+        ++index;
+    }
+    actions.endArray();
+    if (!wanted) {
+        return false;
+    }
+    QDBusMessage doAction = methodOf(object, actionInterface, QStringLiteral("DoAction"));
+    doAction << *wanted;
+    const QDBusMessage reply = call(bus_, doAction);
+    return reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toBool();
 }
 
 void ScreenReader::walk(const Accessible& root,

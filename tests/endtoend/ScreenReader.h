@@ -15,6 +15,8 @@ namespace tolvan::testing {
 struct Accessible {
     QString service;
     QString path;
+
+    friend bool operator==(const Accessible&, const Accessible&) = default;
 };
 
 // The desktop's accessibility bus as a screen reader uses it: the applications on it, the tree of
@@ -26,7 +28,13 @@ public:
 
     // The states a test looks at, numbered as on the bus.
     enum class State : std::uint32_t {
+        // A window that has the keyboard focus.
+        Active = 1,
         Checked = 4,
+        // Has the keyboard focus within its window.
+        Focused = 12,
+        // Takes input: not greyed out.
+        Sensitive = 24,
         // On the screen now: neither hidden nor on a page that is not shown.
         Showing = 25,
     };
@@ -45,6 +53,8 @@ public:
     // Every object, in any application, that passes the test.
     std::vector<Accessible> findAll(const Test& matches) const;
     std::optional<Accessible> named(const QString& wanted) const;
+    // The top-level windows of every application.
+    std::vector<Accessible> windows() const;
 
     // Such as "push button", "page tab", "label".
     QString role(const Accessible& object) const;
@@ -54,6 +64,10 @@ public:
     std::optional<QRect> extents(const Accessible& object) const;
     // The objects right under it; nothing when it does not answer.
     std::optional<std::vector<Accessible>> children(const Accessible& object) const;
+
+    // Does one of the actions it offers ("SetFocus", "Press"), as a screen reader's commands do
+    // without a pointer; false when it offers no such action or refuses it.
+    bool doAction(const Accessible& object, const QString& action) const;
 
 private:
     // Walks the tree under `root` until `visit` says to stop.

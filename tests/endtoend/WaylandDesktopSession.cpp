@@ -1,5 +1,7 @@
 #include "WaylandDesktopSession.h"
 
+#include "KWinCompositor.h"
+#include "MutterCompositor.h"
 #include "SoundFixtures.h"
 
 #include <QDBusArgument>
@@ -11,6 +13,8 @@
 #include <QJsonValue>
 #include <QTest>
 
+#include <algorithm>
+
 namespace tolvan::testing {
 
 namespace {
@@ -19,6 +23,7 @@ const QString kService = QStringLiteral("app.tolvan.Tolvan");
 const QString kObjectPath = QStringLiteral("/app/tolvan/Tolvan");
 constexpr int kStartCapMs = 30000;
 constexpr int kCallTimeoutMs = 5000;
+constexpr int kProgramCapMs = 20000;
 
 void stop(QProcess& process) {
     if (process.state() == QProcess::NotRunning) {
@@ -41,7 +46,8 @@ QDBusMessage call(const QDBusConnection& bus, const QDBusMessage& message) {
 } // namespace
 
 WaylandDesktopSession::WaylandDesktopSession(Options options)
-    : connection_(bus_.connection()) {
+    : connection_(bus_.connection())
+    , desktop_(options.desktop) {
     if (!home_.isValid()) {
         error_ = QStringLiteral("no home directory");
         return;
@@ -63,27 +69,69 @@ WaylandDesktopSession::WaylandDesktopSession(Options options)
         return;
     }
     // The compositor's own settings and its shortcut store live in this home too.
-    compositor_ = std::make_unique<KWinCompositor>(clientEnvironment());
+    if (desktop_ == Desktop::kde) {
+        compositor_ = std::make_unique<KWinCompositor>(clientEnvironment());
+    } else {
+        compositor_ = std::make_unique<MutterCompositor>(clientEnvironment());
+    }
     if (!compositor_->isReady()) {
         error_ = compositor_->error();
         return;
     }
+    // In the compositor's runtime directory, as the apps that use them.
+    if (desktop_ == Desktop::gnome && !startGnomeServices()) {
+        return;
+    }
     if (options.hasPortals) {
-        portals_ = std::make_unique<DesktopPortals>(
-            QStringLiteral("/usr/lib/x86_64-linux-gnu/libexec/xdg-desktop-portal-kde"),
-            QStringLiteral("org.freedesktop.impl.portal.desktop.kde"), clientEnvironment(),
-            connection_, home_.path());
+        portals_ =
+            desktop_ == Desktop::kde
+                ? std::make_unique<DesktopPortals>(
+                      QStringLiteral("/usr/lib/x86_64-linux-gnu/libexec/xdg-desktop-portal-kde"),
+                      QStringLiteral("org.freedesktop.impl.portal.desktop.kde"),
+                      clientEnvironment(), connection_, home_.path())
+                : std::make_unique<DesktopPortals>(
+                      QStringLiteral("/usr/libexec/xdg-desktop-portal-gnome"),
+                      QStringLiteral("org.freedesktop.impl.portal.desktop.gnome"),
+                      clientEnvironment(), connection_, home_.path());
         if (!portals_->isReady()) {
             error_ = portals_->error() + u'\n' + desktopLog();
         }
     }
 }
 
+bool WaylandDesktopSession::startGnomeServices() {
+    accessibilityBus_ = std::make_unique<BusService>(
+        QStringLiteral("/usr/libexec/at-spi-bus-launcher"), QStringLiteral("org.a11y.Bus"),
+        clientEnvironment(), connection_, homePath(QStringLiteral("accessibility.log")));
+    settingsStore_ = std::make_unique<BusService>(
+        QStringLiteral("/usr/libexec/dconf-service"), QStringLiteral("ca.desrt.dconf"),
+        clientEnvironment(), connection_, homePath(QStringLiteral("dconf.log")));
+    if (!accessibilityBus_->isReady() || !settingsStore_->isReady()) {
+        error_ = accessibilityBus_->error() + settingsStore_->error();
+        return false;
+    }
+    keyboard_ = std::make_unique<MutterKeyboard>(connection_);
+    if (!keyboard_->isReady()) {
+        error_ = keyboard_->error();
+        return false;
+    }
+    screenReader_ = std::make_unique<ScreenReader>();
+    if (!screenReader_->isReady()) {
+        error_ = QStringLiteral("the accessibility bus does not answer");
+        return false;
+    }
+    return true;
+}
+
 WaylandDesktopSession::~WaylandDesktopSession() {
     stop(tolvan_);
     stop(textField_);
+    screenReader_.reset();
     portals_.reset();
+    keyboard_.reset();
     compositor_.reset();
+    settingsStore_.reset();
+    accessibilityBus_.reset();
 }
 
 QString WaylandDesktopSession::homePath(const QString& relative) const {
@@ -98,7 +146,8 @@ QProcessEnvironment WaylandDesktopSession::clientEnvironment() const {
                              "SWAYSOCK", "HYPRLAND_INSTANCE_SIGNATURE"}) {
         environment.remove(QString::fromLatin1(name));
     }
-    environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("KDE"));
+    environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"),
+                       desktop_ == Desktop::kde ? QStringLiteral("KDE") : QStringLiteral("GNOME"));
     environment.insert(QStringLiteral("HOME"), homePath(QStringLiteral("home")));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), homePath(QStringLiteral("config")));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), homePath(QStringLiteral("data")));
@@ -133,16 +182,39 @@ QString WaylandDesktopSession::textFieldText() const {
 }
 
 QString WaylandDesktopSession::clipboardText() const {
-    QProcess paste;
-    paste.setProcessEnvironment(clientEnvironment());
-    paste.setStandardErrorFile(QProcess::nullDevice());
-    paste.start(QStringLiteral("wl-paste"), {QStringLiteral("--no-newline")});
-    if (!paste.waitForFinished(10000)) {
-        paste.kill();
-        paste.waitForFinished();
+    // mutter offers no data-control for wl-paste to read it through.
+    if (desktop_ == Desktop::gnome) {
+        return run(QStringLiteral("xclip"), {QStringLiteral("-selection"),
+                                             QStringLiteral("clipboard"), QStringLiteral("-o")})
+            .output;
+    }
+    return run(QStringLiteral("wl-paste"), {QStringLiteral("--no-newline")}).output;
+}
+
+QString WaylandDesktopSession::gsettings(const QStringList& arguments) const {
+    return run(QStringLiteral("gsettings"), arguments).output.trimmed();
+}
+
+// GNOME's settings daemon splits it as a shell would, without one.
+bool WaylandDesktopSession::runKeybindingCommand(const QString& commandLine) const {
+    const ProgramRun command =
+        run(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exec ") + commandLine});
+    return command.exitCode == 0;
+}
+
+WaylandDesktopSession::ProgramRun WaylandDesktopSession::run(const QString& program,
+                                                             const QStringList& arguments) const {
+    QProcess process;
+    process.setProcessEnvironment(clientEnvironment());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start(program, arguments);
+    if (!process.waitForFinished(kProgramCapMs)) {
+        process.kill();
+        process.waitForFinished();
         return {};
     }
-    return QString::fromUtf8(paste.readAllStandardOutput());
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput())};
 }
 
 bool WaylandDesktopSession::startTolvan() {
@@ -158,8 +230,16 @@ bool WaylandDesktopSession::startTolvan() {
            QTest::qWaitFor([this] { return hasWindow(QStringLiteral("Tolvan")); }, kStartCapMs);
 }
 
-// KWin's window search (what its launcher uses) finds windows by title.
+// KWin's window search (what its launcher uses) finds windows by title. mutter has no such
+// search: there the window tells the accessibility bus once it has the focus.
 bool WaylandDesktopSession::hasWindow(const QString& title) const {
+    if (screenReader_) {
+        const std::vector<Accessible> windows = screenReader_->windows();
+        return std::any_of(windows.begin(), windows.end(), [&](const Accessible& window) {
+            return screenReader_->name(window) == title &&
+                   screenReader_->hasState(window, ScreenReader::State::Active);
+        });
+    }
     QDBusMessage match = QDBusMessage::createMethodCall(
         QStringLiteral("org.kde.KWin"), QStringLiteral("/WindowsRunner"),
         QStringLiteral("org.kde.krunner1"), QStringLiteral("Match"));

@@ -1,15 +1,19 @@
 #pragma once
 
+#include "BusService.h"
 #include "DesktopPortals.h"
-#include "KWinCompositor.h"
+#include "MutterKeyboard.h"
 #include "NotificationServer.h"
 #include "PrivateSessionBus.h"
+#include "ScreenReader.h"
 #include "TolvanFiles.h"
 #include "VirtualMicrophone.h"
+#include "WaylandCompositor.h"
 
 #include <QDBusConnection>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
 
@@ -19,13 +23,17 @@
 
 namespace tolvan::testing {
 
-// One person's KDE Plasma desktop on Wayland, made for one test: a headless KWin, a session bus
-// with only what the test starts on it (a notification server, the desktop's portals when it has
-// them), a microphone that plays what the test says and a home directory of its own. The built
-// tolvan runs in it as a native Wayland client.
+// One person's KDE Plasma or GNOME desktop on Wayland, made for one test: a headless KWin or
+// mutter, a session bus with only what the test starts on it (a notification server, the
+// desktop's portals when it has them; on GNOME also the accessibility bus and dconf, where
+// GSettings keeps the desktop's settings), a microphone that plays what the test says and a home
+// directory of its own. The built tolvan runs in it as a native Wayland client.
 class WaylandDesktopSession {
 public:
+    enum class Desktop { kde, gnome };
+
     struct Options {
+        Desktop desktop = Desktop::kde;
         // The desktop's portal backend and xdg-desktop-portal before Tolvan starts.
         bool hasPortals = true;
     };
@@ -44,8 +52,18 @@ public:
     QString textFieldText() const;
     // What the field's program said: "ready", then "focus out" and "focus in" as it changes.
     QString textFieldEvents();
-    // What a Wayland client pasting now would get; empty when nobody offers any.
+    // What an app pasting now would get; empty when nobody offers any. On GNOME as an X11 app
+    // reads it through XWayland.
     QString clipboardText() const;
+    // The gsettings tool's output, run as the desktop's other programs run.
+    QString gsettings(const QStringList& arguments) const;
+    // Runs a command line as GNOME runs a custom keybinding's command, to its end; true when it
+    // exits with status 0.
+    bool runKeybindingCommand(const QString& commandLine) const;
+    // GNOME's seat keyboard, whose keys go to the window with the focus; null on KDE.
+    MutterKeyboard* keyboard() const { return keyboard_.get(); }
+    // The GNOME desktop's accessibility bus as a screen reader uses it; null on KDE.
+    const ScreenReader* screenReader() const { return screenReader_.get(); }
 
     // Starts it and waits until its object answers on the bus and its window shows.
     bool startTolvan();
@@ -63,17 +81,32 @@ public:
     QString desktopLog() const;
 
 private:
+    struct ProgramRun {
+        // -1 when it crashed or did not end in time.
+        int exitCode = -1;
+        QString output;
+    };
+
     QProcessEnvironment clientEnvironment() const;
+    // Runs a program in the desktop to its end.
+    ProgramRun run(const QString& program, const QStringList& arguments) const;
     QString homePath(const QString& relative) const;
     bool hasWindow(const QString& title) const;
+    // Starts GNOME's own services on the bus, the accessibility bus and dconf, and a keyboard.
+    bool startGnomeServices();
 
     QTemporaryDir home_;
     VirtualMicrophone microphone_;
     PrivateSessionBus bus_{PrivateSessionBus::Options{.startsInstalledServices = false}};
     QDBusConnection connection_;
+    Desktop desktop_;
     std::unique_ptr<NotificationServer> notifications_;
+    std::unique_ptr<BusService> accessibilityBus_;
+    std::unique_ptr<BusService> settingsStore_;
     std::unique_ptr<WaylandCompositor> compositor_;
+    std::unique_ptr<MutterKeyboard> keyboard_;
     std::unique_ptr<DesktopPortals> portals_;
+    std::unique_ptr<ScreenReader> screenReader_;
     QProcess textField_;
     QByteArray fieldOutput_;
     QProcess tolvan_;

@@ -40,13 +40,7 @@ WaylandCompositor::WaylandCompositor(QString socketName)
 }
 
 WaylandCompositor::~WaylandCompositor() {
-    if (server_.state() != QProcess::NotRunning) {
-        server_.terminate();
-        if (!server_.waitForFinished(5000)) {
-            server_.kill();
-            server_.waitForFinished();
-        }
-    }
+    stop();
     restore("XDG_RUNTIME_DIR", savedRuntimeDir_);
     restore("WAYLAND_DISPLAY", savedDisplay_);
 }
@@ -65,6 +59,17 @@ QProcessEnvironment WaylandCompositor::clientEnvironment(QProcessEnvironment env
     environment.insert(QStringLiteral("WAYLAND_DISPLAY"), socketName_);
     environment.remove(QStringLiteral("DISPLAY"));
     return environment;
+}
+
+void WaylandCompositor::stop() {
+    if (server_.state() == QProcess::NotRunning) {
+        return;
+    }
+    server_.terminate();
+    if (!server_.waitForFinished(5000)) {
+        server_.kill();
+        server_.waitForFinished();
+    }
 }
 
 void WaylandCompositor::handDirectoryTo(unsigned uid, unsigned gid) {

@@ -27,15 +27,19 @@ public:
     // The compositor's own output so far, for failure messages.
     QString log() const;
     // This process's environment (or the given one) with the compositor's display and without
-    // an X display, so that toolkits choose Wayland.
+    // an X display, so that toolkits choose Wayland; a compositor that runs XWayland names its
+    // display.
     QProcessEnvironment clientEnvironment() const;
-    QProcessEnvironment clientEnvironment(QProcessEnvironment environment) const;
+    virtual QProcessEnvironment clientEnvironment(QProcessEnvironment environment) const;
 
 protected:
     explicit WaylandCompositor(QString socketName);
     // Starts the program and waits until the socket takes a connection; sets error() on failure.
     void start(const QString& program, const QStringList& arguments,
                const QProcessEnvironment& environment);
+    // Stops it by its process id, for compositors that leave files to clean up after it.
+    void stop();
+    qint64 processId() const { return server_.processId(); }
     // Makes the runtime directory someone else's, for compositors that refuse to run as root.
     void handDirectoryTo(unsigned uid, unsigned gid);
     QString filePath(const QString& name) const { return dir_.filePath(name); }

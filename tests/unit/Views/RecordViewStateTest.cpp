@@ -109,6 +109,17 @@ protected:
     }
 
     bool isIdle() const { return screen.phase() == RecordPhase::Idle; }
+
+    // A take of the shortcut that is heard and delivered, the given one of this run.
+    void takeByShortcut(qint64 delivery) {
+        engine->finalResults = {finalGoodMorning};
+        controller.toggle();
+        ASSERT_TRUE(eventually([this] { return controller.isDictating(); }));
+        speak(audio, 2);
+        QTest::qWait(kSpokenMs);
+        controller.toggle();
+        ASSERT_TRUE(eventually([&] { return controller.deliveryCount() == delivery && isIdle(); }));
+    }
     bool isRecording() const { return screen.phase() == RecordPhase::Recording; }
 
     // Blocks reach the tap on a thread of their own, as they do from the sound server.
@@ -742,6 +753,44 @@ TEST_F(RecordViewStateTest, AHotKeyTakeWhoseRecognitionFailsIsOfferedAgainWithIt
     EXPECT_FALSE(screen.canRetry());
     ASSERT_EQ(historyEntries().size(), 1);
     EXPECT_EQ(latestTranscript(), goodMorning);
+}
+
+// The take of the shortcut happens while the window is in the background: what became of it is
+// still there when the user looks.
+TEST_F(RecordViewStateTest, AHotKeyTakeOnlyCopiedSaysWhyUntilALaterTakePastes) {
+    const QString refused = QStringLiteral(
+        "Remote control wasn't allowed, so Tolvan couldn't paste. Allow it when your "
+        "desktop asks on the next take.");
+
+    keyboard.pasteResult = PlatformKeyboard::PasteResult::notApproved;
+    ASSERT_NO_FATAL_FAILURE(takeByShortcut(1));
+    EXPECT_EQ(screen.errorMessage(), refused);
+    EXPECT_EQ(screen.statusText(), QStringLiteral("Copied to clipboard — press Ctrl+V to paste"));
+    EXPECT_FALSE(screen.canRetry());
+
+    keyboard.pasteResult = PlatformKeyboard::PasteResult::posted;
+    ASSERT_NO_FATAL_FAILURE(takeByShortcut(2));
+    EXPECT_EQ(screen.errorMessage(), std::nullopt);
+    EXPECT_EQ(screen.statusText(), QStringLiteral("Pasted into the frontmost app"));
+}
+
+// A window take's failure stays with its Retry when a take of the shortcut then pastes.
+TEST_F(RecordViewStateTest, AHotKeyTakeThatPastesLeavesTheBannerOfAFailedWindowTake) {
+    engine->finalResults = {finalGoodMorning};
+    engine->feedFailure = "decoder broke";
+    screen.toggleRecording();
+    ASSERT_TRUE(eventually([this] { return isRecording(); }));
+    speak(audio, 2);
+    ASSERT_TRUE(engine->waitForFeeds(1, false));
+    QTest::qWait(kSpokenMs);
+    screen.toggleRecording();
+    ASSERT_TRUE(eventually([this] { return isIdle() && screen.canRetry(); }));
+    engine->feedFailure.reset();
+
+    ASSERT_NO_FATAL_FAILURE(takeByShortcut(1));
+
+    EXPECT_EQ(screen.errorMessage(), QStringLiteral("decoder broke"));
+    EXPECT_TRUE(screen.canRetry());
 }
 
 struct PrimerCase {

@@ -55,6 +55,7 @@ protected:
     void TearDown() override {
         controller.unregisterHotKey();
         GlobalHotKey::setPlatformService(nullptr);
+        GlobalHotKey::setUnavailableReason({});
     }
 
     std::unique_ptr<SettingsViewState> makeScreen(HotKeyDictationController* hotKeyController) {
@@ -455,6 +456,45 @@ TEST_F(SettingsViewStateTest,
     settings.setGlobalHotKeyEnabled(true);
     EXPECT_TRUE(makeScreenFor(ShortcutMechanism::desktopKeybinding, PasteMechanism::none)
                     ->desktopKeybindingWritten());
+}
+
+// Where the app can grab no key, the controller says what to do instead only until GNOME's
+// keybinding does it: the shortcut then works.
+TEST_F(SettingsViewStateTest, OnceGnomesKeybindingIsAddedTheMissingShortcutIsNoError) {
+    GlobalHotKey::setPlatformService(nullptr);
+    const QString reason = QStringLiteral("Choose \"Add to GNOME Shortcuts\" in Settings.");
+    GlobalHotKey::setUnavailableReason(reason);
+    const HotKeyProblem instead{HotKeyProblem::Kind::unavailable, reason};
+    controller.registerHotKey();
+    ASSERT_EQ(controller.problem(), instead);
+    auto screen =
+        makeScreenFor(ShortcutMechanism::desktopKeybinding, PasteMechanism::remoteDesktopPortal);
+    EXPECT_EQ(controller.problem(), instead);
+
+    screen->addDesktopKeybinding();
+    EXPECT_EQ(controller.problem(), std::nullopt);
+    // A new shortcut is registered again, and the binding follows it.
+    recordControlOptionD(*screen);
+    EXPECT_EQ(controller.problem(), std::nullopt);
+
+    // Off takes the binding out; on again, it is to be added again.
+    settings.setGlobalHotKeyEnabled(false);
+    settings.setGlobalHotKeyEnabled(true);
+    EXPECT_FALSE(screen->desktopKeybindingWritten());
+    EXPECT_EQ(controller.problem(), instead);
+}
+
+TEST_F(SettingsViewStateTest, AGnomeKeybindingOfAnEarlierRunLeavesNoShortcutError) {
+    GlobalHotKey::setPlatformService(nullptr);
+    GlobalHotKey::setUnavailableReason(QStringLiteral("Add it in Settings."));
+    desktopKeybinding.written = DictationShortcut::defaultShortcut();
+    controller.registerHotKey();
+
+    const auto screen =
+        makeScreenFor(ShortcutMechanism::desktopKeybinding, PasteMechanism::remoteDesktopPortal);
+
+    EXPECT_TRUE(screen->desktopKeybindingWritten());
+    EXPECT_EQ(controller.problem(), std::nullopt);
 }
 
 TEST_F(SettingsViewStateTest, ARefusedGnomeKeybindingSaysWhy) {

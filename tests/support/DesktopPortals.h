@@ -1,9 +1,12 @@
 #pragma once
 
+#include "BusService.h"
+
 #include <QDBusConnection>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+
+#include <memory>
 
 namespace tolvan::testing {
 
@@ -24,14 +27,8 @@ public:
     QString error() const { return error_; }
 
 private:
-    bool startOnBus(QProcess& process, const QString& program, const QString& name,
-                    const QString& logFile);
-
-    QProcessEnvironment environment_;
-    QDBusConnection bus_;
-    QString logDirectory_;
-    QProcess backend_;
-    QProcess portal_;
+    std::unique_ptr<BusService> backend_;
+    std::unique_ptr<BusService> portal_;
     QString error_;
 };
 
