@@ -10,7 +10,7 @@
 #include "Linux/DesktopWorkspace.h"
 #include "Linux/JsonPreferencesStore.h"
 #include "Linux/PulseAudioCapture.h"
-#include "Linux/PulseMicrophoneAccess.h"
+#include "Linux/PulseInputSources.h"
 #include "Linux/QtClipboard.h"
 #include "Linux/SystemPlayback.h"
 #include "Linux/Wayland/DataControlClipboard.h"
@@ -26,8 +26,8 @@
 #include "Services/DictationTake.h"
 #include "Services/GlobalHotKey.h"
 #include "Services/HotKeyDictationController.h"
+#include "Services/InputSourceCheck.h"
 #include "Services/LatestTranscriptStore.h"
-#include "Services/MicPermission.h"
 #include "Services/SystemTextInjector.h"
 #include "Speech/SpeechEngineChoice.h"
 #include "Speech/SpeechTranscriber.h"
@@ -163,7 +163,7 @@ public:
         , clipboard_(std::move(clipboard), timeline_)
         , keyboard_(std::move(keyboard), timeline_)
         , textInjector_(clipboard_, keyboard_, workspace_)
-        , microphoneAccess_(std::make_unique<tolvan::PulseMicrophoneAccess>(), timeline_)
+        , microphoneAccess_(std::make_unique<tolvan::PulseInputSources>(), timeline_)
         , microphone_(microphoneAccess_)
         , recorder_(std::make_unique<tolvan::bench::TimedAudioEngine>(
                         std::make_unique<tolvan::PulseAudioCapture>(), timeline_),
@@ -280,8 +280,8 @@ private:
     tolvan::bench::TimedKeyboard keyboard_;
     tolvan::DesktopWorkspace workspace_;
     tolvan::SystemTextInjector textInjector_;
-    tolvan::bench::TimedMicrophoneAccess microphoneAccess_;
-    tolvan::MicPermission microphone_;
+    tolvan::bench::TimedInputSources microphoneAccess_;
+    tolvan::InputSourceCheck microphone_;
     tolvan::X11HotKeyService hotKeyService_;
     tolvan::DesktopAlerts alerts_;
     tolvan::AudioRecorder recorder_;

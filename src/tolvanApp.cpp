@@ -11,7 +11,7 @@
 #include "Linux/LoginItem.h"
 #include "Linux/NoKeyboard.h"
 #include "Linux/PulseAudioCapture.h"
-#include "Linux/PulseMicrophoneAccess.h"
+#include "Linux/PulseInputSources.h"
 #include "Linux/QtClipboard.h"
 #include "Linux/QuitSignals.h"
 #include "Linux/RunningInstance.h"
@@ -31,8 +31,8 @@
 #include "Services/DictationTake.h"
 #include "Services/GlobalHotKey.h"
 #include "Services/HotKeyDictationController.h"
+#include "Services/InputSourceCheck.h"
 #include "Services/LatestTranscriptStore.h"
-#include "Services/MicPermission.h"
 #include "Services/SystemTextInjector.h"
 #include "Speech/SpeechEngineChoice.h"
 #include "Speech/SpeechLog.h"
@@ -341,8 +341,8 @@ private:
         keyboardFor(routes_, wayland_.get(), preferences_);
     DesktopWorkspace workspace_;
     SystemTextInjector textInjector_;
-    PulseMicrophoneAccess microphoneAccess_;
-    MicPermission microphone_;
+    PulseInputSources microphoneAccess_;
+    InputSourceCheck microphone_;
     std::unique_ptr<PlatformHotKeyService> hotKeyService_ = hotKeyServiceFor(routes_);
     std::unique_ptr<PlatformDesktopKeybinding> desktopKeybinding_ = desktopKeybindingFor(routes_);
     DesktopAlerts alerts_;

@@ -8,8 +8,8 @@
 #include "Services/DictationTake.h"
 #include "Services/GlobalHotKey.h"
 #include "Services/InMemoryPreferencesStore.h"
+#include "Services/InputSourceCheck.h"
 #include "Services/LatestTranscriptStore.h"
-#include "Services/MicPermission.h"
 #include "Services/SystemTextInjector.h"
 #include "Speech/SpeechTranscriber.h"
 
@@ -43,8 +43,8 @@ using testing::FakeAudioEngine;
 using testing::FakeAudioSystem;
 using testing::FakeClipboard;
 using testing::FakeHotKeyService;
+using testing::FakeInputSources;
 using testing::FakeKeyboard;
-using testing::FakeMicrophoneAccess;
 using testing::FakePlayback;
 using testing::FakeSpeechEngine;
 using testing::FakeWorkspace;
@@ -242,15 +242,15 @@ protected:
     FakeKeyboard keyboard{log};
     FakeWorkspace workspace{log};
     SystemTextInjector injector{clipboard, keyboard, workspace};
-    FakeMicrophoneAccess microphone{log};
-    MicPermission permission{microphone};
+    FakeInputSources microphone{log};
+    InputSourceCheck inputCheck{microphone};
     FakeAlerts alerts{log};
     FakeHotKeyService hotKeys;
     AudioRecorder recorder{std::make_unique<FakeAudioEngine>(audio),
                            std::make_shared<LoggedPlayback>(log)};
     LatestTranscriptStore latest{defaults};
     DictationTake take{
-        settings, history->mainContext(), {recorder, permission, latest, alerts, transcriber}};
+        settings, history->mainContext(), {recorder, inputCheck, latest, alerts, transcriber}};
     HotKeyDictationController controller{settings, take, {injector, alerts}};
 };
 

@@ -1,5 +1,5 @@
 // The Settings screen's state: the global shortcut's status row under every condition, the switch
-// and the recorder keeping the registered shortcut in step, the permission rows, and the
+// and the recorder keeping the registered shortcut in step, the inputCheck rows, and the
 // keyboard-control primer's way out.
 #include "Views/SettingsViewState.h"
 
@@ -61,7 +61,7 @@ protected:
     std::unique_ptr<SettingsViewState> makeScreen(HotKeyDictationController* hotKeyController) {
         return std::make_unique<SettingsViewState>(
             settings, hotKeyController,
-            SettingsViewState::Services{permission, {keyboard, injector, workspace}});
+            SettingsViewState::Services{inputCheck, {keyboard, injector, workspace}});
     }
 
     // A screen in a session whose shortcut and paste go through the given mechanisms.
@@ -69,7 +69,7 @@ protected:
                                                      PasteMechanism paste) {
         return std::make_unique<SettingsViewState>(
             settings, &controller,
-            SettingsViewState::Services{.microphone = permission,
+            SettingsViewState::Services{.microphone = inputCheck,
                                         .primer = {.keyboard = keyboard,
                                                    .textInjector = injector,
                                                    .workspace = workspace,
@@ -260,7 +260,7 @@ TEST_F(SettingsViewStateTest, PermissionRowsAreLookedAtAgainOnEachRefresh) {
 
     // The user comes back after changing things elsewhere.
     microphone.answer = MicrophoneCheck::noInput;
-    EXPECT_EQ(QCoro::waitFor(permission.request()), MicrophoneCheck::noInput);
+    EXPECT_EQ(QCoro::waitFor(inputCheck.request()), MicrophoneCheck::noInput);
     keyboard.allowed = true;
     EXPECT_EQ(screen->microphoneStatus(), QStringLiteral("Not requested"));
     screen->refreshPermissions();
@@ -268,12 +268,12 @@ TEST_F(SettingsViewStateTest, PermissionRowsAreLookedAtAgainOnEachRefresh) {
     EXPECT_TRUE(screen->accessibilityGranted());
 
     microphone.answer = MicrophoneCheck::noSoundServer;
-    QCoro::waitFor(permission.request());
+    QCoro::waitFor(inputCheck.request());
     screen->refreshPermissions();
     EXPECT_EQ(screen->microphoneStatus(), QStringLiteral("Sound server unreachable"));
 
     microphone.answer = MicrophoneCheck::available;
-    EXPECT_EQ(QCoro::waitFor(permission.request()), MicrophoneCheck::available);
+    EXPECT_EQ(QCoro::waitFor(inputCheck.request()), MicrophoneCheck::available);
     screen->refreshPermissions();
     screen->refreshPermissions();
     EXPECT_EQ(screen->microphoneStatus(), QStringLiteral("Granted"));
