@@ -65,6 +65,15 @@
 
 namespace {
 
+// The controller's problem for the bench's report: its kind's number and detail.
+QString problemOf(const tolvan::HotKeyDictationController& controller) {
+    const std::optional<tolvan::HotKeyProblem> problem = controller.problem();
+    return problem ? QStringLiteral("problem %1 %2")
+                         .arg(static_cast<int>(problem->kind))
+                         .arg(problem->detail)
+                   : QString();
+}
+
 using namespace std::chrono_literals;
 using tolvan::bench::DecoderWork;
 using tolvan::bench::TakeEvent;
@@ -223,7 +232,7 @@ public:
         timeline_.markFirst(TakeEvent::firstPress);
         controller_.toggle();
         if (!runUntil([this] { return controller_.isDictating(); }, kStepTimeout)) {
-            take.problem = QStringLiteral("did not start: ") + controller_.errorMessageText();
+            take.problem = QStringLiteral("did not start: ") + problemOf(controller_);
             return take;
         }
         const std::unique_ptr<QProcess> player = soundServer_.startPlaying(speech_);
@@ -251,7 +260,7 @@ public:
         }
         take.text = controller_.lastEntry() ? controller_.lastEntry()->text() : QString();
         if (!arrived) {
-            take.problem = QStringLiteral("no text arrived: ") + controller_.errorMessageText();
+            take.problem = QStringLiteral("no text arrived: ") + problemOf(controller_);
         } else if (target_.text() != before + take.text) {
             take.problem = QStringLiteral("the field holds other text than the entry");
         } else if (!tookPath(take, path)) {
