@@ -10,7 +10,7 @@
 #include "Linux/DesktopWorkspace.h"
 #include "Linux/JsonPreferencesStore.h"
 #include "Linux/PulseAudioCapture.h"
-#include "Linux/PulseMicrophoneAccess.h"
+#include "Linux/PulseInputSources.h"
 #include "Linux/QtClipboard.h"
 #include "Linux/SystemPlayback.h"
 #include "Linux/Wayland/DataControlClipboard.h"
@@ -26,8 +26,8 @@
 #include "Services/DictationTake.h"
 #include "Services/GlobalHotKey.h"
 #include "Services/HotKeyDictationController.h"
+#include "Services/InputSourceCheck.h"
 #include "Services/LatestTranscriptStore.h"
-#include "Services/MicPermission.h"
 #include "Services/SystemTextInjector.h"
 #include "Speech/SpeechEngineChoice.h"
 #include "Speech/SpeechTranscriber.h"
@@ -64,6 +64,15 @@
 #include <vector>
 
 namespace {
+
+// The controller's problem for the bench's report: its kind's number and detail.
+QString problemOf(const tolvan::HotKeyDictationController& controller) {
+    const std::optional<tolvan::HotKeyProblem> problem = controller.problem();
+    return problem ? QStringLiteral("problem %1 %2")
+                         .arg(static_cast<int>(problem->kind))
+                         .arg(problem->detail)
+                   : QString();
+}
 
 using namespace std::chrono_literals;
 using tolvan::bench::DecoderWork;
@@ -163,7 +172,7 @@ public:
         , clipboard_(std::move(clipboard), timeline_)
         , keyboard_(std::move(keyboard), timeline_)
         , textInjector_(clipboard_, keyboard_, workspace_)
-        , microphoneAccess_(std::make_unique<tolvan::PulseMicrophoneAccess>(), timeline_)
+        , microphoneAccess_(std::make_unique<tolvan::PulseInputSources>(), timeline_)
         , microphone_(microphoneAccess_)
         , recorder_(std::make_unique<tolvan::bench::TimedAudioEngine>(
                         std::make_unique<tolvan::PulseAudioCapture>(), timeline_),
@@ -223,7 +232,7 @@ public:
         timeline_.markFirst(TakeEvent::firstPress);
         controller_.toggle();
         if (!runUntil([this] { return controller_.isDictating(); }, kStepTimeout)) {
-            take.problem = QStringLiteral("did not start: ") + controller_.errorMessageText();
+            take.problem = QStringLiteral("did not start: ") + problemOf(controller_);
             return take;
         }
         const std::unique_ptr<QProcess> player = soundServer_.startPlaying(speech_);
@@ -251,7 +260,7 @@ public:
         }
         take.text = controller_.lastEntry() ? controller_.lastEntry()->text() : QString();
         if (!arrived) {
-            take.problem = QStringLiteral("no text arrived: ") + controller_.errorMessageText();
+            take.problem = QStringLiteral("no text arrived: ") + problemOf(controller_);
         } else if (target_.text() != before + take.text) {
             take.problem = QStringLiteral("the field holds other text than the entry");
         } else if (!tookPath(take, path)) {
@@ -280,8 +289,8 @@ private:
     tolvan::bench::TimedKeyboard keyboard_;
     tolvan::DesktopWorkspace workspace_;
     tolvan::SystemTextInjector textInjector_;
-    tolvan::bench::TimedMicrophoneAccess microphoneAccess_;
-    tolvan::MicPermission microphone_;
+    tolvan::bench::TimedInputSources microphoneAccess_;
+    tolvan::InputSourceCheck microphone_;
     tolvan::X11HotKeyService hotKeyService_;
     tolvan::DesktopAlerts alerts_;
     tolvan::AudioRecorder recorder_;

@@ -8,14 +8,14 @@
 #include "Linux/DesktopAlerts.h"
 #include "Linux/JsonPreferencesStore.h"
 #include "Linux/PulseAudioCapture.h"
-#include "Linux/PulseMicrophoneAccess.h"
+#include "Linux/PulseInputSources.h"
 #include "Linux/SystemPlayback.h"
 #include "Models/HistoryStore.h"
 #include "Services/AppSettings.h"
 #include "Services/AudioRecorder.h"
 #include "Services/DictationTake.h"
+#include "Services/InputSourceCheck.h"
 #include "Services/LatestTranscriptStore.h"
-#include "Services/MicPermission.h"
 #include "Speech/MoonshineEngine.h"
 #include "Speech/PocketSphinxEngine.h"
 #include "Speech/SpeechEngineChoice.h"
@@ -352,8 +352,8 @@ private:
     std::unique_ptr<tolvan::JsonPreferencesStore> preferences_;
     tolvan::AppSettings settings_;
     std::unique_ptr<tolvan::HistoryStore> history_;
-    tolvan::PulseMicrophoneAccess microphoneAccess_;
-    tolvan::MicPermission microphone_;
+    tolvan::PulseInputSources microphoneAccess_;
+    tolvan::InputSourceCheck microphone_;
     tolvan::AudioRecorder recorder_;
     tolvan::DesktopAlerts alerts_;
     tolvan::LatestTranscriptStore latest_;

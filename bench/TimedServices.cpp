@@ -2,7 +2,7 @@
 
 namespace tolvan::bench {
 
-QCoro::Task<MicrophoneCheck> TimedMicrophoneAccess::check() {
+QCoro::Task<MicrophoneCheck> TimedInputSources::check() {
     timeline_.markFirst(TakeEvent::microphoneAsked);
     QCoro::Task<MicrophoneCheck> asking = inner_->check();
     const MicrophoneCheck answer = co_await asking;

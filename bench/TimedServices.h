@@ -2,8 +2,8 @@
 
 #include "Services/PlatformAudioEngine.h"
 #include "Services/PlatformClipboard.h"
+#include "Services/PlatformInputSources.h"
 #include "Services/PlatformKeyboard.h"
-#include "Services/PlatformMicrophoneAccess.h"
 #include "Services/PlatformPlayback.h"
 #include "Services/PlatformPreferencesStore.h"
 #include "TakeTimeline.h"
@@ -14,16 +14,16 @@
 // controller reached it and when it returned. They only forward: a clock read is all they add.
 namespace tolvan::bench {
 
-class TimedMicrophoneAccess final : public PlatformMicrophoneAccess {
+class TimedInputSources final : public PlatformInputSources {
 public:
-    TimedMicrophoneAccess(std::unique_ptr<PlatformMicrophoneAccess> inner, TakeTimeline& timeline)
+    TimedInputSources(std::unique_ptr<PlatformInputSources> inner, TakeTimeline& timeline)
         : inner_(std::move(inner))
         , timeline_(timeline) {}
 
     QCoro::Task<MicrophoneCheck> check() override;
 
 private:
-    std::unique_ptr<PlatformMicrophoneAccess> inner_;
+    std::unique_ptr<PlatformInputSources> inner_;
     TakeTimeline& timeline_;
 };
 

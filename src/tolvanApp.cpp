@@ -12,7 +12,7 @@
 #include "Linux/NoKeyboard.h"
 #include "Linux/PulseAudioCapture.h"
 #include "Linux/PulseInputDevices.h"
-#include "Linux/PulseMicrophoneAccess.h"
+#include "Linux/PulseInputSources.h"
 #include "Linux/QtClipboard.h"
 #include "Linux/QuitSignals.h"
 #include "Linux/RunningInstance.h"
@@ -35,8 +35,8 @@
 #include "Services/DictationTake.h"
 #include "Services/GlobalHotKey.h"
 #include "Services/HotKeyDictationController.h"
+#include "Services/InputSourceCheck.h"
 #include "Services/LatestTranscriptStore.h"
-#include "Services/MicPermission.h"
 #include "Services/SystemTextInjector.h"
 #include "Services/TerminalWindows.h"
 #include "Speech/SpeechEngineChoice.h"
@@ -370,8 +370,8 @@ private:
     TerminalPasteChord terminalPasteChord_{*focusedWindow_, settings_};
     std::unique_ptr<PlatformClipboardSnapshot> clipboardSnapshot_ = clipboardSnapshotFor(routes_);
     SystemTextInjector textInjector_;
-    PulseMicrophoneAccess microphoneAccess_;
-    MicPermission microphone_;
+    PulseInputSources microphoneAccess_;
+    InputSourceCheck microphone_;
     std::unique_ptr<PlatformHotKeyService> hotKeyService_ = hotKeyServiceFor(routes_);
     std::unique_ptr<PlatformDesktopKeybinding> desktopKeybinding_ = desktopKeybindingFor(routes_);
     DesktopAlerts alerts_;

@@ -667,25 +667,6 @@ Tryck på mikrofonen under fliken Spela in för att börja.</translation>
     </message>
 </context>
 <context>
-    <name>tolvan::HotKeyDictationController</name>
-    <message>
-        <source>Your keyboard layout has no key for %1. Record another shortcut.</source>
-        <translation>Din tangentbordslayout har ingen tangent för %1. Spela in ett annat kortkommando.</translation>
-    </message>
-    <message>
-        <source>Another app is already using %1.</source>
-        <translation>En annan app använder redan %1.</translation>
-    </message>
-    <message>
-        <source>The sound server (PulseAudio or PipeWire) can&apos;t be reached.</source>
-        <translation>Det går inte att nå ljudservern (PulseAudio eller PipeWire).</translation>
-    </message>
-    <message>
-        <source>No microphone input was found.</source>
-        <translation>Ingen mikrofoningång hittades.</translation>
-    </message>
-</context>
-<context>
     <name>tolvan::LatestCardEditor</name>
     <message>
         <source>Edit copied</source>
@@ -754,6 +735,18 @@ Tryck på mikrofonen under fliken Spela in för att börja.</translation>
     <message>
         <source>No microphone input was found.</source>
         <translation>Ingen mikrofoningång hittades.</translation>
+    </message>
+    <message>
+        <source>No speech was detected.</source>
+        <translation>Inget tal upptäcktes.</translation>
+    </message>
+    <message>
+        <source>Pasted into the frontmost app</source>
+        <translation>Inklistrad i appen i förgrunden</translation>
+    </message>
+    <message>
+        <source>Copied to clipboard — press Ctrl+V to paste</source>
+        <translation>Kopierad till urklipp – tryck Ctrl+V för att klistra in</translation>
     </message>
 </context>
 <context>

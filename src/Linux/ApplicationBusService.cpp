@@ -1,6 +1,7 @@
 #include "Linux/ApplicationBusService.h"
 
 #include "Linux/ApplicationBus.h"
+#include "Linux/CopyLatestAnswer.h"
 #include "Linux/FreedesktopApplicationAdaptor.h"
 #include "Services/HotKeyDictationController.h"
 #include "Services/TolvanAppIntents.h"
@@ -15,6 +16,53 @@ namespace tolvan {
 namespace {
 
 const QString kPropertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
+
+// The bus speaks English whatever the locale: panels and scripts read these texts as an API.
+QString deliveryText(Delivery::Kind kind) {
+    switch (kind) {
+    case Delivery::Kind::pasted:
+        return QStringLiteral("Pasted into the frontmost app");
+    case Delivery::Kind::copiedOnly:
+        return QStringLiteral("Copied to clipboard — press Ctrl+V to paste");
+    }
+    return {};
+}
+
+QString problemText(const HotKeyProblem& problem) {
+    switch (problem.kind) {
+    case HotKeyProblem::Kind::shortcutTaken:
+        return QStringLiteral("Another app is already using %1.").arg(problem.detail);
+    case HotKeyProblem::Kind::keyNotOnLayout:
+        return QStringLiteral("Your keyboard layout has no key for %1. Record another shortcut.")
+            .arg(problem.detail);
+    case HotKeyProblem::Kind::windowRecording:
+        return QStringLiteral("Tolvan is already recording in its window.");
+    case HotKeyProblem::Kind::noSoundServer:
+        return QStringLiteral("The sound server (PulseAudio or PipeWire) can't be reached.");
+    case HotKeyProblem::Kind::noMicrophone:
+        return QStringLiteral("No microphone input was found.");
+    case HotKeyProblem::Kind::noSpeech:
+        return QStringLiteral("No speech was detected.");
+    case HotKeyProblem::Kind::unavailable:
+    case HotKeyProblem::Kind::recorderRefused:
+    case HotKeyProblem::Kind::recognitionFailed:
+    case HotKeyProblem::Kind::notPasted:
+        break;
+    }
+    return problem.detail;
+}
+
+QString refusalText(ToggleRefusal refusal) {
+    switch (refusal) {
+    case ToggleRefusal::stillStarting:
+        return QStringLiteral("Tolvan is still starting the take.");
+    case ToggleRefusal::stillFinishing:
+        return QStringLiteral("Tolvan is still finishing the last take.");
+    case ToggleRefusal::windowRecording:
+        return QStringLiteral("Tolvan is already recording in its window.");
+    }
+    return {};
+}
 
 } // namespace
 
@@ -35,7 +83,7 @@ ApplicationBusService::ApplicationBusService(const LatestTranscriptStore& latest
         {"IsHotKeyRegistered", &HotKeyDictationController::isHotKeyRegisteredChanged},
         {"DeliveryCount", &HotKeyDictationController::deliveryCountChanged},
         {"LastDelivery", &HotKeyDictationController::lastDeliveryChanged},
-        {"ErrorMessage", &HotKeyDictationController::errorMessageChanged},
+        {"ErrorMessage", &HotKeyDictationController::problemChanged},
         {"LiveTranscript", &HotKeyDictationController::liveTranscriptChanged},
     };
     for (const auto& [name, changed] : properties) {
@@ -77,24 +125,27 @@ qlonglong ApplicationBusService::deliveryCount() const {
     return controller_.deliveryCount();
 }
 QString ApplicationBusService::lastDelivery() const {
-    return controller_.lastDeliveryText();
+    const std::optional<Delivery::Kind> delivery = controller_.lastDelivery();
+    return delivery ? deliveryText(*delivery) : QString();
 }
 QString ApplicationBusService::errorMessage() const {
-    return controller_.errorMessageText();
+    const std::optional<HotKeyProblem> problem = controller_.problem();
+    return problem ? problemText(*problem) : QString();
 }
 QString ApplicationBusService::liveTranscript() const {
     return controller_.liveTranscript();
 }
 
 QString ApplicationBusService::CopyLatestTranscript() {
-    return CopyLatestTolvanTranscriptIntent::perform(latestTranscript_, clipboard_);
+    return copyLatestAnswer(
+        CopyLatestTolvanTranscriptIntent::perform(latestTranscript_, clipboard_));
 }
 
 void ApplicationBusService::ToggleDictation() {
-    const std::optional<QString> dropped = controller_.requestToggle();
+    const std::optional<ToggleRefusal> dropped = controller_.requestToggle();
     // A desktop action reaches here through another object, and has no caller to tell.
     if (dropped && calledFromDBus()) {
-        sendErrorReply(ApplicationBus::toggleDroppedError, *dropped);
+        sendErrorReply(ApplicationBus::toggleDroppedError, refusalText(*dropped));
     }
 }
 

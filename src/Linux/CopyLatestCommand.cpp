@@ -1,5 +1,6 @@
 #include "Linux/CopyLatestCommand.h"
 
+#include "Linux/CopyLatestAnswer.h"
 #include "Linux/JsonPreferencesStore.h"
 #include "Linux/KeeperClipboard.h"
 #include "Linux/RunningInstance.h"
@@ -23,13 +24,14 @@ int run(int argc, char** argv) {
     JsonPreferencesStore preferences(JsonPreferencesStore::defaultFilePath());
     const LatestTranscriptStore latestTranscript(preferences);
     KeeperClipboard clipboard;
-    const QString answer = CopyLatestTolvanTranscriptIntent::perform(latestTranscript, clipboard);
+    const CopyLatestOutcome outcome =
+        CopyLatestTolvanTranscriptIntent::perform(latestTranscript, clipboard);
     if (clipboard.failed()) {
         QTextStream(stderr)
             << "tolvan: could not reach the clipboard (is a desktop session running?)" << Qt::endl;
         return 1;
     }
-    out << answer << Qt::endl;
+    out << copyLatestAnswer(outcome) << Qt::endl;
     return 0;
 }
 

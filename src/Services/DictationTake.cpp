@@ -7,8 +7,8 @@
 #include "Services/AudioLog.h"
 #include "Services/AudioRecorder.h"
 #include "Services/AudioRecorderError.h"
+#include "Services/InputSourceCheck.h"
 #include "Services/LatestTranscriptStore.h"
-#include "Services/MicPermission.h"
 #include "Services/PlatformAlerts.h"
 #include "Speech/SpeechLog.h"
 #include "Speech/SpeechTranscriber.h"
@@ -260,7 +260,6 @@ TakeOutcome DictationTake::finalized(const QString& raw, const QString& engine,
         TranscriptFinalizer(settings_.finalizerOptions()).finalize(raw.toStdU16String());
     if (!text) {
         outcome.kind = TakeOutcome::Kind::noSpeech;
-        outcome.reason = QStringLiteral("No speech was detected.");
         outcome.audio = std::move(audio);
         return outcome;
     }

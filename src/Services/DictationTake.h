@@ -18,7 +18,7 @@ namespace tolvan {
 class AppSettings;
 class AudioRecorder;
 class LatestTranscriptStore;
-class MicPermission;
+class InputSourceCheck;
 class ModelContext;
 class PlatformAlerts;
 class SpeechTranscriber;
@@ -37,7 +37,7 @@ public:
 
     struct Services {
         AudioRecorder& recorder;
-        MicPermission& microphone;
+        InputSourceCheck& microphone;
         LatestTranscriptStore& latestTranscript;
         // Its badge shows while any take records.
         PlatformAlerts& alerts;
@@ -123,7 +123,7 @@ private:
     AppSettings& settings_;
     ModelContext& history_;
     AudioRecorder& recorder_;
-    MicPermission& microphone_;
+    InputSourceCheck& microphone_;
     LatestTranscriptStore& latestTranscript_;
     PlatformAlerts& alerts_;
     SpeechTranscriber& speech_;

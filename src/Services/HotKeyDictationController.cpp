@@ -18,12 +18,6 @@
 
 namespace tolvan {
 
-namespace {
-
-const QString kWindowRecording = QStringLiteral("Tolvan is already recording in its window.");
-
-} // namespace
-
 HotKeyDictationController::HotKeyDictationController(AppSettings& settings, DictationTake& take,
                                                      Services services, QObject* parent)
     : QObject(parent)
@@ -42,9 +36,12 @@ void HotKeyDictationController::registerHotKey() {
         // The session has no key grabs to offer (Wayland without X): unless the desktop's own
         // keybinding runs the toggle, say what the user can do instead.
         qCInfo(lcHotKey) << "This session offers no global shortcuts";
-        setErrorMessage(desktopHoldsShortcut_
-                            ? std::nullopt
-                            : std::optional<QString>(GlobalHotKey::unavailableReason()));
+        if (desktopHoldsShortcut_) {
+            setProblem(std::nullopt);
+        } else {
+            setProblem(
+                HotKeyProblem{HotKeyProblem::Kind::unavailable, GlobalHotKey::unavailableReason()});
+        }
         return;
     }
     const DictationShortcut shortcut = settings_.dictationShortcut();
@@ -65,7 +62,7 @@ void HotKeyDictationController::registerHotKey() {
         });
     setIsHotKeyRegistered(hotKey_ && hotKey_->isRegistered());
     if (isHotKeyRegistered_) {
-        setErrorMessage(std::nullopt);
+        setProblem(std::nullopt);
     } else {
         // Absent again, so that the next call tries again.
         hotKey_.reset();
@@ -73,11 +70,10 @@ void HotKeyDictationController::registerHotKey() {
             << "The desktop refused" << shortcut.label
             << (registration == HotKeyRegistration::keyNotOnLayout ? "(not on the keyboard layout)"
                                                                    : "(held by another client)");
-        setErrorMessage(registration == HotKeyRegistration::keyNotOnLayout
-                            ? tr("Your keyboard layout has no key for %1. Record another "
-                                 "shortcut.")
-                                  .arg(shortcut.label)
-                            : tr("Another app is already using %1.").arg(shortcut.label));
+        setProblem(HotKeyProblem{registration == HotKeyRegistration::keyNotOnLayout
+                                     ? HotKeyProblem::Kind::keyNotOnLayout
+                                     : HotKeyProblem::Kind::shortcutTaken,
+                                 shortcut.label});
     }
 }
 
@@ -90,11 +86,12 @@ void HotKeyDictationController::setDesktopHoldsShortcut(bool holds) {
         return;
     }
     // Only the text about the missing shortcut changes; another error stays.
-    const QString missing = GlobalHotKey::unavailableReason();
-    if (holds && errorMessage_ == missing) {
-        setErrorMessage(std::nullopt);
-    } else if (!holds && !errorMessage_) {
-        setErrorMessage(missing);
+    const HotKeyProblem missing{HotKeyProblem::Kind::unavailable,
+                                GlobalHotKey::unavailableReason()};
+    if (holds && problem_ == missing) {
+        setProblem(std::nullopt);
+    } else if (!holds && !problem_) {
+        setProblem(missing);
     }
 }
 
@@ -135,21 +132,21 @@ void HotKeyDictationController::release() {
     }
 }
 
-std::optional<QString> HotKeyDictationController::requestToggle() {
+std::optional<ToggleRefusal> HotKeyDictationController::requestToggle() {
     // A dropped request is not queued for later.
     if (isFinishing_) {
-        return QStringLiteral("Tolvan is still finishing the last take.");
+        return ToggleRefusal::stillFinishing;
     }
     if (isStarting_) {
         if (stopWhenStarted_) {
-            return QStringLiteral("Tolvan is still starting the take.");
+            return ToggleRefusal::stillStarting;
         }
         stopWhenStarted_ = true;
         return std::nullopt;
     }
     if (!isDictating_ && take_.owner() == TakeOrigin::window) {
-        fail(kWindowRecording);
-        return kWindowRecording;
+        fail({HotKeyProblem::Kind::windowRecording, {}});
+        return ToggleRefusal::windowRecording;
     }
     // QCoro tasks start at once; one that is let go runs to its end and then frees itself.
     if (!isDictating_) {
@@ -164,7 +161,7 @@ QCoro::Task<void> HotKeyDictationController::start() {
     isStarting_ = true;
     stopWhenStarted_ = false;
     QPointer<HotKeyDictationController> self(this);
-    setErrorMessage(std::nullopt);
+    setProblem(std::nullopt);
     setLiveTranscript(QString());
 
     QCoro::Task<TakeStart> starting =
@@ -183,16 +180,16 @@ QCoro::Task<void> HotKeyDictationController::start() {
     case TakeStart::Kind::started:
         break;
     case TakeStart::Kind::busy:
-        fail(kWindowRecording);
+        fail({HotKeyProblem::Kind::windowRecording, {}});
         co_return;
     case TakeStart::Kind::noSoundServer:
-        fail(tr("The sound server (PulseAudio or PipeWire) can't be reached."));
+        fail({HotKeyProblem::Kind::noSoundServer, {}});
         co_return;
     case TakeStart::Kind::noMicrophone:
-        fail(tr("No microphone input was found."));
+        fail({HotKeyProblem::Kind::noMicrophone, {}});
         co_return;
     case TakeStart::Kind::recorderRefused:
-        fail(started.reason);
+        fail({HotKeyProblem::Kind::recorderRefused, started.reason});
         co_return;
     }
     setIsDictating(true);
@@ -232,12 +229,12 @@ QCoro::Task<void> HotKeyDictationController::deliver(TakeOutcome outcome) {
     case TakeOutcome::Kind::tooShort:
         co_return;
     case TakeOutcome::Kind::noSpeech:
-        fail(outcome.reason);
+        fail({HotKeyProblem::Kind::noSpeech, {}});
         co_return;
     case TakeOutcome::Kind::recognitionFailed:
         // Not the user's silence: the reason is shown, and the Record screen offers the take
         // again.
-        fail(outcome.reason);
+        fail({HotKeyProblem::Kind::recognitionFailed, outcome.reason});
         take_.keepFailedTake(std::move(*outcome.audio), outcome.reason);
         co_return;
     case TakeOutcome::Kind::finalized:
@@ -251,14 +248,15 @@ QCoro::Task<void> HotKeyDictationController::deliver(TakeOutcome outcome) {
     }
     switch (delivery.kind()) {
     case Delivery::Kind::pasted:
-        setLastDelivery(QStringLiteral("Pasted into the frontmost app"));
-        setErrorMessage(std::nullopt);
+        setLastDelivery(Delivery::Kind::pasted);
+        setProblem(std::nullopt);
         break;
     case Delivery::Kind::copiedOnly:
         qCWarning(lcPaste).noquote()
             << "Not pasted, only copied:" << QString::fromStdU16String(delivery.reason());
-        setLastDelivery(QStringLiteral("Copied to clipboard — press Ctrl+V to paste"));
-        setErrorMessage(QString::fromStdU16String(delivery.reason()));
+        setLastDelivery(Delivery::Kind::copiedOnly);
+        setProblem(HotKeyProblem{HotKeyProblem::Kind::notPasted,
+                                 QString::fromStdU16String(delivery.reason())});
         break;
     }
     // The text is always on the clipboard.
@@ -266,8 +264,8 @@ QCoro::Task<void> HotKeyDictationController::deliver(TakeOutcome outcome) {
     setDeliveryCount(deliveryCount_ + 1);
 }
 
-void HotKeyDictationController::fail(const QString& message) {
-    setErrorMessage(message);
+void HotKeyDictationController::fail(HotKeyProblem problem) {
+    setProblem(std::move(problem));
     alerts_.playAlertSound();
 }
 
@@ -314,17 +312,17 @@ void HotKeyDictationController::setDeliveryCount(qint64 value) {
     }
 }
 
-void HotKeyDictationController::setLastDelivery(const QString& value) {
+void HotKeyDictationController::setLastDelivery(Delivery::Kind value) {
     if (lastDelivery_ != value) {
         lastDelivery_ = value;
         emit lastDeliveryChanged();
     }
 }
 
-void HotKeyDictationController::setErrorMessage(const std::optional<QString>& value) {
-    if (errorMessage_ != value) {
-        errorMessage_ = value;
-        emit errorMessageChanged();
+void HotKeyDictationController::setProblem(const std::optional<HotKeyProblem>& value) {
+    if (problem_ != value) {
+        problem_ = value;
+        emit problemChanged();
     }
 }
 

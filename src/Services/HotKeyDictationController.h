@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Core/TakeRecords.h"
 #include "Models/TranscriptEntry.h"
+#include "Services/HotKeyOutcome.h"
 #include "Services/TakeOutcome.h"
 
 #include <QCoroTask>
@@ -32,9 +34,6 @@ class HotKeyDictationController : public QObject {
     Q_PROPERTY(QString liveTranscript READ liveTranscript NOTIFY liveTranscriptChanged)
     Q_PROPERTY(tolvan::TranscriptEntry* lastEntry READ lastEntry NOTIFY lastEntryChanged)
     Q_PROPERTY(qint64 deliveryCount READ deliveryCount NOTIFY deliveryCountChanged)
-    // Empty while absent.
-    Q_PROPERTY(QString lastDelivery READ lastDeliveryText NOTIFY lastDeliveryChanged)
-    Q_PROPERTY(QString errorMessage READ errorMessageText NOTIFY errorMessageChanged)
     Q_PROPERTY(bool isHotKeyRegistered READ isHotKeyRegistered NOTIFY isHotKeyRegisteredChanged)
 
 public:
@@ -55,17 +54,17 @@ public:
     // Nothing before the first delivery, or once that entry was deleted from the history.
     TranscriptEntry* lastEntry() const { return lastEntry_; }
     qint64 deliveryCount() const { return deliveryCount_; }
-    std::optional<QString> lastDelivery() const { return lastDelivery_; }
-    std::optional<QString> errorMessage() const { return errorMessage_; }
-    QString lastDeliveryText() const { return lastDelivery_.value_or(QString()); }
-    QString errorMessageText() const { return errorMessage_.value_or(QString()); }
+    // How the last take reached the frontmost app; nothing before the first delivery.
+    std::optional<Delivery::Kind> lastDelivery() const { return lastDelivery_; }
+    // What went wrong last; nothing once a take or a registration has worked.
+    std::optional<HotKeyProblem> problem() const { return problem_; }
     bool isHotKeyRegistered() const { return isHotKeyRegistered_; }
 
     // Registers the stored shortcut; does nothing while one is registered. A refusal, or a
-    // session without global shortcuts, shows in errorMessage and leaves the shortcut
+    // session without global shortcuts, shows in problem and leaves the shortcut
     // unregistered, so the next call tries again.
     Q_INVOKABLE void registerHotKey();
-    // Releases the shortcut; errorMessage is left as it is.
+    // Releases the shortcut; problem is left as it is.
     Q_INVOKABLE void unregisterHotKey();
     // Whether a keybinding in the desktop's own settings runs the toggle (GNOME before 48): then
     // a session without global shortcuts lacks nothing, and says nothing about it.
@@ -80,9 +79,8 @@ public:
     void release();
     // An explicit request to start or stop (the tray, the command line, the bus), taken whether
     // or not the shortcut is switched on. A stop while the take is starting stops it as soon as
-    // it has started. Gives why the request was dropped (the take is still starting or
-    // finishing, or the window records), or nothing when it was taken.
-    std::optional<QString> requestToggle();
+    // it has started. Gives why the request was dropped, or nothing when it was taken.
+    std::optional<ToggleRefusal> requestToggle();
 
 signals:
     void isDictatingChanged();
@@ -91,7 +89,7 @@ signals:
     void lastEntryChanged();
     void deliveryCountChanged();
     void lastDeliveryChanged();
-    void errorMessageChanged();
+    void problemChanged();
     void isHotKeyRegisteredChanged();
 
 private:
@@ -99,14 +97,14 @@ private:
     QCoro::Task<void> stop();
     QCoro::Task<void> deliver(TakeOutcome outcome);
 
-    void fail(const QString& message);
+    void fail(HotKeyProblem problem);
     void setIsDictating(bool value);
     void setIsFinalizing(bool value);
     void setLiveTranscript(const QString& value);
     void setLastEntry(TranscriptEntry* value);
     void setDeliveryCount(qint64 value);
-    void setLastDelivery(const QString& value);
-    void setErrorMessage(const std::optional<QString>& value);
+    void setLastDelivery(Delivery::Kind value);
+    void setProblem(const std::optional<HotKeyProblem>& value);
     void setIsHotKeyRegistered(bool value);
 
     bool isDictating_ = false;
@@ -114,8 +112,8 @@ private:
     QString liveTranscript_;
     QPointer<TranscriptEntry> lastEntry_;
     qint64 deliveryCount_ = 0;
-    std::optional<QString> lastDelivery_;
-    std::optional<QString> errorMessage_;
+    std::optional<Delivery::Kind> lastDelivery_;
+    std::optional<HotKeyProblem> problem_;
     bool desktopHoldsShortcut_ = false;
     bool isHotKeyRegistered_ = false;
 

@@ -36,7 +36,7 @@ struct TakeOutcome {
         finalized,
         // 0.25 s or less: a double press or a slip of the finger, nothing to show.
         tooShort,
-        // Recognition worked and heard no words.
+        // Recognition worked and heard no words; the views word it.
         noSpeech,
         // Recognition failed; the reason says why.
         recognitionFailed,
@@ -45,6 +45,7 @@ struct TakeOutcome {
     QString text;
     QString engine;
     double duration = 0.0;
+    // Why recognition failed (recognitionFailed only).
     QString reason;
     // The recorded take, untrimmed, when it may be tried again (no speech, failed recognition).
     std::optional<RecordedAudio> audio;

@@ -5,18 +5,14 @@
 
 namespace tolvan {
 
-QString CopyLatestTolvanTranscriptIntent::title() {
-    return QStringLiteral("Copy Latest Tolvan Transcript");
-}
-
-QString CopyLatestTolvanTranscriptIntent::perform(const LatestTranscriptStore& store,
-                                                  PlatformClipboard& clipboard) {
+CopyLatestOutcome CopyLatestTolvanTranscriptIntent::perform(const LatestTranscriptStore& store,
+                                                            PlatformClipboard& clipboard) {
     const std::optional<QString> latest = store.load();
     if (!latest) {
-        return QStringLiteral("No Tolvan transcript yet.");
+        return CopyLatestOutcome::nothingYet;
     }
     clipboard.setText(*latest);
-    return QStringLiteral("Copied the latest Tolvan transcript.");
+    return CopyLatestOutcome::copied;
 }
 
 } // namespace tolvan

@@ -1,19 +1,19 @@
 #pragma once
 
-#include <QString>
-
 namespace tolvan {
 
 class LatestTranscriptStore;
 class PlatformClipboard;
 
+// How the copy-latest action went; whoever asked words it.
+enum class CopyLatestOutcome { copied, nothingYet };
+
 // The automation action that copies the most recent transcript, offered on the command line,
 // over D-Bus and as a desktop-file action.
 struct CopyLatestTolvanTranscriptIntent {
-    static QString title();
-
-    // Returns the sentence to show or speak; the clipboard is untouched when there is no text.
-    static QString perform(const LatestTranscriptStore& store, PlatformClipboard& clipboard);
+    // The clipboard is untouched when there is no text.
+    static CopyLatestOutcome perform(const LatestTranscriptStore& store,
+                                     PlatformClipboard& clipboard);
 };
 
 } // namespace tolvan

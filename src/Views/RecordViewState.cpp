@@ -283,9 +283,11 @@ void RecordViewState::show(TakeOutcome outcome) {
     switch (outcome.kind) {
     case TakeOutcome::Kind::tooShort:
         return;
+    // The whole take, untrimmed, for another try; the kept take brings its reason back here.
     case TakeOutcome::Kind::noSpeech:
+        take_.keepFailedTake(std::move(*outcome.audio), tr("No speech was detected."));
+        return;
     case TakeOutcome::Kind::recognitionFailed:
-        // The whole take, untrimmed, for another try; the kept take brings its reason back here.
         take_.keepFailedTake(std::move(*outcome.audio), outcome.reason);
         return;
     case TakeOutcome::Kind::finalized:
@@ -310,10 +312,17 @@ void RecordViewState::mirrorDelivery() {
     }
     TranscriptEntry* entry = hotKeyController_->lastEntry();
     latestCard_.show(entry, entry->text());
-    setTransientStatus(hotKeyController_->lastDelivery());
+    const std::optional<Delivery::Kind> delivery = hotKeyController_->lastDelivery();
+    if (delivery == Delivery::Kind::pasted) {
+        setTransientStatus(tr("Pasted into the frontmost app"));
+    } else if (delivery == Delivery::Kind::copiedOnly) {
+        setTransientStatus(tr("Copied to clipboard — press Ctrl+V to paste"));
+    }
     // A take left on the clipboard says why in the banner, until a later take pastes; the
     // banner of a failed window take stays.
-    const QString reason = hotKeyController_->errorMessageText();
+    const std::optional<HotKeyProblem> problem = hotKeyController_->problem();
+    const QString reason =
+        problem && problem->kind == HotKeyProblem::Kind::notPasted ? problem->detail : QString();
     if (!reason.isEmpty()) {
         setErrorMessage(reason);
     } else if (deliveryReason_ && errorMessage_ == deliveryReason_) {

@@ -3,7 +3,7 @@
 #include "Services/AppSettings.h"
 #include "Services/GlobalHotKey.h"
 #include "Services/InMemoryPreferencesStore.h"
-#include "Services/MicPermission.h"
+#include "Services/InputSourceCheck.h"
 #include "Services/PlatformClipboard.h"
 #include "Services/PlatformDesktopKeybinding.h"
 #include "Services/PlatformKeyboard.h"
@@ -52,15 +52,15 @@ QStringList defaultFillerWords() {
     return AppSettings(nothingStored).fillerWords();
 }
 
-QString microphoneStatusText(MicPermission::Status status) {
+QString microphoneStatusText(InputSourceCheck::Status status) {
     switch (status) {
-    case MicPermission::Status::noSoundServer:
+    case InputSourceCheck::Status::noSoundServer:
         return SettingsViewState::tr("Sound server unreachable");
-    case MicPermission::Status::noInput:
+    case InputSourceCheck::Status::noInput:
         return SettingsViewState::tr("No input found");
-    case MicPermission::Status::authorized:
+    case InputSourceCheck::Status::available:
         return SettingsViewState::tr("Granted");
-    case MicPermission::Status::notDetermined:
+    case InputSourceCheck::Status::notDetermined:
         break;
     }
     return SettingsViewState::tr("Not requested");
@@ -112,7 +112,7 @@ void SettingsViewState::setHotKeyController(HotKeyDictationController* controlle
 }
 
 void SettingsViewState::refreshPermissions() {
-    setMicrophoneStatus(microphoneStatusText(microphone_.authorizationStatus()));
+    setMicrophoneStatus(microphoneStatusText(microphone_.lastAnswer()));
     setAccessibilityGranted(primerServices_.keyboard.maySendKeystrokes());
 }
 

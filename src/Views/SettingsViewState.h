@@ -17,7 +17,7 @@
 
 namespace tolvan {
 
-class MicPermission;
+class InputSourceCheck;
 class PlatformClipboard;
 class PlatformDesktopKeybinding;
 
@@ -73,7 +73,7 @@ class SettingsViewState : public QObject {
 
 public:
     struct Services {
-        MicPermission& microphone;
+        InputSourceCheck& microphone;
         // What the keyboard-control primer reaches the system through; its keyboard is also
         // asked for the screen's own row.
         AccessibilityPrimerState::Services primer;
@@ -151,7 +151,7 @@ private:
 
     AppSettings& settings_;
     QPointer<HotKeyDictationController> hotKeyController_;
-    MicPermission& microphone_;
+    InputSourceCheck& microphone_;
     AccessibilityPrimerState::Services primerServices_;
     ShortcutMechanism shortcutMechanism_;
     std::function<QString(const DictationShortcut&)> configurationLineOf_;

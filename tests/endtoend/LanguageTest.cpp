@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QJsonObject>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,7 @@ const Language kLanguages[] = {
      {
          {QStringLiteral("Enable microphone"), QStringLiteral("Aktivera mikrofonen")},
          {QStringLiteral("Tap to finish"), QStringLiteral("Tryck för att avsluta")},
+         {QStringLiteral("No speech was detected."), QStringLiteral("Inget tal upptäcktes.")},
          {QStringLiteral("Record"), QStringLiteral("Spela in")},
          {QStringLiteral("History"), QStringLiteral("Historik")},
          {QStringLiteral("Settings"), QStringLiteral("Inställningar")},
@@ -184,10 +186,13 @@ protected:
 TEST_P(LanguageTest, EveryScreenSpeaksTheLanguage) {
     ASSERT_NO_FATAL_FAILURE(startTolvan({}));
 
-    // The microphone primer, whose button starts a take that the Record button ends.
+    // The microphone primer, whose button starts a take that the Record button ends. The
+    // microphone hears a second of silence, which the take words in the window.
     ASSERT_TRUE(clickOn(kButton, QStringLiteral("Enable microphone"))) << log();
     ASSERT_TRUE(await({}, QStringLiteral("Tap to finish"))) << log();
+    QTest::qWait(1000);
     ASSERT_TRUE(clickOn(kButton, QStringLiteral("Record")));
+    EXPECT_TRUE(await({}, QStringLiteral("No speech was detected."))) << log();
 
     // Record.
     EXPECT_TRUE(await({}, QStringLiteral("Hold or tap to record"))) << log();

@@ -9,8 +9,8 @@
 #include "Services/DictationTake.h"
 #include "Services/HotKeyDictationController.h"
 #include "Services/InMemoryPreferencesStore.h"
+#include "Services/InputSourceCheck.h"
 #include "Services/LatestTranscriptStore.h"
-#include "Services/MicPermission.h"
 #include "Services/SystemTextInjector.h"
 #include "Speech/SpeechTranscriber.h"
 #include "Views/HistoryViewState.h"
@@ -70,8 +70,8 @@ private:
     testing::FakeKeyboard keyboard_{log_};
     testing::FakeWorkspace workspace_{log_};
     SystemTextInjector textInjector_{clipboard_, keyboard_, workspace_};
-    testing::FakeMicrophoneAccess microphoneAccess_{log_};
-    MicPermission microphone_{microphoneAccess_};
+    testing::FakeInputSources microphoneAccess_{log_};
+    InputSourceCheck microphone_{microphoneAccess_};
     testing::FakeAlerts alerts_{log_};
     testing::FakeHotKeyService hotKeys_;
     testing::Timeline timeline_;

@@ -8,8 +8,8 @@
 #include "Services/DictationTake.h"
 #include "Services/HotKeyDictationController.h"
 #include "Services/InMemoryPreferencesStore.h"
+#include "Services/InputSourceCheck.h"
 #include "Services/LatestTranscriptStore.h"
-#include "Services/MicPermission.h"
 #include "Services/SystemTextInjector.h"
 #include "Speech/SpeechTranscriber.h"
 
@@ -30,8 +30,8 @@ struct ControllerOnFakes {
     FakeKeyboard keyboard{log};
     FakeWorkspace workspace{log};
     SystemTextInjector injector{clipboard, keyboard, workspace};
-    FakeMicrophoneAccess microphone{log};
-    MicPermission permission{microphone};
+    FakeInputSources microphone{log};
+    InputSourceCheck inputCheck{microphone};
     FakeAlerts alerts{log};
     FakeHotKeyService hotKeys;
     Timeline timeline;
@@ -42,7 +42,7 @@ struct ControllerOnFakes {
     // The settings screens transcribe nothing.
     SpeechTranscriber transcriber{nullptr};
     DictationTake take{
-        settings, history->mainContext(), {recorder, permission, latest, alerts, transcriber}};
+        settings, history->mainContext(), {recorder, inputCheck, latest, alerts, transcriber}};
     HotKeyDictationController controller{settings, take, {injector, alerts}};
 };
 

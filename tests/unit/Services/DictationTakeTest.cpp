@@ -5,8 +5,8 @@
 #include "Services/AppSettings.h"
 #include "Services/AudioRecorder.h"
 #include "Services/InMemoryPreferencesStore.h"
+#include "Services/InputSourceCheck.h"
 #include "Services/LatestTranscriptStore.h"
-#include "Services/MicPermission.h"
 #include "Speech/SpeechTranscriber.h"
 
 #include "FakeAudioEngine.h"
@@ -30,7 +30,7 @@ using testing::CallLog;
 using testing::constantBlock;
 using testing::FakeAudioEngine;
 using testing::FakeAudioSystem;
-using testing::FakeMicrophoneAccess;
+using testing::FakeInputSources;
 using testing::FakePlayback;
 using testing::FakeSpeechEngine;
 using testing::Timeline;
@@ -52,14 +52,14 @@ struct Fixture {
     FakeAudioSystem audio{timeline};
     std::shared_ptr<FakeSpeechEngine> engine = std::make_shared<FakeSpeechEngine>();
     SpeechTranscriber transcriber{engine};
-    FakeMicrophoneAccess microphone{log};
-    MicPermission permission{microphone};
+    FakeInputSources microphone{log};
+    InputSourceCheck inputCheck{microphone};
     testing::FakeAlerts alerts{log};
     AudioRecorder recorder{std::make_unique<FakeAudioEngine>(audio),
                            std::make_shared<FakePlayback>(timeline, true)};
     LatestTranscriptStore latest{defaults};
     DictationTake take{
-        settings, history->mainContext(), {recorder, permission, latest, alerts, transcriber}};
+        settings, history->mainContext(), {recorder, inputCheck, latest, alerts, transcriber}};
     std::vector<QString> live;
 
     Fixture() {
@@ -167,7 +167,7 @@ const OutcomeCase outcomeCases[] = {
      {},
      Kind::noSpeech,
      {},
-     QStringLiteral("No speech was detected."),
+     {},
      true,
      1},
     {"quarterSecondOrLess",

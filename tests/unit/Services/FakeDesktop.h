@@ -3,8 +3,8 @@
 #include "Services/PlatformAlerts.h"
 #include "Services/PlatformClipboard.h"
 #include "Services/PlatformHotKeyService.h"
+#include "Services/PlatformInputSources.h"
 #include "Services/PlatformKeyboard.h"
-#include "Services/PlatformMicrophoneAccess.h"
 #include "Services/PlatformWorkspace.h"
 
 #include <QCoro/QCoroTimer>
@@ -75,9 +75,9 @@ private:
 
 // Answers on a later turn of the event loop, as a sound server would, and not before the test
 // lets it while `isHolding`.
-class FakeMicrophoneAccess final : public PlatformMicrophoneAccess {
+class FakeInputSources final : public PlatformInputSources {
 public:
-    explicit FakeMicrophoneAccess(CallLog& log)
+    explicit FakeInputSources(CallLog& log)
         : log_(log) {}
 
     QCoro::Task<MicrophoneCheck> check() override {

@@ -8,8 +8,8 @@
 #include "Services/DictationTake.h"
 #include "Services/GlobalHotKey.h"
 #include "Services/InMemoryPreferencesStore.h"
+#include "Services/InputSourceCheck.h"
 #include "Services/LatestTranscriptStore.h"
-#include "Services/MicPermission.h"
 #include "Services/SystemTextInjector.h"
 #include "Speech/SpeechTranscriber.h"
 
@@ -43,8 +43,8 @@ using testing::FakeAudioEngine;
 using testing::FakeAudioSystem;
 using testing::FakeClipboard;
 using testing::FakeHotKeyService;
+using testing::FakeInputSources;
 using testing::FakeKeyboard;
-using testing::FakeMicrophoneAccess;
 using testing::FakePlayback;
 using testing::FakeSpeechEngine;
 using testing::FakeWorkspace;
@@ -77,7 +77,49 @@ const SpeechResult finalGoodMorning{QStringLiteral(" Good morning."), true};
 // What the finalizer makes of " hello world." followed by " Good morning.".
 const QString helloGoodMorning = QStringLiteral("Hello world.\n\nGood morning. ");
 
-const std::string noSpeech = "errorMessage No speech was detected.";
+const std::string noSpeech = "problem noSpeech";
+
+const char* kindName(HotKeyProblem::Kind kind) {
+    switch (kind) {
+    case HotKeyProblem::Kind::unavailable:
+        return "unavailable";
+    case HotKeyProblem::Kind::shortcutTaken:
+        return "shortcutTaken";
+    case HotKeyProblem::Kind::keyNotOnLayout:
+        return "keyNotOnLayout";
+    case HotKeyProblem::Kind::windowRecording:
+        return "windowRecording";
+    case HotKeyProblem::Kind::noSoundServer:
+        return "noSoundServer";
+    case HotKeyProblem::Kind::noMicrophone:
+        return "noMicrophone";
+    case HotKeyProblem::Kind::recorderRefused:
+        return "recorderRefused";
+    case HotKeyProblem::Kind::noSpeech:
+        return "noSpeech";
+    case HotKeyProblem::Kind::recognitionFailed:
+        return "recognitionFailed";
+    case HotKeyProblem::Kind::notPasted:
+        return "notPasted";
+    }
+    return "?";
+}
+
+// As the log shows it: the kind, then the detail when there is one.
+std::string describe(const std::optional<HotKeyProblem>& problem) {
+    if (!problem) {
+        return "absent";
+    }
+    const std::string kind = kindName(problem->kind);
+    return problem->detail.isEmpty() ? kind : kind + " " + problem->detail.toStdString();
+}
+
+std::string describe(std::optional<Delivery::Kind> delivery) {
+    if (!delivery) {
+        return "absent";
+    }
+    return *delivery == Delivery::Kind::pasted ? "pasted" : "copiedOnly";
+}
 
 // Long enough that a take is speech rather than a double press.
 constexpr int kSpokenMs = 350;
@@ -122,10 +164,8 @@ protected:
         note(&C::deliveryCountChanged,
              [this] { return "deliveryCount " + std::to_string(controller.deliveryCount()); });
         note(&C::lastDeliveryChanged,
-             [this] { return "lastDelivery " + controller.lastDeliveryText().toStdString(); });
-        note(&C::errorMessageChanged, [this] {
-            return "errorMessage " + controller.errorMessage().value_or("absent").toStdString();
-        });
+             [this] { return "lastDelivery " + describe(controller.lastDelivery()); });
+        note(&C::problemChanged, [this] { return "problem " + describe(controller.problem()); });
         note(&C::isHotKeyRegisteredChanged, [this] {
             return std::string("isHotKeyRegistered ") + yesNo(controller.isHotKeyRegistered());
         });
@@ -202,15 +242,15 @@ protected:
     FakeKeyboard keyboard{log};
     FakeWorkspace workspace{log};
     SystemTextInjector injector{clipboard, keyboard, workspace};
-    FakeMicrophoneAccess microphone{log};
-    MicPermission permission{microphone};
+    FakeInputSources microphone{log};
+    InputSourceCheck inputCheck{microphone};
     FakeAlerts alerts{log};
     FakeHotKeyService hotKeys;
     AudioRecorder recorder{std::make_unique<FakeAudioEngine>(audio),
                            std::make_shared<LoggedPlayback>(log)};
     LatestTranscriptStore latest{defaults};
     DictationTake take{
-        settings, history->mainContext(), {recorder, permission, latest, alerts, transcriber}};
+        settings, history->mainContext(), {recorder, inputCheck, latest, alerts, transcriber}};
     HotKeyDictationController controller{settings, take, {injector, alerts}};
 };
 
@@ -222,8 +262,8 @@ struct DeliveryCase {
     bool maySendKeystrokes;
     PasteResult pasteResult;
     CallLog desktopCalls;
-    QString lastDelivery;
-    std::optional<QString> errorMessage;
+    Delivery::Kind lastDelivery;
+    std::optional<HotKeyProblem> problem;
 };
 
 void PrintTo(const DeliveryCase& c, std::ostream* out) {
@@ -231,27 +271,28 @@ void PrintTo(const DeliveryCase& c, std::ostream* out) {
 }
 
 const std::string clipboardHello = "clipboard " + helloGoodMorning.toStdString();
-const QString copiedText = QStringLiteral("Copied to clipboard — press Ctrl+V to paste");
 
 const DeliveryCase deliveryCases[] = {
     {"pasted",
      true,
      PasteResult::posted,
      {clipboardHello, "may send keystrokes", "paste chord"},
-     QStringLiteral("Pasted into the frontmost app"),
+     Delivery::Kind::pasted,
      std::nullopt},
     {"keystrokesNotAllowed",
      false,
      PasteResult::posted,
      {clipboardHello, "may send keystrokes"},
-     copiedText,
-     QStringLiteral("Tolvan can't send keystrokes in this session.")},
+     Delivery::Kind::copiedOnly,
+     HotKeyProblem{HotKeyProblem::Kind::notPasted,
+                   QStringLiteral("Tolvan can't send keystrokes in this session.")}},
     {"noEventSource",
      true,
      PasteResult::noEventSource,
      {clipboardHello, "may send keystrokes", "paste chord"},
-     copiedText,
-     QStringLiteral("Couldn't create an event source.")},
+     Delivery::Kind::copiedOnly,
+     HotKeyProblem{HotKeyProblem::Kind::notPasted,
+                   QStringLiteral("Couldn't create an event source.")}},
 };
 
 class LiveTake : public HotKeyDictationControllerTest,
@@ -269,10 +310,10 @@ TEST_P(LiveTake, RecordsWithLiveTextThenDeliversStoresAndRemembersTheCleanText) 
 
     spokenTake(loudBlocks(4));
 
-    CallLog expected = kStarted + kStopped + c.desktopCalls +
-                       CallLog{"lastDelivery " + c.lastDelivery.toStdString()};
-    if (c.errorMessage) {
-        expected.push_back("errorMessage " + c.errorMessage->toStdString());
+    CallLog expected =
+        kStarted + kStopped + c.desktopCalls + CallLog{"lastDelivery " + describe(c.lastDelivery)};
+    if (c.problem) {
+        expected.push_back("problem " + describe(c.problem));
     }
     expected = expected + CallLog{"lastEntry " + helloGoodMorning.toStdString(), "deliveryCount 1",
                                   "isFinalizing false"};
@@ -281,7 +322,7 @@ TEST_P(LiveTake, RecordsWithLiveTextThenDeliversStoresAndRemembersTheCleanText) 
               (std::vector<QString>{QStringLiteral(" hello"), QStringLiteral(" hello world."),
                                     QStringLiteral(" hello world. Good morning."), QString()}));
     EXPECT_EQ(controller.lastDelivery(), c.lastDelivery);
-    EXPECT_EQ(controller.errorMessage(), c.errorMessage);
+    EXPECT_EQ(controller.problem(), c.problem);
     EXPECT_EQ(controller.deliveryCount(), 1);
 
     const QList<TranscriptEntry*> entries = historyEntries();
@@ -412,7 +453,7 @@ TEST_F(HotKeyDictationControllerTest, ShowsWhatBecameOfTheTake) {
          true,
          {finalGoodMorning},
          std::nullopt,
-         "errorMessage decoder broke",
+         "problem recognitionFailed decoder broke",
          true},
         // Empty text is what the session heard, not a failure.
         {"live hears nothing", false, false, {}, std::nullopt, noSpeech, false},
@@ -467,7 +508,7 @@ TEST_F(HotKeyDictationControllerTest, NoSpeechKeepsThePreviousDelivery) {
 
     EXPECT_EQ(log, kStarted + kStopped + CallLog({noSpeech, "alert", "isFinalizing false"}));
     EXPECT_EQ(controller.lastEntry(), previous);
-    EXPECT_EQ(controller.lastDeliveryText(), QStringLiteral("Pasted into the frontmost app"));
+    EXPECT_EQ(controller.lastDelivery(), Delivery::Kind::pasted);
     EXPECT_EQ(controller.deliveryCount(), 1);
     EXPECT_EQ(defaults.string(QStringLiteral("latestTranscriptText")),
               QStringLiteral("Good morning. "));
@@ -481,7 +522,7 @@ TEST_F(HotKeyDictationControllerTest, ATakeOfAQuarterSecondOrLessLeavesNoTrace) 
     EXPECT_EQ(log, kStarted + kStopped + CallLog{"isFinalizing false"});
     EXPECT_TRUE(historyEntries().empty());
     EXPECT_EQ(controller.deliveryCount(), 0);
-    EXPECT_EQ(controller.errorMessage(), std::nullopt);
+    EXPECT_EQ(controller.problem(), std::nullopt);
     EXPECT_EQ(controller.liveTranscript(), QString());
     EXPECT_EQ(defaults.string(QStringLiteral("latestTranscriptText")), std::nullopt);
 }
@@ -494,7 +535,7 @@ TEST_F(HotKeyDictationControllerTest, APressWhileTheWindowRecordsOnlyAlerts) {
     controller.toggle();
     QTest::qWait(50);
 
-    EXPECT_EQ(log, (CallLog{"errorMessage Tolvan is already recording in its window.", "alert"}));
+    EXPECT_EQ(log, (CallLog{"problem windowRecording", "alert"}));
     EXPECT_TRUE(timeline.take().empty()) << "the window's take was disturbed";
     EXPECT_EQ(take.recordingOrigin(), TakeOrigin::window);
     QCoro::waitFor(take.finish());
@@ -507,10 +548,7 @@ TEST_F(HotKeyDictationControllerTest, AnUnreachableSoundServerEndsTheStartWithIt
     ASSERT_TRUE(eventually([this] { return logHas("alert"); }));
     QTest::qWait(50);
 
-    EXPECT_EQ(log,
-              (CallLog{"may record",
-                       "errorMessage The sound server (PulseAudio or PipeWire) can't be reached.",
-                       "alert"}));
+    EXPECT_EQ(log, (CallLog{"may record", "problem noSoundServer", "alert"}));
     EXPECT_TRUE(timeline.take().empty()) << "the recorder was started";
     EXPECT_EQ(streamsOpened(), 0u);
     EXPECT_FALSE(controller.isDictating());
@@ -523,11 +561,11 @@ TEST_F(HotKeyDictationControllerTest, ARecorderThatFailsToStartLeavesTheControll
         std::optional<QString> engineError;
         std::string message;
     } cases[] = {
-        {"no input", {48000.0, 0}, std::nullopt, "No microphone input was found."},
+        {"no input", {48000.0, 0}, std::nullopt, "recorderRefused No microphone input was found."},
         {"sound server refuses",
          {48000.0, 1},
          QStringLiteral("Connection refused"),
-         "Connection refused"},
+         "recorderRefused Connection refused"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -538,8 +576,8 @@ TEST_F(HotKeyDictationControllerTest, ARecorderThatFailsToStartLeavesTheControll
         controller.toggle();
         ASSERT_TRUE(eventually([this] { return logHas("alert"); }));
 
-        EXPECT_EQ(log, (CallLog{"may record", "pause media", "resume media",
-                                "errorMessage " + c.message, "alert"}));
+        EXPECT_EQ(log, (CallLog{"may record", "pause media", "resume media", "problem " + c.message,
+                                "alert"}));
         EXPECT_FALSE(controller.isDictating());
         EXPECT_EQ(take.owner(), std::nullopt);
 
@@ -549,7 +587,7 @@ TEST_F(HotKeyDictationControllerTest, ARecorderThatFailsToStartLeavesTheControll
         log.clear();
         const size_t streamsBefore = streamsOpened();
         startTake();
-        EXPECT_EQ(log, CallLog{"errorMessage absent"} + kStarted);
+        EXPECT_EQ(log, CallLog{"problem absent"} + kStarted);
         EXPECT_EQ(streamsOpened() - streamsBefore, 1u);
         finishTake();
     }
@@ -563,7 +601,7 @@ TEST_F(HotKeyDictationControllerTest, AStopWhileStartingStopsTheTakeOnceItHasSta
     ASSERT_TRUE(eventually([this] { return logHas("may record"); }));
 
     EXPECT_EQ(controller.requestToggle(), std::nullopt);
-    EXPECT_EQ(controller.requestToggle(), QStringLiteral("Tolvan is still starting the take."));
+    EXPECT_EQ(controller.requestToggle(), ToggleRefusal::stillStarting);
     microphone.isHolding = false;
     ASSERT_TRUE(eventually([this] { return logHas("isFinalizing false"); }));
     QTest::qWait(100);
@@ -597,14 +635,12 @@ TEST_F(HotKeyDictationControllerTest, ADroppedRequestSaysWhy) {
     QTest::qWait(kSpokenMs);
     controller.toggle();
     ASSERT_TRUE(eventually([this] { return controller.isFinalizing(); }));
-    EXPECT_EQ(controller.requestToggle(),
-              QStringLiteral("Tolvan is still finishing the last take."));
+    EXPECT_EQ(controller.requestToggle(), ToggleRefusal::stillFinishing);
     engine->releaseFeeds();
     ASSERT_TRUE(eventually([this] { return isIdle(); }));
 
     ASSERT_EQ(QCoro::waitFor(take.start(TakeOrigin::window, {})).kind, TakeStart::Kind::started);
-    EXPECT_EQ(controller.requestToggle(),
-              QStringLiteral("Tolvan is already recording in its window."));
+    EXPECT_EQ(controller.requestToggle(), ToggleRefusal::windowRecording);
     QCoro::waitFor(take.finish());
 }
 
@@ -672,13 +708,13 @@ TEST_F(HotKeyDictationControllerTest, ARefusedShortcutIsNamedAndTriedAgainOnTheN
         std::string message;
     } cases[] = {
         {DictationShortcut::defaultShortcut(), HotKeyRegistration::heldElsewhere,
-         "Another app is already using Ctrl+Alt+Space."},
+         "shortcutTaken Ctrl+Alt+Space"},
         {{2, 4096 | 256, QStringLiteral("Meta+Ctrl+D")},
          HotKeyRegistration::heldElsewhere,
-         "Another app is already using Meta+Ctrl+D."},
+         "shortcutTaken Meta+Ctrl+D"},
         {{50, 4096, QStringLiteral("Ctrl+`")},
          HotKeyRegistration::keyNotOnLayout,
-         "Your keyboard layout has no key for Ctrl+`. Record another shortcut."},
+         "keyNotOnLayout Ctrl+`"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -688,18 +724,18 @@ TEST_F(HotKeyDictationControllerTest, ARefusedShortcutIsNamedAndTriedAgainOnTheN
         log.clear();
 
         controller.registerHotKey();
-        EXPECT_EQ(log, CallLog{"errorMessage " + c.message});
+        EXPECT_EQ(log, CallLog{"problem " + c.message});
         EXPECT_FALSE(controller.isHotKeyRegistered());
         EXPECT_TRUE(hotKeys.grabs.empty());
 
         // Unregistering leaves the message.
         controller.unregisterHotKey();
-        EXPECT_EQ(log, CallLog{"errorMessage " + c.message});
+        EXPECT_EQ(log, CallLog{"problem " + c.message});
 
         hotKeys.taken.clear();
         controller.registerHotKey();
-        EXPECT_EQ(log, (CallLog{"errorMessage " + c.message, "isHotKeyRegistered true",
-                                "errorMessage absent"}));
+        EXPECT_EQ(log,
+                  (CallLog{"problem " + c.message, "isHotKeyRegistered true", "problem absent"}));
         ASSERT_EQ(hotKeys.grabs.size(), 1u);
         EXPECT_EQ(hotKeys.grabs.begin()->second,
                   std::make_pair(c.shortcut.keyCode, c.shortcut.carbonModifiers));
@@ -710,7 +746,8 @@ TEST_F(HotKeyDictationControllerTest, ARefusedShortcutIsNamedAndTriedAgainOnTheN
 TEST_F(HotKeyDictationControllerTest, ASessionWithoutGlobalShortcutsSaysSoAndGrabsNothing) {
     GlobalHotKey::setPlatformService(nullptr);
     controller.registerHotKey();
-    EXPECT_EQ(log, CallLog{"errorMessage Global shortcuts aren't available in this session."});
+    EXPECT_EQ(log, CallLog{"problem unavailable Global shortcuts aren't available in this "
+                           "session."});
     EXPECT_FALSE(controller.isHotKeyRegistered());
 
     GlobalHotKey::setPlatformService(&hotKeys);

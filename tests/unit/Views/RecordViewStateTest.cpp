@@ -8,8 +8,8 @@
 #include "Services/DictationTake.h"
 #include "Services/HotKeyDictationController.h"
 #include "Services/InMemoryPreferencesStore.h"
+#include "Services/InputSourceCheck.h"
 #include "Services/LatestTranscriptStore.h"
-#include "Services/MicPermission.h"
 #include "Services/SystemTextInjector.h"
 #include "Speech/SpeechTranscriber.h"
 
@@ -41,8 +41,8 @@ using testing::FakeAlerts;
 using testing::FakeAudioEngine;
 using testing::FakeAudioSystem;
 using testing::FakeClipboard;
+using testing::FakeInputSources;
 using testing::FakeKeyboard;
-using testing::FakeMicrophoneAccess;
 using testing::FakePlayback;
 using testing::FakeSpeechEngine;
 using testing::FakeWorkspace;
@@ -181,8 +181,8 @@ protected:
     FakeKeyboard keyboard{log};
     FakeWorkspace workspace{log};
     SystemTextInjector injector{clipboard, keyboard, workspace};
-    FakeMicrophoneAccess microphone{log};
-    MicPermission permission{microphone};
+    FakeInputSources microphone{log};
+    InputSourceCheck inputCheck{microphone};
     FakeAlerts alerts{log};
 
     // One recorder and one take for the screen and the shortcut, as in the app.
@@ -192,7 +192,7 @@ protected:
                            std::make_shared<FakePlayback>(timeline, false)};
     LatestTranscriptStore latest{defaults};
     DictationTake take{
-        settings, history->mainContext(), {recorder, permission, latest, alerts, transcriber}};
+        settings, history->mainContext(), {recorder, inputCheck, latest, alerts, transcriber}};
     HotKeyDictationController controller{settings, take, {injector, alerts}};
     RecordViewState screen{settings, history->mainContext(), &controller, services()};
 };
@@ -740,7 +740,8 @@ TEST_F(RecordViewStateTest, AHotKeyTakeWhoseRecognitionFailsIsOfferedAgainWithIt
     controller.toggle();
     ASSERT_TRUE(eventually([this] { return !controller.isFinalizing() && isIdle(); }));
 
-    EXPECT_EQ(controller.errorMessage(), QStringLiteral("decoder broke"));
+    EXPECT_EQ(controller.problem(), (HotKeyProblem{HotKeyProblem::Kind::recognitionFailed,
+                                                   QStringLiteral("decoder broke")}));
     EXPECT_EQ(screen.errorMessage(), QStringLiteral("decoder broke"));
     EXPECT_TRUE(screen.canRetry());
     EXPECT_TRUE(historyEntries().empty());

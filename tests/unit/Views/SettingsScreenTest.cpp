@@ -116,7 +116,7 @@ protected:
 
     SettingsViewState screen{
         settings, &controller,
-        SettingsViewState::Services{permission, {keyboard, injector, workspace}}};
+        SettingsViewState::Services{inputCheck, {keyboard, injector, workspace}}};
     QQuickView view;
     std::unique_ptr<QQuickItem> root;
 };

@@ -1,5 +1,5 @@
 // The Settings screen's state: the global shortcut's status row under every condition, the switch
-// and the recorder keeping the registered shortcut in step, the permission rows, and the
+// and the recorder keeping the registered shortcut in step, the inputCheck rows, and the
 // keyboard-control primer's way out.
 #include "Views/SettingsViewState.h"
 
@@ -61,7 +61,7 @@ protected:
     std::unique_ptr<SettingsViewState> makeScreen(HotKeyDictationController* hotKeyController) {
         return std::make_unique<SettingsViewState>(
             settings, hotKeyController,
-            SettingsViewState::Services{permission, {keyboard, injector, workspace}});
+            SettingsViewState::Services{inputCheck, {keyboard, injector, workspace}});
     }
 
     // A screen in a session whose shortcut and paste go through the given mechanisms.
@@ -69,7 +69,7 @@ protected:
                                                      PasteMechanism paste) {
         return std::make_unique<SettingsViewState>(
             settings, &controller,
-            SettingsViewState::Services{.microphone = permission,
+            SettingsViewState::Services{.microphone = inputCheck,
                                         .primer = {.keyboard = keyboard,
                                                    .textInjector = injector,
                                                    .workspace = workspace,
@@ -260,7 +260,7 @@ TEST_F(SettingsViewStateTest, PermissionRowsAreLookedAtAgainOnEachRefresh) {
 
     // The user comes back after changing things elsewhere.
     microphone.answer = MicrophoneCheck::noInput;
-    EXPECT_EQ(QCoro::waitFor(permission.request()), MicrophoneCheck::noInput);
+    EXPECT_EQ(QCoro::waitFor(inputCheck.request()), MicrophoneCheck::noInput);
     keyboard.allowed = true;
     EXPECT_EQ(screen->microphoneStatus(), QStringLiteral("Not requested"));
     screen->refreshPermissions();
@@ -268,12 +268,12 @@ TEST_F(SettingsViewStateTest, PermissionRowsAreLookedAtAgainOnEachRefresh) {
     EXPECT_TRUE(screen->accessibilityGranted());
 
     microphone.answer = MicrophoneCheck::noSoundServer;
-    QCoro::waitFor(permission.request());
+    QCoro::waitFor(inputCheck.request());
     screen->refreshPermissions();
     EXPECT_EQ(screen->microphoneStatus(), QStringLiteral("Sound server unreachable"));
 
     microphone.answer = MicrophoneCheck::available;
-    EXPECT_EQ(QCoro::waitFor(permission.request()), MicrophoneCheck::available);
+    EXPECT_EQ(QCoro::waitFor(inputCheck.request()), MicrophoneCheck::available);
     screen->refreshPermissions();
     screen->refreshPermissions();
     EXPECT_EQ(screen->microphoneStatus(), QStringLiteral("Granted"));
@@ -462,25 +462,26 @@ TEST_F(SettingsViewStateTest,
 // keybinding does it: the shortcut then works.
 TEST_F(SettingsViewStateTest, OnceGnomesKeybindingIsAddedTheMissingShortcutIsNoError) {
     GlobalHotKey::setPlatformService(nullptr);
-    const QString instead = QStringLiteral("Choose \"Add to GNOME Shortcuts\" in Settings.");
-    GlobalHotKey::setUnavailableReason(instead);
+    const QString reason = QStringLiteral("Choose \"Add to GNOME Shortcuts\" in Settings.");
+    GlobalHotKey::setUnavailableReason(reason);
+    const HotKeyProblem instead{HotKeyProblem::Kind::unavailable, reason};
     controller.registerHotKey();
-    ASSERT_EQ(controller.errorMessage(), instead);
+    ASSERT_EQ(controller.problem(), instead);
     auto screen =
         makeScreenFor(ShortcutMechanism::desktopKeybinding, PasteMechanism::remoteDesktopPortal);
-    EXPECT_EQ(controller.errorMessage(), instead);
+    EXPECT_EQ(controller.problem(), instead);
 
     screen->addDesktopKeybinding();
-    EXPECT_EQ(controller.errorMessage(), std::nullopt);
+    EXPECT_EQ(controller.problem(), std::nullopt);
     // A new shortcut is registered again, and the binding follows it.
     recordControlOptionD(*screen);
-    EXPECT_EQ(controller.errorMessage(), std::nullopt);
+    EXPECT_EQ(controller.problem(), std::nullopt);
 
     // Off takes the binding out; on again, it is to be added again.
     settings.setGlobalHotKeyEnabled(false);
     settings.setGlobalHotKeyEnabled(true);
     EXPECT_FALSE(screen->desktopKeybindingWritten());
-    EXPECT_EQ(controller.errorMessage(), instead);
+    EXPECT_EQ(controller.problem(), instead);
 }
 
 TEST_F(SettingsViewStateTest, AGnomeKeybindingOfAnEarlierRunLeavesNoShortcutError) {
@@ -493,7 +494,7 @@ TEST_F(SettingsViewStateTest, AGnomeKeybindingOfAnEarlierRunLeavesNoShortcutErro
         makeScreenFor(ShortcutMechanism::desktopKeybinding, PasteMechanism::remoteDesktopPortal);
 
     EXPECT_TRUE(screen->desktopKeybindingWritten());
-    EXPECT_EQ(controller.errorMessage(), std::nullopt);
+    EXPECT_EQ(controller.problem(), std::nullopt);
 }
 
 TEST_F(SettingsViewStateTest, ARefusedGnomeKeybindingSaysWhy) {

@@ -33,7 +33,7 @@ private:
     testing::ControllerOnFakes fakes_;
     SettingsViewState state_{
         fakes_.settings, &fakes_.controller,
-        SettingsViewState::Services{fakes_.permission,
+        SettingsViewState::Services{fakes_.inputCheck,
                                     {fakes_.keyboard, fakes_.injector, fakes_.workspace}}};
 };
 

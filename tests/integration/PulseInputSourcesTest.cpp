@@ -1,5 +1,5 @@
 // Whether recording is possible, asked of a real PulseAudio server started for each case.
-#include "Linux/PulseMicrophoneAccess.h"
+#include "Linux/PulseInputSources.h"
 
 #include "VirtualMicrophone.h"
 
@@ -12,7 +12,7 @@
 #include <ostream>
 
 using tolvan::MicrophoneCheck;
-using tolvan::PulseMicrophoneAccess;
+using tolvan::PulseInputSources;
 using tolvan::testing::VirtualMicrophone;
 using Setup = tolvan::testing::VirtualMicrophone::Setup;
 
@@ -36,17 +36,17 @@ const ServerCase serverCases[] = {
     {"noServer", Setup::noServer, MicrophoneCheck::noSoundServer},
 };
 
-class PulseMicrophoneAccessTest : public testing::TestWithParam<ServerCase> {};
+class PulseInputSourcesTest : public testing::TestWithParam<ServerCase> {};
 
-TEST_P(PulseMicrophoneAccessTest, TellsAMissingServerFromAMissingSource) {
+TEST_P(PulseInputSourcesTest, TellsAMissingServerFromAMissingSource) {
     VirtualMicrophone server({.setup = GetParam().setup});
     ASSERT_TRUE(server.isReady()) << server.error().toStdString();
-    PulseMicrophoneAccess access;
+    PulseInputSources access;
 
     EXPECT_EQ(QCoro::waitFor(access.check()), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Servers, PulseMicrophoneAccessTest, testing::ValuesIn(serverCases),
+INSTANTIATE_TEST_SUITE_P(Servers, PulseInputSourcesTest, testing::ValuesIn(serverCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SilentServerTest, AServerThatNeverAnswersCountsAsNoSoundServer) {
@@ -60,7 +60,7 @@ TEST(SilentServerTest, AServerThatNeverAnswersCountsAsNoSoundServer) {
     ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
     ASSERT_EQ(listen(silent, 4), 0);
     qputenv("PULSE_SERVER", "unix:" + path);
-    PulseMicrophoneAccess access;
+    PulseInputSources access;
 
     EXPECT_EQ(QCoro::waitFor(access.check()), MicrophoneCheck::noSoundServer);
     close(silent);

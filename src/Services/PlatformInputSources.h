@@ -13,10 +13,10 @@ enum class MicrophoneCheck {
     noInput,
 };
 
-// Whether the desktop lets this app record from a microphone.
-class PlatformMicrophoneAccess {
+// Whether the sound server answers and has an input source to record from.
+class PlatformInputSources {
 public:
-    virtual ~PlatformMicrophoneAccess() = default;
+    virtual ~PlatformInputSources() = default;
 
     // Asks the system anew; never fails.
     virtual QCoro::Task<MicrophoneCheck> check() = 0;

@@ -1,4 +1,4 @@
-#include "Services/MicPermission.h"
+#include "Services/InputSourceCheck.h"
 
 #include "Services/AudioLog.h"
 
@@ -6,21 +6,21 @@ namespace tolvan {
 
 namespace {
 
-MicPermission::Status statusOf(MicrophoneCheck check) {
+InputSourceCheck::Status statusOf(MicrophoneCheck check) {
     switch (check) {
     case MicrophoneCheck::available:
-        return MicPermission::Status::authorized;
+        return InputSourceCheck::Status::available;
     case MicrophoneCheck::noSoundServer:
-        return MicPermission::Status::noSoundServer;
+        return InputSourceCheck::Status::noSoundServer;
     case MicrophoneCheck::noInput:
         break;
     }
-    return MicPermission::Status::noInput;
+    return InputSourceCheck::Status::noInput;
 }
 
 } // namespace
 
-QCoro::Task<MicrophoneCheck> MicPermission::request() {
+QCoro::Task<MicrophoneCheck> InputSourceCheck::request() {
     const MicrophoneCheck check = co_await access_.check();
     status_ = statusOf(check);
     if (check == MicrophoneCheck::noSoundServer) {

@@ -1,4 +1,4 @@
-#include "Linux/PulseMicrophoneAccess.h"
+#include "Linux/PulseInputSources.h"
 
 #include "Linux/PulseOneShotQuery.h"
 
@@ -65,7 +65,7 @@ MicrophoneCheck askServer() {
 
 } // namespace
 
-QCoro::Task<MicrophoneCheck> PulseMicrophoneAccess::check() {
+QCoro::Task<MicrophoneCheck> PulseInputSources::check() {
     co_return co_await QtConcurrent::run(askServer);
 }
 

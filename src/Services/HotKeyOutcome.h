@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+namespace tolvan {
+
+// What went wrong with the shortcut or its last take; whoever shows it words it.
+struct HotKeyProblem {
+    enum class Kind {
+        // The session offers no global shortcuts; the detail says what to do instead.
+        unavailable,
+        // Another client holds the shortcut; the detail is its label.
+        shortcutTaken,
+        // The keyboard layout has no key for the shortcut; the detail is its label.
+        keyNotOnLayout,
+        // The window's own take holds the microphone.
+        windowRecording,
+        noSoundServer,
+        noMicrophone,
+        // The recorder refused to start; the detail says why.
+        recorderRefused,
+        noSpeech,
+        // Recognition failed; the detail says why.
+        recognitionFailed,
+        // The text is on the clipboard but was not pasted; the detail says why.
+        notPasted,
+    };
+    Kind kind = Kind::unavailable;
+    QString detail;
+
+    bool operator==(const HotKeyProblem&) const = default;
+};
+
+// Why an explicit start or stop was dropped.
+enum class ToggleRefusal {
+    stillStarting,
+    stillFinishing,
+    windowRecording,
+};
+
+} // namespace tolvan
