@@ -427,18 +427,21 @@ bool DesktopSession::pressShortcutTwice() {
 }
 
 bool DesktopSession::holdShortcutDown() {
-    return run(QStringLiteral("xdotool"), {QStringLiteral("keydown"), QStringLiteral("alt+space")})
+    return run(QStringLiteral("xdotool"),
+               {QStringLiteral("keydown"), QStringLiteral("ctrl+alt+space")})
                .exitCode == 0;
 }
 
 bool DesktopSession::letGoOfShortcut() {
-    return run(QStringLiteral("xdotool"), {QStringLiteral("keyup"), QStringLiteral("alt+space")})
+    return run(QStringLiteral("xdotool"),
+               {QStringLiteral("keyup"), QStringLiteral("ctrl+alt+space")})
                .exitCode == 0;
 }
 
 bool DesktopSession::tapShortcut() {
-    return run(QStringLiteral("xdotool"), {QStringLiteral("keydown"), QStringLiteral("alt+space"),
-                                           QStringLiteral("keyup"), QStringLiteral("alt+space")})
+    return run(QStringLiteral("xdotool"),
+               {QStringLiteral("keydown"), QStringLiteral("ctrl+alt+space"),
+                QStringLiteral("keyup"), QStringLiteral("ctrl+alt+space")})
                .exitCode == 0;
 }
 

@@ -254,10 +254,7 @@ INSTANTIATE_TEST_SUITE_P(Takes, EmptyTakeTest, testing::ValuesIn(emptyTakeCases)
 
 // "Hold while speaking": the take lasts as long as the shortcut is held. The key stays down
 // for the whole sentence, long enough for the server to repeat it.
-// Disabled: on this desktop `xdotool keydown alt+space` starts no take (the same keys with
-// `xdotool key` do, and X11GlobalHotKey.AHeldKeyIsOnePressAndOneRelease sees the held key);
-// to be found out before it runs in CI.
-TEST(HoldToTalkTest, DISABLED_TheSentenceLandsOnReleaseAndAShortHoldIsDropped) {
+TEST(HoldToTalkTest, TheSentenceLandsOnReleaseAndAShortHoldIsDropped) {
     DesktopSession desktop;
     ASSERT_TRUE(desktop.isReady()) << desktop.error().toStdString();
     ASSERT_TRUE(desktop.writePreferences({{QStringLiteral("holdToTalk"), true}}));
