@@ -30,11 +30,15 @@ namespace tolvan {
 class RecordFixture : public QObject {
     Q_OBJECT
     Q_PROPERTY(tolvan::RecordViewState* state READ state CONSTANT)
+    Q_PROPERTY(tolvan::AppSettings* settings READ settings CONSTANT)
+    // Whether the screen, once shown, skips the permission primer; set as the fixture is made.
+    Q_PROPERTY(bool primerSeen READ primerSeen WRITE setPrimerSeen NOTIFY primerSeenChanged)
 
 public:
     explicit RecordFixture(QObject* parent = nullptr)
         : QObject(parent) {
         keyboard_.allowed = true;
+        settings_.setHasSeenPermissionPrimer(true);
     }
 
     // Lets a take the test held wind down before its services go.
@@ -45,6 +49,14 @@ public:
     }
 
     RecordViewState* state() { return &state_; }
+    AppSettings* settings() { return &settings_; }
+    bool primerSeen() const { return settings_.hasSeenPermissionPrimer(); }
+    void setPrimerSeen(bool seen) {
+        if (seen != primerSeen()) {
+            settings_.setHasSeenPermissionPrimer(seen);
+            emit primerSeenChanged();
+        }
+    }
 
     // What the desktop was asked, oldest first.
     Q_INVOKABLE QStringList log() const {
@@ -53,6 +65,11 @@ public:
             entries.append(QString::fromStdString(entry));
         }
         return entries;
+    }
+
+    // The running take's words, as the live session's first guess.
+    Q_INVOKABLE void setLiveText(const QString& text) {
+        engine_->feedResults = {{SpeechResult{text, false}}};
     }
 
     // The text the whole take is transcribed to when it ends.
@@ -86,6 +103,15 @@ public:
             engine_->feedFailure = detail.toStdString();
         }
     }
+
+    // A take of the shortcut, on the one take the screen shares with it.
+    Q_INVOKABLE void toggleShortcutTake() { controller_.toggle(); }
+    Q_INVOKABLE bool isShortcutTakeRunning() const {
+        return controller_.isDictating() || controller_.isFinalizing();
+    }
+
+signals:
+    void primerSeenChanged();
 
 private:
     testing::CallLog log_;
