@@ -204,10 +204,10 @@ TestCase {
             startTake()
         }
         if (data.phase === RecordPhase.Processing) {
-            // Recognition waits, so the ended take stays in Processing.
+            // Recognition waits for every block, so the ended take stays in Processing.
+            screen.fixture.holdFeeds()
             screen.fixture.speak(4)
             wait(spokenMs)
-            screen.fixture.holdFeeds()
             screen.recordState.toggleRecording()
         }
         tryCompare(screen.recordState, "phase", data.phase, 5000)
