@@ -436,7 +436,22 @@ void printTakes(const char* name, const std::vector<Take>& takes) {
                     ms(second[static_cast<size_t>(TakeEvent::textInTarget)]),
                     100.0 * tolvan::testing::wordErrorRate(kSentence, take.text),
                     take.problem.isEmpty() ? "" : " — ", qPrintable(take.problem));
+        if (tolvan::testing::wordEdits(kSentence, take.text) > 0) {
+            std::printf("            heard: %s\n", qPrintable(take.text));
+        }
     }
+}
+
+// Word errors over every take of a path, as one rate.
+void printWordErrors(const char* name, const std::vector<Take>& takes) {
+    int edits = 0;
+    int words = 0;
+    for (const Take& take : takes) {
+        edits += tolvan::testing::wordEdits(kSentence, take.text);
+        words += static_cast<int>(tolvan::testing::normalizedWords(kSentence).size());
+    }
+    std::printf("  %s word errors: %d in %d words (%.1f %%)\n", name, edits, words,
+                words > 0 ? 100.0 * edits / words : 0.0);
 }
 
 void printTarget(const char* label, const std::optional<Figures>& figures, double targetMs) {
@@ -611,6 +626,8 @@ int main(int argc, char** argv) {
                 static_cast<long long>(kPauseBeforeSecondPress.count()));
     printTakes("live    ", takes[0]);
     printTakes("fallback", takes[1]);
+    printWordErrors("live    ", takes[0]);
+    printWordErrors("fallback", takes[1]);
     printTimeline("First press", takes, false, kFirstPressRows);
     printTimeline("Second press", takes, true, kSecondPressRows);
     printDecoderWork(takes);

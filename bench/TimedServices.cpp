@@ -55,8 +55,8 @@ bool TimedKeyboard::maySendKeystrokes() {
     return inner_->maySendKeystrokes();
 }
 
-QCoro::Task<PlatformKeyboard::PasteResult> TimedKeyboard::postPasteChord() {
-    QCoro::Task<PasteResult> pasting = inner_->postPasteChord();
+QCoro::Task<PlatformKeyboard::PasteResult> TimedKeyboard::postPasteChord(PasteChord chord) {
+    QCoro::Task<PasteResult> pasting = inner_->postPasteChord(chord);
     const PasteResult result = co_await pasting;
     timeline_.markFirst(TakeEvent::pasteChordEnd);
     co_return result;

@@ -79,7 +79,7 @@ public:
         , timeline_(timeline) {}
 
     bool maySendKeystrokes() override;
-    QCoro::Task<PasteResult> postPasteChord() override;
+    QCoro::Task<PasteResult> postPasteChord(PasteChord chord) override;
 
 private:
     std::unique_ptr<PlatformKeyboard> inner_;

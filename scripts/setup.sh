@@ -38,6 +38,8 @@ packages=(
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xclip xdotool x11-utils dbus sqlite3 time
+    # a terminal emulator to paste into
+    xterm
     # headless compositors with and without the wlroots protocols, the clipboard as other
     # programs read it, a GTK 3 field
     sway weston wl-clipboard zenity

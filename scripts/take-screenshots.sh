@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Draws every screen (Record, History, a transcript, Settings, the word-list editor, the shortcut
+# Draws every screen (Record, History, a transcript, Settings, the word-list editors, the shortcut
 # recorder and the two primers; light and dark) into docs/screenshots/ as
 # <screen>-<moment>-<light|dark>.png. Run by hand after changing how a screen looks.
 # With a locale (scripts/take-screenshots.sh sv_SE), the screens speak its language and the

@@ -11,6 +11,7 @@
 #include "Linux/LoginItem.h"
 #include "Linux/NoKeyboard.h"
 #include "Linux/PulseAudioCapture.h"
+#include "Linux/PulseInputDevices.h"
 #include "Linux/PulseMicrophoneAccess.h"
 #include "Linux/QtClipboard.h"
 #include "Linux/QuitSignals.h"
@@ -18,11 +19,14 @@
 #include "Linux/SessionProbe.h"
 #include "Linux/SystemPlayback.h"
 #include "Linux/TrayIcon.h"
+#include "Linux/UnnamedFocusedWindow.h"
 #include "Linux/Wayland/DataControlClipboard.h"
 #include "Linux/Wayland/PortalHotKeyService.h"
 #include "Linux/Wayland/RemoteDesktopKeyboard.h"
 #include "Linux/Wayland/WaylandConnection.h"
 #include "Linux/Wayland/WaylandVirtualKeyboard.h"
+#include "Linux/X11ClipboardSnapshot.h"
+#include "Linux/X11FocusedWindow.h"
 #include "Linux/X11HotKeyService.h"
 #include "Linux/X11Keyboard.h"
 #include "Models/HistoryStore.h"
@@ -34,12 +38,14 @@
 #include "Services/LatestTranscriptStore.h"
 #include "Services/MicPermission.h"
 #include "Services/SystemTextInjector.h"
+#include "Services/TerminalWindows.h"
 #include "Speech/SpeechEngineChoice.h"
 #include "Speech/SpeechLog.h"
 #include "Speech/SpeechTranscriber.h"
 #include "Views/ContentViewState.h"
 #include "Views/HistoryViewState.h"
 #include "Views/LostTranscriptsDialog.h"
+#include "Views/MicrophoneChoiceState.h"
 #include "Views/RecordViewState.h"
 #include "Views/SettingsViewState.h"
 #include "Views/StorageNotices.h"
@@ -126,6 +132,23 @@ std::unique_ptr<PlatformKeyboard> keyboardFor(const SessionRoutes& routes,
     return std::make_unique<NoKeyboard>();
 }
 
+// Only X11 names the focused window to other clients.
+std::unique_ptr<PlatformFocusedWindow> focusedWindowFor(const SessionRoutes& routes) {
+    if (routes.server == DisplayServer::x11) {
+        return std::make_unique<X11FocusedWindow>();
+    }
+    return std::make_unique<UnnamedFocusedWindow>();
+}
+
+// Only on X11 does this process see another program read the text; on Wayland the earlier
+// contents are not kept.
+std::unique_ptr<PlatformClipboardSnapshot> clipboardSnapshotFor(const SessionRoutes& routes) {
+    if (routes.server == DisplayServer::x11) {
+        return std::make_unique<X11ClipboardSnapshot>();
+    }
+    return nullptr;
+}
+
 // Where the desktop binds the shortcut itself, what the user adds there.
 QString shortcutInstead(const SessionRoutes& routes) {
     switch (routes.shortcut) {
@@ -206,7 +229,9 @@ public:
     TolvanApp()
         : settings_(preferences_)
         , sharedModelContainer_(HistoryStore::openOrTerminate())
-        , textInjector_(*clipboard_, *keyboard_, workspace_)
+        , textInjector_(*clipboard_, *keyboard_, workspace_,
+                        {[this] { return terminalPasteChord_.forFocusedWindow(); },
+                         [this] { return settings_.keepClipboard(); }, clipboardSnapshot_.get()})
         , microphone_(microphoneAccess_)
         , recorder_(std::make_unique<PulseAudioCapture>(),
                     std::make_shared<SystemPlayback>(QDBusConnection::sessionBus()))
@@ -219,6 +244,7 @@ public:
         GlobalHotKey::setPlatformService(hotKeyService_.get());
         GlobalHotKey::setUnavailableReason(shortcutInstead(routes_));
         preloadSpeechModel(speech_);
+        settingsView_.setMicrophoneChoice(&microphoneChoice_);
         if (settings_.globalHotKeyEnabled()) {
             hotKeyController_.registerHotKey();
         }
@@ -340,6 +366,9 @@ private:
     std::unique_ptr<PlatformKeyboard> keyboard_ =
         keyboardFor(routes_, wayland_.get(), preferences_);
     DesktopWorkspace workspace_;
+    std::unique_ptr<PlatformFocusedWindow> focusedWindow_ = focusedWindowFor(routes_);
+    TerminalPasteChord terminalPasteChord_{*focusedWindow_, settings_};
+    std::unique_ptr<PlatformClipboardSnapshot> clipboardSnapshot_ = clipboardSnapshotFor(routes_);
     SystemTextInjector textInjector_;
     PulseMicrophoneAccess microphoneAccess_;
     MicPermission microphone_;
@@ -381,6 +410,8 @@ private:
                                          },
                                      .desktopKeybinding = desktopKeybinding_.get(),
                                      .clipboard = clipboard_.get()}};
+    PulseInputDevices inputDevices_;
+    MicrophoneChoiceState microphoneChoice_{settings_, inputDevices_};
     QQmlApplicationEngine engine_;
     QQuickWindow* window_ = nullptr;
     std::unique_ptr<TrayIcon> tray_;

@@ -403,6 +403,14 @@ Tryck på mikrofonen under fliken Spela in för att börja.</translation>
         <source>Recording and transcription happen entirely on this device. Transcripts are stored locally with SQLite and never leave your computer.</source>
         <translation>Inspelning och transkribering sker helt på den här enheten. Transkriptionerna lagras lokalt med SQLite och lämnar aldrig din dator.</translation>
     </message>
+    <message>
+        <source>Terminal windows</source>
+        <translation>Terminalfönster</translation>
+    </message>
+    <message>
+        <source>Keep my clipboard</source>
+        <translation>Behåll mitt urklipp</translation>
+    </message>
 </context>
 <context>
     <name>ShareMenu</name>
@@ -684,6 +692,17 @@ Tryck på mikrofonen under fliken Spela in för att börja.</translation>
     </message>
 </context>
 <context>
+    <name>tolvan::MicrophoneChoiceState</name>
+    <message>
+        <source>System default</source>
+        <translation>Systemstandard</translation>
+    </message>
+    <message>
+        <source>%1 (not connected)</source>
+        <translation>%1 (inte ansluten)</translation>
+    </message>
+</context>
+<context>
     <name>tolvan::PortalHotKeyService</name>
     <message>
         <source>Start and stop dictation</source>
@@ -703,6 +722,10 @@ Tryck på mikrofonen under fliken Spela in för att börja.</translation>
     <message>
         <source>Saved to history</source>
         <translation>Sparad i historiken</translation>
+    </message>
+    <message>
+        <source>Recording from the default microphone: %1 isn&apos;t connected.</source>
+        <translation>Spelar in från standardmikrofonen: %1 är inte ansluten.</translation>
     </message>
     <message>
         <source>The sound server (PulseAudio or PipeWire) can&apos;t be reached.</source>
@@ -826,6 +849,34 @@ Tryck på mikrofonen under fliken Spela in för att börja.</translation>
     <message>
         <source>No input found</source>
         <translation>Ingen ingång hittades</translation>
+    </message>
+    <message>
+        <source>Terminal windows</source>
+        <translation>Terminalfönster</translation>
+    </message>
+    <message>
+        <source>Add a window class, like “xterm”</source>
+        <translation>Lägg till en fönsterklass, till exempel ”xterm”</translation>
+    </message>
+    <message>
+        <source>Tolvan pastes with Ctrl+Shift+V into windows of these classes and into the common terminals it knows (GNOME Terminal, Konsole, xterm, kitty, Alacritty, foot, Tilix and more). Run “xprop WM_CLASS” and click a window to see its class.</source>
+        <translation>Tolvan klistrar in med Ctrl+Skift+V i fönster av de här klasserna och i de vanliga terminaler som Tolvan känner till (GNOME Terminal, Konsole, xterm, kitty, Alacritty, foot, Tilix med flera). Kör ”xprop WM_CLASS” och klicka på ett fönster för att se dess klass.</translation>
+    </message>
+    <message>
+        <source>When a terminal has the focus, Tolvan pastes with Ctrl+Shift+V, since Ctrl+V does nothing there.</source>
+        <translation>När en terminal har fokus klistrar Tolvan in med Ctrl+Skift+V, eftersom Ctrl+V inte gör något där.</translation>
+    </message>
+    <message>
+        <source>This desktop doesn&apos;t tell Tolvan which window has the focus, so it pastes with Ctrl+V everywhere. In a terminal, press Ctrl+Shift+V yourself: the transcript is on the clipboard.</source>
+        <translation>Det här skrivbordet talar inte om för Tolvan vilket fönster som har fokus, så Tolvan klistrar in med Ctrl+V överallt. Tryck själv Ctrl+Skift+V i en terminal: transkriptionen finns i urklippet.</translation>
+    </message>
+    <message>
+        <source>After a paste, once the app has taken the transcript, Tolvan puts back what your clipboard held before: text, images or files. When Tolvan could only copy, the transcript stays on the clipboard.</source>
+        <translation>Efter en inklistring, när appen har tagit emot transkriptionen, lägger Tolvan tillbaka det som fanns i urklippet innan: text, bilder eller filer. När Tolvan bara kunde kopiera ligger transkriptionen kvar i urklippet.</translation>
+    </message>
+    <message>
+        <source>This desktop doesn&apos;t let Tolvan see when an app has taken the transcript, so the transcript stays on the clipboard here.</source>
+        <translation>Det här skrivbordet låter inte Tolvan se när en app har tagit emot transkriptionen, så här ligger transkriptionen kvar i urklippet.</translation>
     </message>
 </context>
 <context>

@@ -8,7 +8,9 @@ namespace tolvan {
 class NoKeyboard final : public PlatformKeyboard {
 public:
     bool maySendKeystrokes() override { return false; }
-    QCoro::Task<PasteResult> postPasteChord() override { co_return PasteResult::noEventSource; }
+    QCoro::Task<PasteResult> postPasteChord(PasteChord) override {
+        co_return PasteResult::noEventSource;
+    }
 };
 
 } // namespace tolvan

@@ -1,5 +1,7 @@
 #include "Linux/PulseAudioCapture.h"
 
+#include "Core/InputChoice.h"
+
 #include <pulse/context.h>
 #include <pulse/introspect.h>
 #include <pulse/stream.h>
@@ -28,6 +30,20 @@ std::string defaultSourceName(PulseConnection& connection) {
     return name;
 }
 
+// Connected inputs; monitors of outputs are not microphones.
+std::vector<std::string> inputNames(PulseConnection& connection) {
+    std::vector<std::string> names;
+    connection.wait(pa_context_get_source_info_list(
+        connection.context(),
+        [](pa_context*, const pa_source_info* info, int endOfList, void* userdata) {
+            if (endOfList == 0 && info != nullptr && info->monitor_of_sink == PA_INVALID_INDEX) {
+                static_cast<std::vector<std::string>*>(userdata)->push_back(info->name);
+            }
+        },
+        &names));
+    return names;
+}
+
 std::optional<SourceDescription> describeSource(PulseConnection& connection,
                                                 const std::string& name) {
     std::optional<SourceDescription> description;
@@ -51,22 +67,24 @@ PulseAudioCapture::~PulseAudioCapture() {
     closeStream();
 }
 
-AudioFormat PulseAudioCapture::inputFormat() {
+AudioInput PulseAudioCapture::inputFormat(const QString& preferred) {
     PulseConnection::Lock lock(connection_);
     if (!connection_.connect()) {
         return {};
     }
-    const std::string name = defaultSourceName(connection_);
+    const InputChoice choice = chooseInput(preferred.toStdString(), inputNames(connection_));
+    const std::string name = choice.source.empty() ? defaultSourceName(connection_) : choice.source;
     if (name.empty()) {
-        return {};
+        return {{}, choice.preferredMissing};
     }
     const std::optional<SourceDescription> source = describeSource(connection_, name);
     if (!source || source->isMonitor) {
-        return {};
+        return {{}, choice.preferredMissing};
     }
     sourceName_ = source->name;
     sourceChannels_ = source->channels;
-    return {static_cast<double>(source->sampleSpec.rate), source->sampleSpec.channels};
+    return {{static_cast<double>(source->sampleSpec.rate), source->sampleSpec.channels},
+            choice.preferredMissing};
 }
 
 void PulseAudioCapture::installTap(uint32_t frames, const AudioFormat& format, TapBlock block) {

@@ -13,15 +13,15 @@ struct pa_stream;
 
 namespace tolvan {
 
-// Capture from the sound server's default source, in the source's own rate and channel count,
-// as 32-bit float. The tap runs on the connection's mainloop thread.
+// Capture from the chosen source, or the sound server's default one, in the source's own rate and
+// channel count, as 32-bit float. The tap runs on the connection's mainloop thread.
 class PulseAudioCapture final : public PlatformAudioEngine {
 public:
     PulseAudioCapture() = default;
     ~PulseAudioCapture() override;
 
     // A default source that only mirrors an output (a monitor) is not a microphone: missing.
-    AudioFormat inputFormat() override;
+    AudioInput inputFormat(const QString& preferred) override;
     void installTap(uint32_t frames, const AudioFormat& format, TapBlock block) override;
     void removeTap() override;
     std::optional<QString> start() override;

@@ -73,20 +73,28 @@ bool X11Keyboard::maySendKeystrokes() {
     return display != nullptr && hasXTest(display.get());
 }
 
-QCoro::Task<PlatformKeyboard::PasteResult> X11Keyboard::postPasteChord() {
+QCoro::Task<PlatformKeyboard::PasteResult> X11Keyboard::postPasteChord(PasteChord chord) {
     const DisplayConnection display = openDisplay(displayName_);
     if (display == nullptr || !hasXTest(display.get())) {
         co_return PasteResult::noEventSource;
     }
     const KeyCode control = XKeysymToKeycode(display.get(), XK_Control_L);
+    const KeyCode shift = XKeysymToKeycode(display.get(), XK_Shift_L);
     const KeyCode v = XKeysymToKeycode(display.get(), XK_v);
-    if (control == 0 || v == 0) {
+    if (control == 0 || shift == 0 || v == 0) {
         co_return PasteResult::noKeystroke;
     }
+    const bool withShift = chord == PasteChord::controlShiftV;
     keepHeldKeysOut(display.get());
     XTestFakeKeyEvent(display.get(), control, True, CurrentTime);
+    if (withShift) {
+        XTestFakeKeyEvent(display.get(), shift, True, CurrentTime);
+    }
     XTestFakeKeyEvent(display.get(), v, True, CurrentTime);
     XTestFakeKeyEvent(display.get(), v, False, CurrentTime);
+    if (withShift) {
+        XTestFakeKeyEvent(display.get(), shift, False, CurrentTime);
+    }
     XTestFakeKeyEvent(display.get(), control, False, CurrentTime);
     XSync(display.get(), False);
     co_return PasteResult::posted;

@@ -17,10 +17,10 @@ public:
         : displayName_(std::move(displayName)) {}
 
     bool maySendKeystrokes() override;
-    // Control+V. Keys still held from the dictation shortcut would send the chord to the
-    // shortcut's grab and add their modifiers, so they get a moment to come up and are then
-    // lifted by XTEST before the chord.
-    QCoro::Task<PasteResult> postPasteChord() override;
+    // Control+V or Control+Shift+V. Keys still held from the dictation shortcut would send the
+    // chord to the shortcut's grab and add their modifiers, so they get a moment to come up and are
+    // then lifted by XTEST before the chord.
+    QCoro::Task<PasteResult> postPasteChord(PasteChord chord) override;
 
 private:
     QByteArray displayName_;

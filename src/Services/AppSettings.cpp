@@ -25,6 +25,10 @@ const QString dictationShortcutKey = QStringLiteral("dictationShortcut");
 const QString hotKeyKeyCodeKey = QStringLiteral("hotKeyKeyCode");
 const QString hotKeyModifiersKey = QStringLiteral("hotKeyModifiers");
 const QString hotKeyLabelKey = QStringLiteral("hotKeyLabel");
+const QString terminalWindowClassesKey = QStringLiteral("terminalWindowClasses");
+const QString keepClipboardKey = QStringLiteral("keepClipboard");
+const QString microphoneKey = QStringLiteral("microphone");
+const QString microphoneDescriptionKey = QStringLiteral("microphoneDescription");
 
 const QStringList defaultFillerWords = {
     QStringLiteral("um"),  QStringLiteral("uh"),  QStringLiteral("umm"),
@@ -100,7 +104,11 @@ AppSettings::AppSettings(PlatformPreferencesStore& defaults, QObject* parent)
     , globalHotKeyEnabled_(storedBoolOrTrue(defaults, globalHotKeyEnabledKey))
     , pausePlaybackWhileRecording_(storedBoolOrTrue(defaults, pausePlaybackWhileRecordingKey))
     , hasSeenAccessibilityPrimer_(defaults.boolValue(hasSeenAccessibilityPrimerKey))
-    , dictationShortcut_(storedShortcut(defaults)) {}
+    , dictationShortcut_(storedShortcut(defaults))
+    , terminalWindowClasses_(defaults.stringList(terminalWindowClassesKey).value_or(QStringList()))
+    , keepClipboard_(defaults.boolValue(keepClipboardKey))
+    , microphone_(defaults.string(microphoneKey).value_or(QString()))
+    , microphoneDescription_(defaults.string(microphoneDescriptionKey).value_or(microphone_)) {}
 
 void AppSettings::setCopyToClipboard(bool value) {
     assignBool(copyToClipboard_, value, copyToClipboardKey, &AppSettings::copyToClipboardChanged);
@@ -128,6 +136,15 @@ void AppSettings::setRemoveFillerWords(bool value) {
 void AppSettings::setCorrectWithVocabulary(bool value) {
     assignBool(correctWithVocabulary_, value, correctWithVocabularyKey,
                &AppSettings::correctWithVocabularyChanged);
+}
+
+void AppSettings::setTerminalWindowClasses(const QStringList& value) {
+    assignStringList(terminalWindowClasses_, value, terminalWindowClassesKey,
+                     &AppSettings::terminalWindowClassesChanged);
+}
+
+void AppSettings::setKeepClipboard(bool value) {
+    assignBool(keepClipboard_, value, keepClipboardKey, &AppSettings::keepClipboardChanged);
 }
 
 void AppSettings::setCustomVocabulary(const QStringList& value) {
@@ -166,6 +183,17 @@ void AppSettings::setDictationShortcut(const DictationShortcut& value) {
     if (changed) {
         emit dictationShortcutChanged();
     }
+}
+
+void AppSettings::setMicrophone(const QString& name, const QString& description) {
+    if (microphone_ == name && microphoneDescription_ == description) {
+        return;
+    }
+    microphone_ = name;
+    microphoneDescription_ = description;
+    defaults_.setString(microphoneKey, name);
+    defaults_.setString(microphoneDescriptionKey, description);
+    emit microphoneChanged();
 }
 
 TranscriptFinalizerOptions AppSettings::finalizerOptions() const {

@@ -38,6 +38,16 @@ class AppSettings : public QObject {
                    setHasSeenAccessibilityPrimer NOTIFY hasSeenAccessibilityPrimerChanged)
     Q_PROPERTY(tolvan::DictationShortcut dictationShortcut READ dictationShortcut WRITE
                    setDictationShortcut NOTIFY dictationShortcutChanged)
+    // Window classes pasted into with Ctrl+Shift+V besides the built-in terminals.
+    Q_PROPERTY(QStringList terminalWindowClasses READ terminalWindowClasses WRITE
+                   setTerminalWindowClasses NOTIFY terminalWindowClassesChanged)
+    // After a paste, put back what the clipboard held before the take. Off unless stored on.
+    Q_PROPERTY(
+        bool keepClipboard READ keepClipboard WRITE setKeepClipboard NOTIFY keepClipboardChanged)
+    // The input takes record from, by its sound-server name (empty: the system default), and its
+    // description as last seen, for saying which one is missing.
+    Q_PROPERTY(QString microphone READ microphone NOTIFY microphoneChanged)
+    Q_PROPERTY(QString microphoneDescription READ microphoneDescription NOTIFY microphoneChanged)
 
 public:
     explicit AppSettings(PlatformPreferencesStore& defaults, QObject* parent = nullptr);
@@ -55,6 +65,8 @@ public:
     bool pausePlaybackWhileRecording() const { return pausePlaybackWhileRecording_; }
     bool hasSeenAccessibilityPrimer() const { return hasSeenAccessibilityPrimer_; }
     DictationShortcut dictationShortcut() const { return dictationShortcut_; }
+    QString microphone() const { return microphone_; }
+    QString microphoneDescription() const { return microphoneDescription_; }
 
     void setCopyToClipboard(bool value);
     void setAppendTrailingSpace(bool value);
@@ -69,6 +81,12 @@ public:
     void setPausePlaybackWhileRecording(bool value);
     void setHasSeenAccessibilityPrimer(bool value);
     void setDictationShortcut(const DictationShortcut& value);
+    void setMicrophone(const QString& name, const QString& description);
+
+    QStringList terminalWindowClasses() const { return terminalWindowClasses_; }
+    void setTerminalWindowClasses(const QStringList& value);
+    bool keepClipboard() const { return keepClipboard_; }
+    void setKeepClipboard(bool value);
 
     // The clean-up choices for one take, read now.
     TranscriptFinalizerOptions finalizerOptions() const;
@@ -89,6 +107,9 @@ signals:
     void pausePlaybackWhileRecordingChanged();
     void hasSeenAccessibilityPrimerChanged();
     void dictationShortcutChanged();
+    void terminalWindowClassesChanged();
+    void keepClipboardChanged();
+    void microphoneChanged();
 
 private:
     using ChangedSignal = void (AppSettings::*)();
@@ -110,6 +131,10 @@ private:
     bool pausePlaybackWhileRecording_;
     bool hasSeenAccessibilityPrimer_;
     DictationShortcut dictationShortcut_;
+    QStringList terminalWindowClasses_;
+    bool keepClipboard_;
+    QString microphone_;
+    QString microphoneDescription_;
 };
 
 } // namespace tolvan

@@ -38,12 +38,12 @@ AudioEngineController::~AudioEngineController() {
     executor_.waitForDone();
 }
 
-QCoro::Task<std::shared_ptr<AudioTapSink>>
-AudioEngineController::start(AudioTapSink::ChunkCallback onChunk) {
+QCoro::Task<AudioEngineController::Started>
+AudioEngineController::start(QString preferred, AudioTapSink::ChunkCallback onChunk) {
     // Named, not a temporary inside co_await: GCC 12 destroys the init-captured callback of such
     // a temporary while the sink still holds it.
-    auto work = [this, onChunk = std::move(onChunk)]() mutable {
-        return startOnExecutor(std::move(onChunk));
+    auto work = [this, preferred = std::move(preferred), onChunk = std::move(onChunk)]() mutable {
+        return startOnExecutor(preferred, std::move(onChunk));
     };
     co_return co_await runOn(executor_, std::move(work));
 }
@@ -52,9 +52,11 @@ QCoro::Task<void> AudioEngineController::stop() {
     co_await runOn(executor_, [this] { stopOnExecutor(); });
 }
 
-std::shared_ptr<AudioTapSink>
-AudioEngineController::startOnExecutor(AudioTapSink::ChunkCallback onChunk) {
-    const AudioFormat hardware = engine_->inputFormat();
+AudioEngineController::Started
+AudioEngineController::startOnExecutor(const QString& preferred,
+                                       AudioTapSink::ChunkCallback onChunk) {
+    const AudioInput input = engine_->inputFormat(preferred);
+    const AudioFormat hardware = input.format;
     if (hardware.channelCount == 0) {
         throw AppError(AppError::Kind::missingInput);
     }
@@ -72,7 +74,7 @@ AudioEngineController::startOnExecutor(AudioTapSink::ChunkCallback onChunk) {
     if (std::optional<QString> error = engine_->start()) {
         throw AppError(AppError::Kind::soundSystemRefused, error->toStdString());
     }
-    return sink;
+    return {sink, input.preferredMissing};
 }
 
 void AudioEngineController::stopOnExecutor() {

@@ -20,14 +20,21 @@ public:
     AudioEngineController(const AudioEngineController&) = delete;
     AudioEngineController& operator=(const AudioEngineController&) = delete;
 
-    // Taps the default input and starts the engine; the new take's sink. Throws
-    // AppError (missing input, no converter, the sound system refused).
-    QCoro::Task<std::shared_ptr<AudioTapSink>> start(AudioTapSink::ChunkCallback onChunk);
+    struct Started {
+        std::shared_ptr<AudioTapSink> sink;
+        // The preferred input was not connected; the default records instead.
+        bool preferredMissing = false;
+    };
+
+    // Taps the input named `preferred` (the default when it is empty or not connected) and
+    // starts the engine; the new take's sink. Throws AppError (missing input, no converter, the
+    // sound system refused).
+    QCoro::Task<Started> start(QString preferred, AudioTapSink::ChunkCallback onChunk);
     // Removes the tap, then stops the engine.
     QCoro::Task<void> stop();
 
 private:
-    std::shared_ptr<AudioTapSink> startOnExecutor(AudioTapSink::ChunkCallback onChunk);
+    Started startOnExecutor(const QString& preferred, AudioTapSink::ChunkCallback onChunk);
     void stopOnExecutor();
 
     std::unique_ptr<PlatformAudioEngine> engine_;

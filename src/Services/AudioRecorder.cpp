@@ -22,9 +22,10 @@ AudioRecorder::AudioRecorder(std::unique_ptr<PlatformAudioEngine> engine,
     connect(&levelTimer_, &QTimer::timeout, this, &AudioRecorder::pollLevel);
 }
 
-QCoro::Task<void> AudioRecorder::start(bool pausingPlayback, AudioTapSink::ChunkCallback onChunk) {
+QCoro::Task<bool> AudioRecorder::start(bool pausingPlayback, QString microphone,
+                                       AudioTapSink::ChunkCallback onChunk) {
     if (isRecording_) {
-        co_return;
+        co_return false;
     }
     const bool paused = pausingPlayback && playback_->pauseOtherPlayback();
     pausedPlayback_ = paused;
@@ -33,9 +34,9 @@ QCoro::Task<void> AudioRecorder::start(bool pausingPlayback, AudioTapSink::Chunk
     // paused plays again unless a take goes on to resume it at its stop.
     QPointer<AudioRecorder> self(this);
     const std::shared_ptr<PlatformPlayback> playback = playback_;
-    std::shared_ptr<AudioTapSink> sink;
+    AudioEngineController::Started started;
     try {
-        sink = co_await controller_.start(std::move(onChunk));
+        started = co_await controller_.start(std::move(microphone), std::move(onChunk));
     } catch (...) {
         if (paused) {
             if (self) {
@@ -49,13 +50,14 @@ QCoro::Task<void> AudioRecorder::start(bool pausingPlayback, AudioTapSink::Chunk
         if (paused) {
             playback->resumePausedPlayback();
         }
-        co_return;
+        co_return false;
     }
 
-    sink_ = std::move(sink);
+    sink_ = std::move(started.sink);
     startedAt_ = std::chrono::steady_clock::now();
     setIsRecording(true);
     startLevelUpdates();
+    co_return started.preferredMissing;
 }
 
 QCoro::Task<RecordedAudio> AudioRecorder::stop() {

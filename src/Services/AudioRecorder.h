@@ -15,7 +15,7 @@
 
 namespace tolvan {
 
-// Records one take at a time from the default input as 16 kHz mono samples, pausing other
+// Records one take at a time from the chosen or default input as 16 kHz mono samples, pausing other
 // media for its length when asked, and shows the input level while it records. Reused for any
 // number of takes; each take gets a new converter and sink, the engine stays. Main thread only.
 class AudioRecorder : public QObject {
@@ -33,8 +33,11 @@ public:
 
     // Returns at once when a take is already recording. Throws AppError (see
     // AudioEngineController::start); the recorder then stays idle and media it paused plays again.
-    // `onChunk` gets every converted chunk on the audio thread.
-    QCoro::Task<void> start(bool pausingPlayback, AudioTapSink::ChunkCallback onChunk);
+    // `onChunk` gets every converted chunk on the audio thread. Records from the input named
+    // `microphone` (empty: the default); true when it was not connected and the default records
+    // instead.
+    QCoro::Task<bool> start(bool pausingPlayback, QString microphone,
+                            AudioTapSink::ChunkCallback onChunk);
     // The take so far; an empty 16 kHz take when idle. Never throws.
     QCoro::Task<RecordedAudio> stop();
 

@@ -94,10 +94,11 @@ QCoro::Task<TakeStart> DictationTake::start(TakeOrigin origin, LiveText onLiveTe
                       const std::vector<float>& chunk) { continuation.yield(chunk); };
     }
     std::optional<QString> failure;
-    QCoro::Task<void> starting =
-        recorder_.start(settings_.pausePlaybackWhileRecording(), std::move(onChunk));
+    bool chosenMissing = false;
+    QCoro::Task<bool> starting = recorder_.start(settings_.pausePlaybackWhileRecording(),
+                                                 settings_.microphone(), std::move(onChunk));
     try {
-        co_await starting;
+        chosenMissing = co_await starting;
     } catch (const AppError& error) {
         failure = AudioRecorderError::description(error);
     }
@@ -116,6 +117,9 @@ QCoro::Task<TakeStart> DictationTake::start(TakeOrigin origin, LiveText onLiveTe
         co_return TakeStart{TakeStart::Kind::recorderRefused, *failure};
     }
     setState(origin, true);
+    if (chosenMissing) {
+        emit chosenMicrophoneMissing(settings_.microphoneDescription());
+    }
     co_return TakeStart{};
 }
 

@@ -96,6 +96,9 @@ signals:
     // A failed take was kept; the Record screen offers it again with its reason.
     void failedTakeKept(const QString& reason);
     void hasFailedTakeChanged();
+    // A take started on the default input because the chosen one, described so, is not
+    // connected; once per take.
+    void chosenMicrophoneMissing(const QString& description);
 
 private:
     // A live session and where its text goes: a prepared session learns it when a take adopts it.

@@ -9,7 +9,15 @@
 
 namespace tolvan {
 
-// The sound system's capture side: the default input, a tap on it and the running stream.
+// What a take records from: the input's own rate and channel count (0 channels when there is no
+// input or no sound server to ask), and whether the preferred input was missing so that the
+// default stands in.
+struct AudioInput {
+    AudioFormat format;
+    bool preferredMissing = false;
+};
+
+// The sound system's capture side: the chosen or default input, a tap on it and the running stream.
 // All calls come from one thread at a time (the controller's executor); the tap block runs on
 // the engine's own thread.
 class PlatformAudioEngine {
@@ -18,9 +26,9 @@ public:
 
     virtual ~PlatformAudioEngine() = default;
 
-    // The default input's own rate and channel count; 0 channels when there is no input or no
-    // sound server to ask.
-    virtual AudioFormat inputFormat() = 0;
+    // The input named `preferred` when it is connected, else the default (empty: the default);
+    // start() records from it.
+    virtual AudioInput inputFormat(const QString& preferred) = 0;
     // Replaces any tap: from the next start on, `block` gets interleaved blocks of exactly
     // `frames` frames in `format`, on the engine's thread.
     virtual void installTap(uint32_t frames, const AudioFormat& format, TapBlock block) = 0;

@@ -1,7 +1,7 @@
 #include "Services/SystemTextInjector.h"
 
+#include "Services/ClipboardRestoreRule.h"
 #include "Services/PlatformClipboard.h"
-#include "Services/PlatformKeyboard.h"
 #include "Services/PlatformWorkspace.h"
 
 #include <QCoro/QCoroTimer>
@@ -12,6 +12,10 @@ namespace tolvan {
 namespace {
 
 constexpr std::chrono::milliseconds pollInterval{600};
+// How long the target gets to read the pasted text before the earlier contents come back
+// anyway: long enough for a busy app, short enough that a paste that reached nobody doesn't
+// leave the transcript on the clipboard for long.
+constexpr std::chrono::milliseconds readTimeout{2000};
 
 // Sleeps for the interval, or until the stop request when that comes first.
 QCoro::Task<> sleepUnlessCancelled(std::chrono::milliseconds interval,
@@ -32,11 +36,28 @@ QCoro::Task<> sleepUnlessCancelled(std::chrono::milliseconds interval,
 } // namespace
 
 QCoro::Task<Delivery> SystemTextInjector::deliver(QString text) {
+    const bool keepClipboard =
+        choices_.snapshot != nullptr && choices_.keepClipboard && choices_.keepClipboard();
+    const std::optional<ClipboardContents> before =
+        keepClipboard ? choices_.snapshot->contents() : std::nullopt;
     clipboard_.setText(text);
+    QCoro::Task<Delivery> pasting = paste();
+    const Delivery delivered = co_await pasting;
+    if (restoresClipboard(keepClipboard, before, delivered.kind())) {
+        QCoro::Task<> reading = choices_.snapshot->pastedTextRead(readTimeout);
+        co_await reading;
+        choices_.snapshot->restore(*before);
+    }
+    co_return delivered;
+}
+
+QCoro::Task<Delivery> SystemTextInjector::paste() {
     if (!keyboard_.maySendKeystrokes()) {
         co_return Delivery::copiedOnly(u"Tolvan can't send keystrokes in this session.");
     }
-    QCoro::Task<PlatformKeyboard::PasteResult> pasting = keyboard_.postPasteChord();
+    const PlatformKeyboard::PasteChord chord =
+        choices_.chooseChord ? choices_.chooseChord() : PlatformKeyboard::PasteChord::controlV;
+    QCoro::Task<PlatformKeyboard::PasteResult> pasting = keyboard_.postPasteChord(chord);
     switch (co_await pasting) {
     case PlatformKeyboard::PasteResult::noEventSource:
         co_return Delivery::copiedOnly(u"Couldn't create an event source.");

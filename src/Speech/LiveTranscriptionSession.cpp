@@ -84,10 +84,9 @@ private:
                 stream_.reset(); // the engine may reuse its decoder
                 lock.lock();
             } else if (stream_ && !chunks_.empty()) {
-                std::vector<float> chunk = std::move(chunks_.front());
-                chunks_.pop_front();
+                std::vector<float> queued = takeQueued();
                 lock.unlock();
-                decode(std::move(chunk));
+                decode(std::move(queued));
                 lock.lock();
             } else if (stream_ && isFinishing_) {
                 lock.unlock();
@@ -98,6 +97,19 @@ private:
                 return;
             }
         }
+    }
+
+    // Every chunk that queued while the decoder worked, as one: a decoder that fell behind (a
+    // busy machine) catches up in fewer, longer steps instead of trailing the audio for the rest
+    // of the take, and the queue holds no more than one step's worth of audio.
+    std::vector<float> takeQueued() {
+        std::vector<float> queued = std::move(chunks_.front());
+        chunks_.pop_front();
+        for (const std::vector<float>& chunk : chunks_) {
+            queued.insert(queued.end(), chunk.begin(), chunk.end());
+        }
+        chunks_.clear();
+        return queued;
     }
 
     // A chunk that can't be buffered or converted is dropped; the session goes on.

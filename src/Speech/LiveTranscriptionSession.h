@@ -32,10 +32,11 @@ private:
     std::shared_ptr<LivePipeline> pipeline_;
 };
 
-// Transcribes a take while it is spoken. Chunks queue without limit and are decoded in order on a
-// worker thread; after every recognizer result the update handler gets, on the main thread, the
-// final text so far immediately followed by the current guess (the handler may cancel the
-// session, not destroy it). Main-thread object, one take.
+// Transcribes a take while it is spoken. Chunks queue while the decoder works and are decoded in
+// order on a worker thread, all that queued in one step; after every recognizer result the
+// update handler gets, on the main thread, the final text so far immediately followed by the
+// current guess (the handler may cancel the session, not destroy it). Main-thread object, one
+// take.
 class LiveTranscriptionSession : public QObject {
     Q_OBJECT
 

@@ -1,5 +1,6 @@
 #include "Speech/MoonshineEngine.h"
 
+#include "Core/PauseDetector.h"
 #include "Speech/MoonshineLibrary.h"
 #include "Speech/SpeechOnlyStream.h"
 
@@ -16,6 +17,9 @@ namespace {
 
 // The model's own rate: audio at it is not resampled again inside the library.
 constexpr int32_t kSampleRate = 16000;
+// While speech goes on, the open line is decoded again after this much new audio, as often as the
+// library would on its own.
+constexpr size_t kDecodeInterval = kSampleRate / 2;
 
 } // namespace
 
@@ -109,28 +113,37 @@ class MoonshineStream final : public SpeechStream {
 public:
     MoonshineStream(std::shared_ptr<MoonshineTranscriber> transcriber, int32_t stream)
         : transcriber_(std::move(transcriber))
-        , stream_(stream) {}
+        , stream_(stream)
+        , pauses_(kSampleRate) {}
 
     ~MoonshineStream() override { transcriber_->closeStream(stream_); }
 
     bool setContext(const QStringList&) override { return false; }
 
-    // The library decodes again only once enough new audio has arrived, so asking after every
-    // chunk costs little.
+    // The stream decodes when it chooses, not the library: at the start of every pause, so that
+    // the text is ready before the user ends the take, and every half second of speech. Quiet
+    // brings no new words and is not decoded.
     std::vector<SpeechResult> feed(std::span<const float> samples) override {
         std::vector<SpeechResult> results;
         if (samples.empty()) {
             return results;
         }
         transcriber_->addAudio(stream_, samples);
-        report(transcriber_->transcribe(stream_, 0), false, results);
+        pauses_.feed(samples);
+        if (pauses_.hasUndecodedSpeech() &&
+            (pauses_.isPausing() || pauses_.undecodedSamples() >= kDecodeInterval)) {
+            report(decode(), false, results);
+        }
         return results;
     }
 
     std::vector<SpeechResult> finalize() override {
-        // The open line was last decoded up to 200 ms before the end of the audio, and stopping
-        // only marks it complete: its last words would keep an older guess.
-        transcriber_->transcribe(stream_, moonshine::kForceUpdate);
+        // Only speech after the last decode can change the text; most takes end after a pause
+        // whose decode covered every word, and the press needn't wait for another.
+        if (pauses_.hasUndecodedSpeech() || !hasDecoded_) {
+            decode();
+        }
+        // Stopping completes the open line with the text of its last decode.
         transcriber_->stop(stream_);
         std::vector<SpeechResult> results;
         report(transcriber_->transcribe(stream_, 0), true, results);
@@ -138,6 +151,14 @@ public:
     }
 
 private:
+    std::vector<MoonshineTranscriber::Line> decode() {
+        std::vector<MoonshineTranscriber::Line> lines =
+            transcriber_->transcribe(stream_, moonshine::kForceUpdate);
+        pauses_.markDecoded();
+        hasDecoded_ = true;
+        return lines;
+    }
+
     // Lines before reported_ were delivered as final results already.
     void report(const std::vector<MoonshineTranscriber::Line>& lines, bool isEnd,
                 std::vector<SpeechResult>& results) {
@@ -175,6 +196,8 @@ private:
 
     std::shared_ptr<MoonshineTranscriber> transcriber_;
     const int32_t stream_;
+    PauseDetector pauses_;
+    bool hasDecoded_ = false;
     size_t reported_ = 0;
     bool hasText_ = false;
     QString partial_;
@@ -225,8 +248,10 @@ std::optional<QString> MoonshineEngine::load() {
         return *failure;
     }
     const auto library = std::get<std::shared_ptr<const moonshine::Library>>(std::move(opened));
-    // Each line's audio would only be copied and kept.
-    const moonshine::Option options[] = {{"return_audio_data", "false"}};
+    // Each line's audio would only be copied and kept. The streams choose when to decode, so the
+    // library's own timer never runs out.
+    const moonshine::Option options[] = {{"return_audio_data", "false"},
+                                         {"transcription_interval", "1000000"}};
     const QByteArray model = QFile::encodeName(directory_ + QStringLiteral("/tiny-en"));
     const int32_t handle =
         library->loadTranscriberFromFiles(model.constData(), moonshine::kModelArchitectureTiny,

@@ -46,6 +46,11 @@ RecordViewState::RecordViewState(AppSettings& settings, ModelContext& modelConte
     connect(&take_, &DictationTake::failedTakeKept, this,
             [this](const QString& reason) { setErrorMessage(reason); });
     connect(&take_, &DictationTake::hasFailedTakeChanged, this, &RecordViewState::canRetryChanged);
+    connect(
+        &take_, &DictationTake::chosenMicrophoneMissing, this, [this](const QString& description) {
+            setErrorMessage(
+                tr("Recording from the default microphone: %1 isn't connected.").arg(description));
+        });
     connect(&latestCard_, &LatestCardEditor::lastTranscriptChanged, this,
             &RecordViewState::lastTranscriptChanged);
     connect(&latestCard_, &LatestCardEditor::lastEntryChanged, this,

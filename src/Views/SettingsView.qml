@@ -272,6 +272,40 @@ Item {
                         wrapMode: Text.Wrap
                     }
 
+                    FormLinkRow {
+                        objectName: "terminalWindowsRow"
+                        Layout.fillWidth: true
+                        text: qsTr("Terminal windows")
+                        value: String(view.settingsState.terminalWindows.count)
+                        onClicked: view.openEditor(view.settingsState.terminalWindows)
+                    }
+
+                    Text {
+                        objectName: "terminalPasteText"
+                        Layout.fillWidth: true
+                        text: view.settingsState.terminalPasteText
+                        font: BrandFonts.brandCaption
+                        color: Brand.inkSecondary
+                        wrapMode: Text.Wrap
+                    }
+
+                    FormToggle {
+                        objectName: "keepClipboardToggle"
+                        Layout.fillWidth: true
+                        text: qsTr("Keep my clipboard")
+                        value: view.settings.keepClipboard
+                        onToggledTo: on => view.settings.keepClipboard = on
+                    }
+
+                    Text {
+                        objectName: "keepClipboardText"
+                        Layout.fillWidth: true
+                        text: view.settingsState.keepClipboardText
+                        font: BrandFonts.brandCaption
+                        color: Brand.inkSecondary
+                        wrapMode: Text.Wrap
+                    }
+
                     LabelButton {
                         objectName: "setUpPastingButton"
                         visible: !view.settingsState.accessibilityGranted
@@ -287,6 +321,76 @@ Item {
                     title: qsTr("Recording")
                     footer: qsTr("Removes silent gaps before transcription, on device — so pauses "
                                  + "and dead air don't get processed.")
+
+                    FormRow {
+                        id: microphoneRow
+
+                        readonly property var choice: view.settingsState.microphoneChoice ?? null
+
+                        objectName: "microphone"
+                        Layout.fillWidth: true
+                        visible: choice !== null
+                        text: qsTr("Microphone")
+
+                        Column {
+                            spacing: 4
+
+                            ComboBox {
+                                id: microphoneBox
+
+                                objectName: "microphoneBox"
+                                width: 240
+                                font: BrandFonts.brandBody
+                                // The list and its popup in the app's colours, light and dark.
+                                palette.button: Brand.surfaceMuted
+                                palette.buttonText: Brand.ink
+                                palette.window: Brand.surface
+                                palette.windowText: Brand.ink
+                                palette.base: Brand.surface
+                                palette.text: Brand.ink
+                                palette.highlight: Brand.blushSoft
+                                palette.highlightedText: Brand.ink
+                                palette.dark: Brand.inkSecondary
+                                palette.mid: Brand.hairline
+                                palette.light: Brand.surface
+                                model: microphoneRow.choice ? microphoneRow.choice.choices : []
+                                currentIndex: microphoneRow.choice
+                                              ? microphoneRow.choice.currentIndex : 0
+                                Accessible.name: qsTr("Microphone")
+                                onActivated: index => {
+                                    microphoneRow.choice.choose(index)
+                                    // Choosing breaks the binding; the state stays the source.
+                                    currentIndex = Qt.binding(() => microphoneRow.choice
+                                                              ? microphoneRow.choice.currentIndex
+                                                              : 0)
+                                }
+                                // The bar follows the entry under the pointer while the list is
+                                // open, the chosen one otherwise.
+                                readonly property int metered: popup.visible ? highlightedIndex
+                                                                             : currentIndex
+                            }
+
+                            LevelBar {
+                                objectName: "microphoneLevel"
+                                width: microphoneBox.width
+                                level: microphoneRow.choice ? microphoneRow.choice.level : 0
+                            }
+                        }
+
+                        // Metered only while the screen shows: no capture otherwise.
+                        readonly property int meteredIndex: view.shown ? microphoneBox.metered
+                                                                       : -1
+                        onMeteredIndexChanged: {
+                            if (choice) {
+                                choice.meter(meteredIndex)
+                            }
+                        }
+                        onChoiceChanged: {
+                            if (choice) {
+                                choice.meter(meteredIndex)
+                            }
+                        }
+                    }
 
                     FormToggle {
                         Layout.fillWidth: true

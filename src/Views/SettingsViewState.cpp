@@ -19,6 +19,9 @@ const StringListEditorState::Binding fillerWordsBinding{
 const StringListEditorState::Binding customVocabularyBinding{&AppSettings::customVocabulary,
                                                              &AppSettings::setCustomVocabulary,
                                                              &AppSettings::customVocabularyChanged};
+const StringListEditorState::Binding terminalWindowsBinding{
+    &AppSettings::terminalWindowClasses, &AppSettings::setTerminalWindowClasses,
+    &AppSettings::terminalWindowClassesChanged};
 
 StringListEditorState::Texts fillerWordsTexts() {
     return {SettingsViewState::tr("Filler words"), SettingsViewState::tr("Add a word to remove"),
@@ -31,6 +34,16 @@ StringListEditorState::Texts customVocabularyTexts() {
             SettingsViewState::tr("Names and jargon you add here are matched against new "
                                   "transcripts and corrected — great for brand names, people, and "
                                   "technical terms.")};
+}
+
+StringListEditorState::Texts terminalWindowsTexts() {
+    return {
+        SettingsViewState::tr("Terminal windows"),
+        SettingsViewState::tr("Add a window class, like “xterm”"),
+        SettingsViewState::tr("Tolvan pastes with Ctrl+Shift+V into windows of these classes "
+                              "and into the common terminals it knows (GNOME Terminal, Konsole, "
+                              "xterm, kitty, Alacritty, foot, Tilix and more). Run “xprop "
+                              "WM_CLASS” and click a window to see its class.")};
 }
 
 // The filler words the settings start with: what a store that holds nothing reads as.
@@ -68,7 +81,8 @@ SettingsViewState::SettingsViewState(AppSettings& settings,
     , clipboard_(services.clipboard)
     , shortcutRecorder_(settings)
     , fillerWords_(settings, fillerWordsBinding, fillerWordsTexts(), defaultFillerWords())
-    , customVocabulary_(settings, customVocabularyBinding, customVocabularyTexts(), std::nullopt) {
+    , customVocabulary_(settings, customVocabularyBinding, customVocabularyTexts(), std::nullopt)
+    , terminalWindows_(settings, terminalWindowsBinding, terminalWindowsTexts(), QStringList()) {
     connect(&settings_, &AppSettings::globalHotKeyEnabledChanged, this,
             &SettingsViewState::globalHotKeyToggled);
     connect(&shortcutRecorder_, &ShortcutRecorderState::recorded, this,
@@ -206,6 +220,26 @@ QString SettingsViewState::pasteGuidance() const {
               "once each time Tolvan starts.");
 }
 
+QString SettingsViewState::terminalPasteText() const {
+    if (primerServices_.paste == PasteMechanism::x11Keystrokes) {
+        return tr("When a terminal has the focus, Tolvan pastes with Ctrl+Shift+V, since Ctrl+V "
+                  "does nothing there.");
+    }
+    return tr("This desktop doesn't tell Tolvan which window has the focus, so it pastes with "
+              "Ctrl+V everywhere. In a terminal, press Ctrl+Shift+V yourself: the transcript is on "
+              "the clipboard.");
+}
+
+QString SettingsViewState::keepClipboardText() const {
+    if (primerServices_.paste == PasteMechanism::x11Keystrokes) {
+        return tr("After a paste, once the app has taken the transcript, Tolvan puts back what "
+                  "your clipboard held before: text, images or files. When Tolvan could only "
+                  "copy, the transcript stays on the clipboard.");
+    }
+    return tr("This desktop doesn't let Tolvan see when an app has taken the transcript, so the "
+              "transcript stays on the clipboard here.");
+}
+
 void SettingsViewState::updateHotKeyStatus() {
     const QString status = hotKeyStatusText();
     const QString guidance = hotKeyGuidanceText();
@@ -287,6 +321,13 @@ void SettingsViewState::setAccessibilityGranted(bool value) {
     if (accessibilityGranted_ != value) {
         accessibilityGranted_ = value;
         emit accessibilityGrantedChanged();
+    }
+}
+
+void SettingsViewState::setMicrophoneChoice(MicrophoneChoiceState* choice) {
+    if (microphoneChoice_ != choice) {
+        microphoneChoice_ = choice;
+        emit microphoneChoiceChanged();
     }
 }
 

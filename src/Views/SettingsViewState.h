@@ -3,6 +3,7 @@
 #include "Services/AppSettings.h"
 #include "Services/HotKeyDictationController.h"
 #include "Views/AccessibilityPrimerState.h"
+#include "Views/MicrophoneChoiceState.h"
 #include "Views/SessionMechanisms.h"
 #include "Views/ShortcutRecorderState.h"
 #include "Views/StringListEditorState.h"
@@ -53,8 +54,17 @@ class SettingsViewState : public QObject {
     Q_PROPERTY(tolvan::ShortcutRecorderState* shortcutRecorder READ shortcutRecorder CONSTANT)
     Q_PROPERTY(tolvan::StringListEditorState* fillerWords READ fillerWords CONSTANT)
     Q_PROPERTY(tolvan::StringListEditorState* customVocabulary READ customVocabulary CONSTANT)
+    // Window classes that get Ctrl+Shift+V besides the built-in terminals.
+    Q_PROPERTY(tolvan::StringListEditorState* terminalWindows READ terminalWindows CONSTANT)
+    // Under it: whether this session lets the app tell a terminal has the focus.
+    Q_PROPERTY(QString terminalPasteText READ terminalPasteText CONSTANT)
+    // Under "Keep my clipboard": what it does in this session.
+    Q_PROPERTY(QString keepClipboardText READ keepClipboardText CONSTANT)
     Q_PROPERTY(bool showAccessibilityPrimer READ showAccessibilityPrimer NOTIFY
                    showAccessibilityPrimerChanged)
+    // The "Microphone" row; absent until the app provides it.
+    Q_PROPERTY(tolvan::MicrophoneChoiceState* microphoneChoice READ microphoneChoice WRITE
+                   setMicrophoneChoice NOTIFY microphoneChoiceChanged)
     // The open primer's state; null while it is not shown.
     Q_PROPERTY(tolvan::AccessibilityPrimerState* accessibilityPrimer READ accessibilityPrimer NOTIFY
                    showAccessibilityPrimerChanged)
@@ -91,13 +101,18 @@ public:
     bool desktopKeybindingWritten() const { return desktopKeybindingWritten_; }
     QString pasteStatus() const;
     QString pasteGuidance() const;
+    QString terminalPasteText() const;
+    QString keepClipboardText() const;
     QString microphoneStatus() const { return microphoneStatus_; }
     bool accessibilityGranted() const { return accessibilityGranted_; }
     ShortcutRecorderState* shortcutRecorder() { return &shortcutRecorder_; }
     StringListEditorState* fillerWords() { return &fillerWords_; }
     StringListEditorState* customVocabulary() { return &customVocabulary_; }
+    StringListEditorState* terminalWindows() { return &terminalWindows_; }
     bool showAccessibilityPrimer() const { return accessibilityPrimer_ != nullptr; }
     AccessibilityPrimerState* accessibilityPrimer() const { return accessibilityPrimer_; }
+    MicrophoneChoiceState* microphoneChoice() const { return microphoneChoice_; }
+    void setMicrophoneChoice(MicrophoneChoiceState* choice);
 
     // Each time the screen is shown and each time its window becomes active again: the user
     // may have changed a permission outside the app meanwhile.
@@ -117,6 +132,7 @@ signals:
     void microphoneStatusChanged();
     void accessibilityGrantedChanged();
     void showAccessibilityPrimerChanged();
+    void microphoneChoiceChanged();
 
 private:
     // The desktop's keybinding, once written, runs the toggle where the app can grab no key.
@@ -141,6 +157,7 @@ private:
     ShortcutRecorderState shortcutRecorder_;
     StringListEditorState fillerWords_;
     StringListEditorState customVocabulary_;
+    StringListEditorState terminalWindows_;
     QString hotKeyStatus_;
     QString hotKeyGuidance_;
     QString configurationLine_;
@@ -150,6 +167,7 @@ private:
     QString microphoneStatus_ = QStringLiteral("Unknown");
     bool accessibilityGranted_ = false;
     QPointer<AccessibilityPrimerState> accessibilityPrimer_;
+    QPointer<MicrophoneChoiceState> microphoneChoice_;
 };
 
 } // namespace tolvan

@@ -51,8 +51,8 @@ using tolvan::Delivery;
 using tolvan::SystemTextInjector;
 using tolvan::VirtualKeyboardDevice;
 using tolvan::WaylandConnection;
-using tolvan::testing::deliverNow;
 using tolvan::WaylandVirtualKeyboard;
+using tolvan::testing::deliverNow;
 namespace SeatKeymap = tolvan::SeatKeymap;
 using tolvan::testing::HeadlessSway;
 using tolvan::testing::HeadlessWeston;
@@ -322,7 +322,8 @@ TEST(LostCompositor, KeyboardAndClipboardBecomeUnavailable) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return lost.count() == 1; }, kTimeoutMs));
     EXPECT_FALSE(connection.isConnected());
     EXPECT_FALSE(keyboard.maySendKeystrokes());
-    QCoro::Task<tolvan::PlatformKeyboard::PasteResult> pasting = keyboard.postPasteChord();
+    QCoro::Task<tolvan::PlatformKeyboard::PasteResult> pasting =
+        keyboard.postPasteChord(tolvan::PlatformKeyboard::PasteChord::controlV);
     EXPECT_EQ(QCoro::waitFor(pasting), tolvan::PlatformKeyboard::PasteResult::noEventSource);
     EXPECT_FALSE(clipboard.isAvailable());
     clipboard.setText(QStringLiteral("nowhere to go"));

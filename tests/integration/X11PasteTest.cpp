@@ -1,16 +1,26 @@
 // The paste into another application on a real X server: clipboard and XTEST keystrokes, with and
-// without keys still held, and on a server without XTEST. Runs its own private Xvfb displays.
+// without keys still held, into terminals, keeping the clipboard, and on a server without XTEST.
+// Runs its own private Xvfb displays.
+#include "DeliverNow.h"
 #include "Linux/QtClipboard.h"
+#include "Linux/X11ClipboardSnapshot.h"
+#include "Linux/X11FocusedWindow.h"
 #include "Linux/X11Keyboard.h"
 #include "NoWorkspace.h"
+#include "Services/AppSettings.h"
+#include "Services/InMemoryPreferencesStore.h"
 #include "Services/SystemTextInjector.h"
-#include "DeliverNow.h"
+#include "Services/TerminalWindows.h"
+#include "TerminalApp.h"
 #include "TextFieldApp.h"
 #include "XvfbDisplay.h"
 
+#include <QBuffer>
 #include <QCoro/QCoroTask>
 #include <QGuiApplication>
+#include <QImage>
 #include <QProcess>
+#include <QTemporaryFile>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -45,6 +55,7 @@ using tolvan::testing::deliverNow;
 constexpr int startTimeoutMs = 10000;
 
 using tolvan::testing::NoWorkspace;
+using tolvan::testing::TerminalApp;
 using tolvan::testing::TextFieldApp;
 using tolvan::testing::XvfbDisplay;
 
@@ -166,6 +177,144 @@ TEST_P(HeldKeysTest, StillPastePlainCtrlVIntoTheFocusedField) {
 INSTANTIATE_TEST_SUITE_P(Keys, HeldKeysTest, testing::ValuesIn(heldKeysCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The app's own choice of chord, from the focused window's WM_CLASS.
+class TerminalAwarePasteTest : public X11PasteTest {
+protected:
+    tolvan::InMemoryPreferencesStore store;
+    tolvan::AppSettings settings{store};
+    tolvan::X11FocusedWindow focusedWindow;
+    tolvan::TerminalPasteChord chord{focusedWindow, settings};
+    X11Keyboard keyboard;
+    SystemTextInjector injector{
+        clipboard, keyboard, workspace, {[this] { return chord.forFocusedWindow(); }, {}, nullptr}};
+};
+
+struct TerminalCase {
+    const char* name;
+    QString instanceName;
+    QString className;
+    QStringList addedClasses;
+    // What cat receives: the sentence on Ctrl+Shift+V, the control character on Ctrl+V.
+    QByteArray received;
+};
+
+void PrintTo(const TerminalCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const QByteArray sentence = QByteArrayLiteral("echo Straße – café 👋");
+
+const TerminalCase terminalCases[] = {
+    {"builtInXterm", QStringLiteral("xterm"), QStringLiteral("XTerm"), {}, sentence},
+    {"addedInSettings",
+     QStringLiteral("cool-term"),
+     QStringLiteral("CoolTerm"),
+     {QStringLiteral("coolterm")},
+     sentence},
+    {"unknownTerminalGetsCtrlV",
+     QStringLiteral("cool-term"),
+     QStringLiteral("CoolTerm"),
+     {},
+     QByteArrayLiteral("\x16")},
+};
+
+class TerminalPasteTest : public TerminalAwarePasteTest,
+                          public testing::WithParamInterface<TerminalCase> {};
+
+TEST_P(TerminalPasteTest, TheTerminalInFocusGetsTheSentenceOnCtrlShiftV) {
+    settings.setTerminalWindowClasses(GetParam().addedClasses);
+    TerminalApp terminal(environmentFor(sessionDisplay->name().toLatin1()), GetParam().instanceName,
+                         GetParam().className);
+    ASSERT_TRUE(terminal.isReady());
+
+    EXPECT_EQ(deliverNow(injector, QString::fromUtf8(sentence)), Delivery::pasted());
+    const QByteArray& expected = GetParam().received;
+    static_cast<void>(QTest::qWaitFor([&] { return terminal.received().size() >= expected.size(); },
+                                      startTimeoutMs));
+    // A little longer, so that a second paste would show too.
+    QTest::qWait(300);
+    EXPECT_EQ(terminal.received(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, TerminalPasteTest, testing::ValuesIn(terminalCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TerminalAwarePasteTest, AnOrdinaryFieldStillGetsCtrlV) {
+    TextFieldApp target(environmentFor(sessionDisplay->name().toLatin1()));
+    ASSERT_TRUE(target.isReady());
+    const QString text = QStringLiteral("Not a terminal");
+
+    EXPECT_EQ(deliverNow(injector, text), Delivery::pasted());
+    EXPECT_EQ(settledText(target, text), text);
+}
+
+QByteArray pngPicture() {
+    QImage picture(16, 8, QImage::Format_ARGB32);
+    picture.fill(QColor(200, 40, 90, 128));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return png;
+}
+
+// xclip serves the picture from the background until another program takes the clipboard.
+void copyPicture(const QByteArray& png) {
+    QTemporaryFile file;
+    ASSERT_TRUE(file.open());
+    file.write(png);
+    file.flush();
+    run(QStringLiteral("xclip"),
+        {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
+         QStringLiteral("image/png"), QStringLiteral("-i"), file.fileName()});
+}
+
+QByteArray clipboardPicture() {
+    QProcess process;
+    process.setProcessEnvironment(environmentFor(sessionDisplay->name().toLatin1()));
+    process.start(QStringLiteral("xclip"),
+                  {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
+                   QStringLiteral("image/png"), QStringLiteral("-o")});
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, startTimeoutMs));
+    return process.readAllStandardOutput();
+}
+
+// "Keep my clipboard" on, the way the app wires it on X11.
+class KeepClipboardTest : public X11PasteTest {
+protected:
+    tolvan::X11ClipboardSnapshot snapshot;
+    tolvan::PasteChoices keeping{{}, [] { return true; }, &snapshot};
+    const QByteArray picture = pngPicture();
+};
+
+TEST_F(KeepClipboardTest, ThePictureIsBackOnceTheTargetHasPasted) {
+    TextFieldApp target(environmentFor(sessionDisplay->name().toLatin1()));
+    ASSERT_TRUE(target.isReady());
+    X11Keyboard keyboard;
+    SystemTextInjector injector(clipboard, keyboard, workspace, keeping);
+    copyPicture(picture);
+    ASSERT_EQ(clipboardPicture(), picture);
+    const QString text = QStringLiteral("Pasted, then gone");
+
+    EXPECT_EQ(deliverNow(injector, text), Delivery::pasted());
+    EXPECT_EQ(settledText(target, text), text);
+    EXPECT_EQ(clipboardPicture(), picture);
+}
+
+TEST_F(KeepClipboardTest, ACopiedOnlyTakeLeavesItsTextOnTheClipboard) {
+    XvfbDisplay noXTest({QStringLiteral("-extension"), QStringLiteral("XTEST")});
+    ASSERT_FALSE(noXTest.name().isEmpty());
+    X11Keyboard keyboard(noXTest.name().toLatin1());
+    SystemTextInjector injector(clipboard, keyboard, workspace, keeping);
+    copyPicture(picture);
+    ASSERT_EQ(clipboardPicture(), picture);
+    const QString text = QStringLiteral("Copied, so kept");
+
+    EXPECT_EQ(deliverNow(injector, text).kind(), Delivery::Kind::copiedOnly);
+    EXPECT_EQ(clipboardText(), text);
+}
+
 TEST_F(X11PasteTest, WithoutXTestTheTextIsOnlyCopied) {
     XvfbDisplay noXTest({QStringLiteral("-extension"), QStringLiteral("XTEST")});
     ASSERT_FALSE(noXTest.name().isEmpty());
@@ -216,7 +365,8 @@ TEST(X11KeyboardTest, WithoutXTestOrServerThereIsNoEventSource) {
     XvfbDisplay noXTest({QStringLiteral("-extension"), QStringLiteral("XTEST")});
     for (const QByteArray& display : {noXTest.name().toLatin1(), QByteArrayLiteral(":4095")}) {
         X11Keyboard keyboard(display);
-        QCoro::Task<PlatformKeyboard::PasteResult> pasting = keyboard.postPasteChord();
+        QCoro::Task<PlatformKeyboard::PasteResult> pasting =
+            keyboard.postPasteChord(PlatformKeyboard::PasteChord::controlV);
         EXPECT_EQ(QCoro::waitFor(pasting), PlatformKeyboard::PasteResult::noEventSource)
             << display.constData();
     }

@@ -25,6 +25,8 @@ ScreenStates::ScreenStates()
     settingsView_ = std::make_unique<SettingsViewState>(
         settings_, hotKeyController_.get(),
         SettingsViewState::Services{microphone_, {keyboard_, textInjector_, workspace_}});
+    microphoneChoice_ = std::make_unique<MicrophoneChoiceState>(settings_, inputDevices_);
+    settingsView_->setMicrophoneChoice(microphoneChoice_.get());
 }
 
 // The shortcut goes while the fake desktop that holds it is still the platform's.

@@ -14,6 +14,7 @@
 #include "Services/SystemTextInjector.h"
 #include "Speech/SpeechTranscriber.h"
 #include "Views/HistoryViewState.h"
+#include "Views/MicrophoneChoiceState.h"
 #include "Views/SettingsViewState.h"
 
 #include "FakeAudioEngine.h"
@@ -24,6 +25,25 @@
 #include <memory>
 
 namespace tolvan {
+
+// Two microphones, the metered one at a steady speaking level.
+class SampleInputDevices final : public PlatformInputDevices {
+public:
+    void watchDevices(DevicesChanged changed) override {
+        if (changed) {
+            changed({{QStringLiteral("alsa_input.pci-0000_00_1f.3.analog-stereo"),
+                      QStringLiteral("Built-in Audio Analog Stereo")},
+                     {QStringLiteral("alsa_input.usb-headset.mono-fallback"),
+                      QStringLiteral("USB Headset Mono")}});
+        }
+    }
+    void watchLevel(const QString&, LevelChanged changed) override {
+        if (changed) {
+            changed(0.45f);
+        }
+    }
+    void stopLevel() override {}
+};
 
 class ScreenStates {
 public:
@@ -65,6 +85,8 @@ private:
     std::unique_ptr<HotKeyDictationController> hotKeyController_;
     std::unique_ptr<HistoryViewState> history_;
     std::unique_ptr<SettingsViewState> settingsView_;
+    SampleInputDevices inputDevices_;
+    std::unique_ptr<MicrophoneChoiceState> microphoneChoice_;
 };
 
 } // namespace tolvan

@@ -1,7 +1,8 @@
 // Draws every screen of the app in the moments the documentation shows, in the light and the dark
 // appearance, and writes each picture as <screen>-<moment>-<light|dark>.png into the directory
-// given, in the language of the locale given (American English without one). The screens run on their real state (ScreenStates) filled with a few days' use; only
-// the Record screen's state, which needs a microphone, stands in.
+// given, in the language of the locale given (American English without one). The screens run on
+// their real state (ScreenStates) filled with a few days' use; only the Record screen's state,
+// which needs a microphone, stands in.
 #include "ScreenStates.h"
 #include "Views/Translations.h"
 
@@ -100,6 +101,10 @@ void withSettings(ScreenStates& states) {
         {QStringLiteral("Tolvan"), QStringLiteral("Priya Raman"), QStringLiteral("Kubernetes"),
          QStringLiteral("PostgreSQL"), QStringLiteral("Søderberg & Co")});
     states.settings().setParagraphPerSentence(false);
+    states.settings().setTerminalWindowClasses({QStringLiteral("cool-retro-term-nightly")});
+    states.settings().setKeepClipboard(true);
+    states.settings().setMicrophone(QStringLiteral("alsa_input.usb-headset.mono-fallback"),
+                                    QStringLiteral("USB Headset Mono"));
 }
 
 // One picture: <screen>-<moment>. The scene gets the moment and does what the user would have
@@ -124,8 +129,10 @@ const Shot shots[] = {
     {"transcript-editing", transcriptScene, withFavoriteOpened},
     {"settings-top", settingsScene, withSettings},
     {"settings-bottom", settingsScene, withSettings},
+    {"settings-paste", settingsScene, withSettings},
     {"shortcut-recording", settingsScene, withSettings},
     {"wordlist-vocabulary", settingsScene, withSettings},
+    {"wordlist-terminals", settingsScene, withSettings},
     {"accessibility-primer", settingsScene, withSettings},
     {"accessibility-relaunch", settingsScene, withSettings},
 };

@@ -2,13 +2,13 @@ import QtQuick
 import Tolvan.DesignSystem
 import Tolvan.Views
 
-// The Settings tab at the top or the bottom of its form, or as the user left it after a click:
-// on the shortcut's key cap, on the custom vocabulary, or on "Set up pasting…" and then on the
-// primer's "Show How".
+// The Settings tab at the top or the bottom of its form, at its pasting rows, or as the user left
+// it after a click: on the shortcut's key cap, on the custom vocabulary, on the terminal windows,
+// or on "Set up pasting…" and then on the primer's "Show How".
 Item {
     id: scene
 
-    // "top", "bottom", "recording", "vocabulary", "primer" or "relaunch".
+    // "top", "bottom", "paste", "recording", "vocabulary", "terminals", "primer" or "relaunch".
     required property string moment
     required property bool dark
     required property var settingsState
@@ -25,6 +25,14 @@ Item {
             }
         }
         return null
+    }
+
+    // Brings the row named `name` to the top of the form.
+    function scrollTo(name) {
+        const form = find(view, "settingsForm")
+        const row = find(view, name)
+        form.contentY = Math.min(row.mapToItem(form.contentItem, 0, 0).y - 16,
+                                 form.contentHeight - form.height)
     }
 
     function scrollToBottom() {
@@ -53,11 +61,17 @@ Item {
             case "bottom":
                 scene.scrollToBottom()
                 break
+            case "paste":
+                scene.scrollTo("pasteStatusRow")
+                break
             case "recording":
                 scene.settingsState.shortcutRecorder.toggleRecording()
                 break
             case "vocabulary":
                 view.openEditor(scene.settingsState.customVocabulary)
+                break
+            case "terminals":
+                view.openEditor(scene.settingsState.terminalWindows)
                 break
             case "primer":
                 scene.settingsState.openAccessibilityPrimer()

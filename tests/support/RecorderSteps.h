@@ -10,6 +10,10 @@ namespace tolvan::testing {
 // Nothing when the take started; otherwise the text of the error start threw.
 std::optional<QString> startRecording(AudioRecorder& recorder, bool pausingPlayback = false,
                                       AudioTapSink::ChunkCallback onChunk = {});
+// A take from the input named `microphone`: nothing when it started; otherwise the error text.
+// `fellBack` tells whether that input was missing and the default records instead.
+std::optional<QString> startRecordingFrom(AudioRecorder& recorder, const QString& microphone,
+                                          bool& fellBack);
 RecordedAudio stopRecording(AudioRecorder& recorder);
 
 } // namespace tolvan::testing

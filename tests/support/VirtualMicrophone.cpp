@@ -166,4 +166,49 @@ std::unique_ptr<QProcess> VirtualMicrophone::startPlaying(const QString& path) {
     return player;
 }
 
+std::optional<QString> VirtualMicrophone::pactl(const QStringList& arguments) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QStringLiteral("pactl"), arguments);
+    if (!process.waitForFinished(kTimeoutMs) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        return std::nullopt;
+    }
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+int VirtualMicrophone::plugMicrophone(const QString& name, const QString& description) {
+    const QString speaker = name + QStringLiteral("-speaker");
+    // As in the first setup, the loopback keeps the speaker rendering in small blocks.
+    const bool fed = pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+                            QStringLiteral("sink_name=") + speaker}) &&
+                     pactl({QStringLiteral("load-module"), QStringLiteral("module-loopback"),
+                            QStringLiteral("source=") + speaker + QStringLiteral(".monitor"),
+                            QStringLiteral("sink=vdummy"), QStringLiteral("latency_msec=20")});
+    if (!fed) {
+        return -1;
+    }
+    const std::optional<QString> module =
+        pactl({QStringLiteral("load-module"), QStringLiteral("module-remap-source"),
+               QStringLiteral("source_name=") + name,
+               QStringLiteral("master=") + speaker + QStringLiteral(".monitor"),
+               QStringLiteral("source_properties=device.description=") + description});
+    bool ok = false;
+    const int index = module ? module->toInt(&ok) : -1;
+    return ok ? index : -1;
+}
+
+bool VirtualMicrophone::unplug(int module) {
+    return pactl({QStringLiteral("unload-module"), QString::number(module)}).has_value();
+}
+
+std::unique_ptr<QProcess> VirtualMicrophone::startPlayingInto(const QString& name,
+                                                              const QString& path) {
+    auto player = std::make_unique<QProcess>();
+    player->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    player->start(QStringLiteral("paplay"),
+                  {QStringLiteral("-d"), name + QStringLiteral("-speaker"), path});
+    return player;
+}
+
 } // namespace tolvan::testing

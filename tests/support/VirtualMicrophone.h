@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -49,6 +50,14 @@ public:
     // The same without waiting: the process ends when the file has been played.
     std::unique_ptr<QProcess> startPlaying(const QString& path);
 
+    // Plugs in another microphone, the source `name` with `description`, fed by a speaker of
+    // its own (see playInto); the module to unload to unplug it, or -1 when the server refused.
+    int plugMicrophone(const QString& name, const QString& description);
+    // Unloads a module, as pulling a device's plug does; true once the server did.
+    bool unplug(int module);
+    // Plays a sound file into the speaker that feeds the microphone `name`, without waiting.
+    std::unique_ptr<QProcess> startPlayingInto(const QString& name, const QString& path);
+
 private:
     QString socketPath() const;
     void pointClientsHere();
@@ -56,6 +65,8 @@ private:
     bool startServer(const QString& script);
     bool warmUp();
     void stopServer();
+    // Runs pactl against this server; its output, or nothing when it failed.
+    std::optional<QString> pactl(const QStringList& arguments);
 
     QTemporaryDir dir_;
     QProcess server_;

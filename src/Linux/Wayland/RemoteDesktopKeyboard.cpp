@@ -75,7 +75,7 @@ RemoteDesktopKeyboard::RemoteDesktopKeyboard(QDBusConnection bus,
     : bus_(std::move(bus))
     , preferences_(preferences) {}
 
-QCoro::Task<PlatformKeyboard::PasteResult> RemoteDesktopKeyboard::postPasteChord() {
+QCoro::Task<PlatformKeyboard::PasteResult> RemoteDesktopKeyboard::postPasteChord(PasteChord chord) {
     if (session_.isEmpty()) {
         QCoro::Task<PasteResult> opening = openSession();
         const PasteResult opened = co_await opening;
@@ -85,8 +85,13 @@ QCoro::Task<PlatformKeyboard::PasteResult> RemoteDesktopKeyboard::postPasteChord
         QCoro::Task<void> priming = primeKeyboard();
         co_await priming;
     }
-    QCoro::Task<void> pasting =
-        sendKeys({{leftControl, true}, {keyV, true}, {keyV, false}, {leftControl, false}});
+    std::vector<KeyEvent> keys{
+        {leftControl, true}, {keyV, true}, {keyV, false}, {leftControl, false}};
+    if (chord == PasteChord::controlShiftV) {
+        keys = {{leftControl, true}, {leftShift, true},  {keyV, true},
+                {keyV, false},       {leftShift, false}, {leftControl, false}};
+    }
+    QCoro::Task<void> pasting = sendKeys(std::move(keys));
     co_await pasting;
     co_return PasteResult::posted;
 }

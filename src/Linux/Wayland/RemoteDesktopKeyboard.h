@@ -25,7 +25,7 @@ public:
     // the first paste asks.
     bool maySendKeystrokes() override { return true; }
     // Control+V by key code: a key symbol reaches only what the current layout has.
-    QCoro::Task<PasteResult> postPasteChord() override;
+    QCoro::Task<PasteResult> postPasteChord(PasteChord chord) override;
 
 private slots:
     void onSessionClosed();

@@ -21,7 +21,7 @@ constexpr std::chrono::milliseconds primingTime{200};
 WaylandVirtualKeyboard::WaylandVirtualKeyboard(WaylandConnection& connection)
     : connection_(connection) {
     pasteAfterPriming_.setSingleShot(true);
-    QObject::connect(&pasteAfterPriming_, &QTimer::timeout, [this] { sendPaste(); });
+    QObject::connect(&pasteAfterPriming_, &QTimer::timeout, [this] { sendPaste(pendingChord_); });
     QObject::connect(&connection_, &WaylandConnection::lost, &pasteAfterPriming_, [this] {
         pasteAfterPriming_.stop();
         device_.reset();
@@ -33,12 +33,14 @@ WaylandVirtualKeyboard::WaylandVirtualKeyboard(WaylandConnection& connection)
     }
     const auto shift = device_->keycodesOf({XKB_KEY_Shift_L});
     const auto paste = device_->keycodesOf({XKB_KEY_Control_L, XKB_KEY_v});
-    if (!shift || !paste) {
+    const auto terminalPaste = device_->keycodesOf({XKB_KEY_Control_L, XKB_KEY_Shift_L, XKB_KEY_v});
+    if (!shift || !paste || !terminalPaste) {
         qCWarning(waylandLog) << "the keymap has no Shift, Control or V key";
         device_.reset();
         return;
     }
     paste_ = *paste;
+    terminalPaste_ = *terminalPaste;
     device_->pressChord(*shift);
     connection_.flush();
     sincePrimed_.start();
@@ -53,24 +55,26 @@ bool WaylandVirtualKeyboard::maySendKeystrokes() {
     return device_ != nullptr && connection_.isConnected();
 }
 
-QCoro::Task<PlatformKeyboard::PasteResult> WaylandVirtualKeyboard::postPasteChord() {
+QCoro::Task<PlatformKeyboard::PasteResult>
+WaylandVirtualKeyboard::postPasteChord(PasteChord chord) {
     if (!maySendKeystrokes()) {
         co_return PasteResult::noEventSource;
     }
     const std::chrono::milliseconds primed(sincePrimed_.elapsed());
     if (primed < primingTime) {
+        pendingChord_ = chord;
         pasteAfterPriming_.start(primingTime - primed);
     } else {
-        sendPaste();
+        sendPaste(chord);
     }
     co_return PasteResult::posted;
 }
 
-void WaylandVirtualKeyboard::sendPaste() {
+void WaylandVirtualKeyboard::sendPaste(PasteChord chord) {
     if (device_ == nullptr) {
         return;
     }
-    device_->pressChord(paste_);
+    device_->pressChord(chord == PasteChord::controlShiftV ? terminalPaste_ : paste_);
     connection_.flush();
 }
 

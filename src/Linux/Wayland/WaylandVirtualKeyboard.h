@@ -27,17 +27,19 @@ public:
     WaylandVirtualKeyboard& operator=(const WaylandVirtualKeyboard&) = delete;
 
     bool maySendKeystrokes() override;
-    // Control+V. Keys the user still holds belong to another keyboard of the seat, whose
-    // modifiers the compositor does not mix into ours. Until the keyboard is primed the chord
-    // waits on a timer, so the call never blocks.
-    QCoro::Task<PasteResult> postPasteChord() override;
+    // Control+V or Control+Shift+V. Keys the user still holds belong to another keyboard of the
+    // seat, whose modifiers the compositor does not mix into ours. Until the keyboard is primed the
+    // chord waits on a timer, so the call never blocks.
+    QCoro::Task<PasteResult> postPasteChord(PasteChord chord) override;
 
 private:
-    void sendPaste();
+    void sendPaste(PasteChord chord);
 
     WaylandConnection& connection_;
     std::unique_ptr<VirtualKeyboardDevice> device_;
     std::vector<std::uint32_t> paste_;
+    std::vector<std::uint32_t> terminalPaste_;
+    PasteChord pendingChord_ = PasteChord::controlV;
     QElapsedTimer sincePrimed_;
     QTimer pasteAfterPriming_;
 };

@@ -54,6 +54,8 @@ const Preference preferences[] = {
     {"globalHotKeyEnabled", true, false},
     {"pausePlaybackWhileRecording", true, false},
     {"hasSeenAccessibilityPrimer", false, true},
+    {"terminalWindowClasses", QStringList(), QStringList{"Hyper", "cool-term"}},
+    {"keepClipboard", false, true},
 };
 
 const DictationShortcut controlCommandA{0, 4096 | 256, QStringLiteral("Meta+Ctrl+A")};

@@ -162,7 +162,7 @@ TEST(AudioRecorderLifetime, StartFinishingAfterTheRecorderIsGoneTouchesNothing) 
     auto recorder = std::make_unique<AudioRecorder>(
         std::make_unique<FakeAudioEngine>(audio), std::make_shared<FakePlayback>(timeline, false));
 
-    QCoro::Task<void> starting = recorder->start(false, {});
+    QCoro::Task<bool> starting = recorder->start(false, QString(), {});
     recorder.reset();
     QTest::qWait(100);
 
@@ -180,7 +180,7 @@ TEST(AudioRecorderLifetime, MediaPausedByAStartThatOutlivesTheRecorderPlaysAgain
             std::make_unique<AudioRecorder>(std::make_unique<FakeAudioEngine>(audio),
                                             std::make_shared<FakePlayback>(timeline, true));
 
-        QCoro::Task<void> starting = recorder->start(true, {});
+        QCoro::Task<bool> starting = recorder->start(true, QString(), {});
         recorder.reset();
         QTest::qWait(100);
 

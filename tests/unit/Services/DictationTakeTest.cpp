@@ -14,6 +14,7 @@
 #include "FakeSpeechEngine.h"
 
 #include <QCoroTask>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -294,6 +295,41 @@ TEST(DictationTakeTest, OneTakeRecordsAtATime) {
               TakeStart::Kind::started);
     QCoro::waitFor(f.take.finish());
 }
+
+// The chosen microphone, as the settings keep it, and whether a take says it is missing.
+struct MicrophoneCase {
+    const char* name;
+    QString chosen;
+    bool saysMissing;
+};
+
+class ChosenMicrophone : public ::testing::TestWithParam<MicrophoneCase> {};
+
+TEST_P(ChosenMicrophone, AMissingOneIsToldOncePerTakeThatStartsOnTheDefault) {
+    const MicrophoneCase& c = GetParam();
+    Fixture f;
+    f.settings.setMicrophone(c.chosen, QStringLiteral("Desk Microphone"));
+    QSignalSpy missing(&f.take, &DictationTake::chosenMicrophoneMissing);
+
+    for (int take = 0; take < 2; ++take) {
+        ASSERT_EQ(QCoro::waitFor(f.take.start(TakeOrigin::shortcut, {})).kind,
+                  TakeStart::Kind::started);
+        speakBriefly(f);
+        QCoro::waitFor(f.take.finish());
+    }
+
+    ASSERT_EQ(missing.count(), c.saysMissing ? 2 : 0);
+    if (c.saysMissing) {
+        EXPECT_EQ(missing.at(0).at(0).toString(), QStringLiteral("Desk Microphone"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChosenMicrophone,
+    ::testing::Values(MicrophoneCase{"SystemDefault", QString(), false},
+                      MicrophoneCase{"Connected", QStringLiteral("usb-mic"), false},
+                      MicrophoneCase{"Unplugged", QStringLiteral("desk-mic"), true}),
+    [](const ::testing::TestParamInfo<MicrophoneCase>& info) { return info.param.name; });
 
 TEST(DictationTakeTest, AFailedTakeIsKeptForAnotherTryThatGivesItsWords) {
     Fixture f;

@@ -54,6 +54,8 @@ struct FakeAudioSystem {
 
     Timeline& timeline;
     AudioFormat input{48000.0, 1};
+    // The one input besides the default; a take preferring any other falls back.
+    QString connectedInput = QStringLiteral("usb-mic");
     std::optional<QString> startError;
     // Guards everything below; held while a block is delivered, as the real engine does.
     std::mutex tapLock;
@@ -68,9 +70,9 @@ public:
     explicit FakeAudioEngine(FakeAudioSystem& system)
         : system_(system) {}
 
-    AudioFormat inputFormat() override {
+    AudioInput inputFormat(const QString& preferred) override {
         system_.called("inputFormat");
-        return system_.input;
+        return {system_.input, !preferred.isEmpty() && preferred != system_.connectedInput};
     }
     void installTap(uint32_t frames, const AudioFormat& format, TapBlock block) override {
         system_.called("installTap");

@@ -44,8 +44,9 @@ public:
         ++checks;
         return allowed || (allowedFromCheck > 0 && checks >= allowedFromCheck);
     }
-    QCoro::Task<PasteResult> postPasteChord() override {
-        log_.push_back("paste chord");
+    QCoro::Task<PasteResult> postPasteChord(PasteChord chord) override {
+        log_.push_back(chord == PasteChord::controlShiftV ? "paste chord with shift"
+                                                          : "paste chord");
         co_return pasteResult;
     }
 

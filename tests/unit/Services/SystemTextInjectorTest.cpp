@@ -29,8 +29,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-using tolvan::testing::deliverNow;
 using tolvan::testing::CallLog;
+using tolvan::testing::deliverNow;
 using tolvan::testing::FakeClipboard;
 using tolvan::testing::FakeKeyboard;
 using tolvan::testing::FakeWorkspace;
@@ -105,6 +105,133 @@ TEST_P(DeliverTest, PutsTheTextOnTheClipboardFirstThenPastesWhenItCan) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, DeliverTest, testing::ValuesIn(deliverCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SystemTextInjectorTest, AsksForTheChordOnlyWhenItPastes) {
+    int asked = 0;
+    SystemTextInjector terminalAware{clipboard,
+                                     keyboard,
+                                     workspace,
+                                     {[&asked] {
+                                          ++asked;
+                                          return PlatformKeyboard::PasteChord::controlShiftV;
+                                      },
+                                      {},
+                                      nullptr}};
+
+    EXPECT_EQ(deliverNow(terminalAware, QStringLiteral("ls")),
+              Delivery::copiedOnly(u"Tolvan can't send keystrokes in this session."));
+    EXPECT_EQ(asked, 0);
+    keyboard.allowed = true;
+    EXPECT_EQ(deliverNow(terminalAware, QStringLiteral("ls")), Delivery::pasted());
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(log.back(), "paste chord with shift");
+}
+
+// The clipboard as it was before the take: logs what the injector asks of it.
+class FakeSnapshot final : public tolvan::PlatformClipboardSnapshot {
+public:
+    explicit FakeSnapshot(CallLog& log)
+        : log_(log) {}
+    std::optional<tolvan::ClipboardContents> contents() override {
+        log_.push_back("read earlier contents");
+        return earlier;
+    }
+    QCoro::Task<> pastedTextRead(std::chrono::milliseconds) override {
+        log_.push_back("wait for the read");
+        co_return;
+    }
+    void restore(const tolvan::ClipboardContents& contents) override {
+        log_.push_back("restore");
+        restored = contents;
+    }
+
+    std::optional<tolvan::ClipboardContents> earlier;
+    std::optional<tolvan::ClipboardContents> restored;
+
+private:
+    CallLog& log_;
+};
+
+const tolvan::ClipboardContents pictureAndName{{"image/png", QByteArray("\x89PNG\r\n", 6)},
+                                               {"text/plain", "cat.png"}};
+
+struct KeepCase {
+    const char* name;
+    bool keepClipboard;
+    bool maySendKeystrokes;
+    PasteResult pasteResult;
+    // What the clipboard held before; nothing: it could not be read.
+    std::optional<tolvan::ClipboardContents> earlier;
+    CallLog expectedCalls;
+};
+
+void PrintTo(const KeepCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const KeepCase keepCases[] = {
+    {"pastedAndKept",
+     true,
+     true,
+     PasteResult::posted,
+     pictureAndName,
+     {"read earlier contents", "clipboard ls", "may send keystrokes", "paste chord",
+      "wait for the read", "restore"}},
+    {"emptyBeforeStaysEmpty",
+     true,
+     true,
+     PasteResult::posted,
+     tolvan::ClipboardContents(),
+     {"read earlier contents", "clipboard ls", "may send keystrokes", "paste chord",
+      "wait for the read", "restore"}},
+    {"optionOff",
+     false,
+     true,
+     PasteResult::posted,
+     pictureAndName,
+     {"clipboard ls", "may send keystrokes", "paste chord"}},
+    {"copiedOnlyNoKeystrokes",
+     true,
+     false,
+     PasteResult::posted,
+     pictureAndName,
+     {"read earlier contents", "clipboard ls", "may send keystrokes"}},
+    {"copiedOnlyNotApproved",
+     true,
+     true,
+     PasteResult::notApproved,
+     pictureAndName,
+     {"read earlier contents", "clipboard ls", "may send keystrokes", "paste chord"}},
+    {"unreadableBeforeIsNotRestored",
+     true,
+     true,
+     PasteResult::posted,
+     std::nullopt,
+     {"read earlier contents", "clipboard ls", "may send keystrokes", "paste chord"}},
+};
+
+class KeepClipboardTest : public SystemTextInjectorTest,
+                          public testing::WithParamInterface<KeepCase> {
+protected:
+    FakeSnapshot snapshot{log};
+    SystemTextInjector keeping{
+        clipboard, keyboard, workspace, {{}, [] { return GetParam().keepClipboard; }, &snapshot}};
+};
+
+TEST_P(KeepClipboardTest, RestoresTheEarlierContentsOnlyAfterThePasteWentOutAndWasRead) {
+    keyboard.allowed = GetParam().maySendKeystrokes;
+    keyboard.pasteResult = GetParam().pasteResult;
+    snapshot.earlier = GetParam().earlier;
+
+    static_cast<void>(deliverNow(keeping, QStringLiteral("ls")));
+
+    EXPECT_EQ(log, GetParam().expectedCalls);
+    const bool restores = GetParam().expectedCalls.back() == "restore";
+    EXPECT_EQ(snapshot.restored, restores ? GetParam().earlier : std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Takes, KeepClipboardTest, testing::ValuesIn(keepCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 enum class Cancel { never, beforeTheWait, whileSleeping };

@@ -2,6 +2,7 @@
 #include "Speech/LiveTranscriptionSession.h"
 #include "Speech/SpeechTranscriber.h"
 
+#include "SoundFixtures.h"
 #include "SpeechEngineTestSupport.h"
 
 #include <QTest>
@@ -136,6 +137,35 @@ TEST_P(LiveTranscriptionEngineTest, TwoSessionsAtOnceEachGetTheirOwnText) {
 
     EXPECT_EQ(words(finish(*take->session)), kGoForward);
     EXPECT_EQ(words(finish(*standby->session)), kGoForward);
+}
+
+// Read speech with pauses of several lengths: the live decoder's choices of when to decode (at
+// pauses, while speech goes on, not at all in quiet) lose and change no word against decoding
+// the whole take at once.
+TEST_P(LiveTranscriptionEngineTest, ALongTakeWithPausesGetsTheWholeTakesWords) {
+    const char* const names[] = {"0870", "0880", "0890", "0920", "0930"};
+    const size_t pauses[] = {4800, 16000, 32000, 8000, 24000};
+    std::vector<float> samples = testing::quiet(8000);
+    for (size_t i = 0; i < std::size(names); ++i) {
+        const std::vector<float> spoken = testing::readMono16k(
+            testing::speechTestData +
+            QStringLiteral("/librivox/sense_and_sensibility_01_austen_64kb-%1.wav").arg(names[i]));
+        ASSERT_FALSE(spoken.empty()) << names[i];
+        samples =
+            testing::joined(testing::joined(std::move(samples), spoken), testing::quiet(pauses[i]));
+    }
+    auto whole = settle(transcriber->transcribe(
+        RecordedAudio{samples, 16000.0, static_cast<double>(samples.size()) / 16000.0}, {}));
+    ASSERT_TRUE(std::holds_alternative<TranscriptionResult>(whole));
+    const QString wholeText = QString::fromStdU16String(std::get<TranscriptionResult>(whole).text);
+    auto live = start();
+    ASSERT_TRUE(live);
+
+    feedFromAudioThread(*live->session, samples);
+    const QString liveText = finish(*live->session);
+
+    EXPECT_GE(testing::normalizedWords(wholeText).size(), 60) << wholeText.toStdString();
+    EXPECT_EQ(words(liveText), words(wholeText));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, LiveTranscriptionEngineTest, ::testing::ValuesIn(kLiveCases),

@@ -76,6 +76,7 @@ TEST_F(LiveTranscriptionSessionTest, EachResultShowsTheFinalTextFollowedByTheCur
         auto session = start();
         for (size_t i = 0; i < 4; ++i) {
             session->feed(chunk(i));
+            ASSERT_TRUE(engine->waitForFeeds(static_cast<int>(i) + 1, true)) << c.name;
         }
 
         EXPECT_EQ(finish(*session), QStringLiteral("F")) << c.name;
@@ -131,6 +132,27 @@ TEST_F(LiveTranscriptionSessionTest, FinishWaitsUntilEveryQueuedChunkIsDecoded) 
     const auto outcome = settle(std::move(finishing));
 
     ASSERT_TRUE(std::holds_alternative<QString>(outcome));
+    EXPECT_EQ(engine->received(), fed);
+}
+
+// A decoder that fell behind catches up: what queued meanwhile comes in one feed, in order.
+TEST_F(LiveTranscriptionSessionTest, ChunksThatQueuedWhileTheDecoderWorkedComeInOneFeed) {
+    engine->holdFeeds();
+    auto session = start();
+    std::vector<float> fed = chunk(0);
+    session->feed(chunk(0));
+    ASSERT_TRUE(engine->waitForFeeds(1, false));
+    for (size_t i = 1; i < 50; ++i) {
+        const std::vector<float> samples = chunk(i);
+        fed.insert(fed.end(), samples.begin(), samples.end());
+        session->feed(samples);
+    }
+
+    QCoro::Task<QString> finishing = session->finish();
+    engine->releaseFeeds();
+    settle(std::move(finishing));
+
+    EXPECT_EQ(engine->feedCount(), 2);
     EXPECT_EQ(engine->received(), fed);
 }
 

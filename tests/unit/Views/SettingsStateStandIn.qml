@@ -11,6 +11,10 @@ QtObject {
     readonly property ShortcutRecorderState shortcutRecorder: fixture.state.shortcutRecorder
     readonly property StringListEditorState fillerWords: fixture.state.fillerWords
     readonly property StringListEditorState customVocabulary: fixture.state.customVocabulary
+    readonly property StringListEditorState terminalWindows: fixture.state.terminalWindows
+    property string terminalPasteText: "When a terminal has the focus, Tolvan pastes with "
+                                       + "Ctrl+Shift+V, since Ctrl+V does nothing there."
+    property string keepClipboardText: "After a paste, Tolvan puts back what your clipboard held."
     property string hotKeyStatus: "Listening"
     property string hotKeyGuidance: ""
     property string configurationLine: ""

@@ -132,7 +132,8 @@ TestCase {
         compare(findChild(screen.view, "navigationTitle").text, "Settings")
         const toggles = texts(screen.view)
         for (const label of ["Dictate with Ctrl+Alt+Space anywhere", "Shortcut", "Status",
-                             "Paste into other apps", "Trim silence",
+                             "Paste into other apps", "Terminal windows", "Keep my clipboard",
+                             "Trim silence",
                              "Pause music while recording", "Remove filler words",
                              "Filler words", "Correct with vocabulary", "Custom vocabulary",
                              "Copy transcript automatically", "New line per sentence",
@@ -286,6 +287,18 @@ TestCase {
         ]
     }
 
+    function test_keepMyClipboardStartsOffAndIsExplained() {
+        const screen = makeScreen()
+        const control = findChild(findToggle(screen.view, "Keep my clipboard"), "switch")
+        compare(control.checked, false)
+        compare(findChild(screen.view, "keepClipboardText").text, screen.standIn.keepClipboardText)
+        compare(findChild(screen.view, "terminalPasteText").text, screen.standIn.terminalPasteText)
+
+        mouseClick(control)
+
+        compare(screen.standIn.settings.keepClipboard, true)
+    }
+
     function test_switchesWriteTheirSettings(data) {
         const screen = makeScreen()
         const toggle = findToggle(screen.view, data.tag)
@@ -399,6 +412,8 @@ TestCase {
               title: "Filler words", prompt: "Add a word to remove" },
             { tag: "custom vocabulary", row: "customVocabularyRow", editor: "customVocabulary",
               title: "Custom vocabulary", prompt: "Add a name or term" },
+            { tag: "terminal windows", row: "terminalWindowsRow", editor: "terminalWindows",
+              title: "Terminal windows", prompt: "Add a window class, like “xterm”" },
         ]
     }
 
