@@ -4,6 +4,7 @@
 #include "Views/SettingsViewState.h"
 
 #include "ControllerOnFakes.h"
+#include "RecordFixture.h"
 
 #include <QObject>
 #include <QQmlEngine>
@@ -43,6 +44,7 @@ class ViewsQuickTestSetup : public QObject {
 public slots:
     void qmlEngineAvailable(QQmlEngine*) {
         qmlRegisterType<SettingsFixture>("Tolvan.ViewsTest", 1, 0, "SettingsFixture");
+        qmlRegisterType<RecordFixture>("Tolvan.ViewsTest", 1, 0, "RecordFixture");
     }
 };
 

@@ -2,8 +2,10 @@ import QtQuick
 import QtTest
 import Tolvan.DesignSystem
 import Tolvan.Views
+import Tolvan.ViewsTest
 
-// The Record screen as a person and an assistive technology use it, over a stand-in state.
+// The Record screen as a person and an assistive technology use it, over its real state on a
+// desktop of fakes and a scripted speech engine.
 TestCase {
     id: testCase
 
@@ -13,19 +15,31 @@ TestCase {
     visible: true
     when: windowShown
 
-    // The stand-in goes with the screen, as the real state outlives it.
+    // Longer than a slip of the finger: a take held this long is speech, and a press held this
+    // long ends the take on release.
+    readonly property int spokenMs: 400
+    property var screen: null
+
     Component {
         id: screenComponent
 
         Item {
-            property alias standIn: standIn
+            id: screenItem
+
+            property bool primerSeen: true
+            property alias fixture: fixture
             property alias notices: notices
             property alias view: view
+            readonly property RecordViewState recordState: fixture.state
 
             anchors.fill: parent
 
-            RecordStateStandIn {
-                id: standIn
+            RecordView {
+                id: view
+
+                anchors.fill: parent
+                recordState: fixture.state
+                notices: notices
             }
 
             // A StorageNotices with nothing to tell until a test says so.
@@ -42,26 +56,39 @@ TestCase {
                 }
             }
 
-            RecordView {
-                id: view
+            // Made after the screen, so that it goes after it.
+            RecordFixture {
+                id: fixture
 
-                anchors.fill: parent
-                recordState: standIn
-                notices: notices
+                primerSeen: screenItem.primerSeen
             }
         }
     }
 
-    // A screen whose state starts as given, with its cards in place.
-    function makeView(stateProperties) {
-        const screen = createTemporaryObject(screenComponent, testCase)
-        for (const name in stateProperties) {
-            screen.standIn[name] = stateProperties[name]
-        }
-        if (stateProperties) {
-            wait(ScreenMotion.transcriptSpringDuration + 100)
-        }
+    // A screen on a fresh state; `properties` are the screen's, such as `primerSeen`.
+    function makeView(properties) {
+        screen = createTemporaryObject(screenComponent, testCase, properties || {})
         return screen
+    }
+
+    // No take outlives its test: the fixture's services go with the screen.
+    function cleanup() {
+        if (!screen) {
+            return
+        }
+        const fixture = screen.fixture
+        fixture.releaseFeeds()
+        fixture.failRecognition("")
+        fixture.allowMicrophone()
+        if (fixture.isShortcutTakeRunning()) {
+            fixture.toggleShortcutTake()
+            tryVerify(() => !fixture.isShortcutTakeRunning(), 10000, "the shortcut's take ended")
+        }
+        if (screen.recordState.phase === RecordPhase.Recording) {
+            screen.recordState.toggleRecording()
+        }
+        tryCompare(screen.recordState, "phase", RecordPhase.Idle, 10000)
+        screen = null
     }
 
     // Waits until something with that name is on screen (or gone, with `shown` false).
@@ -73,43 +100,94 @@ TestCase {
         return findChild(view, name)
     }
 
+    function startTake() {
+        screen.recordState.toggleRecording()
+        tryCompare(screen.recordState, "phase", RecordPhase.Recording, 5000)
+    }
+
+    // A spoken take, started and ended with the button's assistive press; it is left to end.
+    function speakTake() {
+        startTake()
+        screen.fixture.speak(4)
+        wait(spokenMs)
+        screen.recordState.toggleRecording()
+    }
+
+    // A take transcribed to that text, shown as the latest transcript.
+    function finishTake(text) {
+        screen.fixture.setFinalText(text)
+        speakTake()
+        tryVerify(() => screen.recordState.hasLastTranscript
+                        && screen.recordState.phase === RecordPhase.Idle, 10000,
+                  "the take was transcribed")
+        wait(ScreenMotion.transcriptSpringDuration + 100)
+    }
+
+    // A take whose recognition fails with that reason, kept for a retry.
+    function failTake(reason) {
+        screen.fixture.failRecognition(reason)
+        speakTake()
+        tryVerify(() => screen.recordState.canRetry
+                        && screen.recordState.phase === RecordPhase.Idle, 10000,
+                  "the take failed")
+        screen.fixture.failRecognition("")
+        wait(ScreenMotion.transcriptSpringDuration + 100)
+    }
+
+    // A start the microphone refuses.
+    function refusedStart() {
+        screen.fixture.refuseMicrophone()
+        screen.recordState.toggleRecording()
+        tryVerify(() => screen.recordState.hasErrorMessage, 5000, "the start was refused")
+        wait(ScreenMotion.transcriptSpringDuration + 100)
+    }
+
     function test_appearsOnceShown() {
-        const screen = makeView()
-        compare(screen.standIn.calls, ["appear"])
+        makeView({ primerSeen: false })
+        tryCompare(screen.recordState, "showPermissionPrimer", true, 5000)
     }
 
     function test_pressAndReleaseReachTheScreenAsTheyHappen() {
-        const screen = makeView()
+        makeView()
         const area = part(screen.view, "pressArea")
-        screen.standIn.calls = []
 
         mousePress(area, area.width / 2, area.height / 2)
+        tryCompare(screen.recordState, "phase", RecordPhase.Recording, 5000)
+        compare(screen.recordState.statusText, "Release to finish")
+        // A move while held is the same press.
         mouseMove(area, area.width / 2 + 5, area.height / 2)
+        wait(spokenMs)
+        compare(screen.recordState.phase, RecordPhase.Recording)
         mouseRelease(area, area.width / 2 + 5, area.height / 2)
 
-        compare(screen.standIn.calls, ["pressDown", "pressDown", "pressUp"])
+        tryVerify(() => screen.recordState.phase !== RecordPhase.Recording, 5000,
+                  "the release ended the take")
     }
 
     function test_aPressOnTheCornerOfTheButtonsSquareIsNotAPress() {
-        const screen = makeView()
+        makeView()
         const area = part(screen.view, "pressArea")
-        screen.standIn.calls = []
+        const asked = screen.fixture.log().length
 
         mouseClick(area, 4, 4)
 
-        compare(screen.standIn.calls, [])
+        compare(screen.fixture.log().length, asked)
+        compare(screen.recordState.phase, RecordPhase.Idle)
+        compare(screen.recordState.statusText, "Hold or tap to record")
     }
 
     function test_spaceIsAPressOfTheButton() {
-        const screen = makeView()
+        makeView()
         const control = part(screen.view, "recordControl")
         control.forceActiveFocus()
-        screen.standIn.calls = []
 
         keyPress(Qt.Key_Space)
+        tryCompare(screen.recordState, "phase", RecordPhase.Recording, 5000)
+        wait(spokenMs)
         keyRelease(Qt.Key_Space)
 
-        compare(screen.standIn.calls, ["pressDown", "pressUp"])
+        tryVerify(() => screen.recordState.phase !== RecordPhase.Recording, 5000,
+                  "the release ended the take")
     }
 
     function test_assistiveTechnologySeesOneButtonThatSaysItsPhase_data() {
@@ -121,7 +199,18 @@ TestCase {
     }
 
     function test_assistiveTechnologySeesOneButtonThatSaysItsPhase(data) {
-        const screen = makeView({ phase: data.phase })
+        makeView()
+        if (data.phase !== RecordPhase.Idle) {
+            startTake()
+        }
+        if (data.phase === RecordPhase.Processing) {
+            // Recognition waits for every block, so the ended take stays in Processing.
+            screen.fixture.holdFeeds()
+            screen.fixture.speak(4)
+            wait(spokenMs)
+            screen.recordState.toggleRecording()
+        }
+        tryCompare(screen.recordState, "phase", data.phase, 5000)
         const control = part(screen.view, "recordControl")
 
         compare(control.label, "Record")
@@ -130,31 +219,32 @@ TestCase {
     }
 
     function test_theAssistivePressTogglesTheTake() {
-        const screen = makeView()
+        makeView()
         const control = part(screen.view, "recordControl")
-        screen.standIn.calls = []
 
         control.pressAction()
+        tryCompare(screen.recordState, "phase", RecordPhase.Recording, 5000)
+        control.pressAction()
 
-        compare(screen.standIn.calls, ["toggleRecording"])
+        tryVerify(() => screen.recordState.phase !== RecordPhase.Recording, 5000,
+                  "the second press ended the take")
     }
 
     function test_theStatusLineShowsTheScreensStatus() {
-        const screen = makeView()
+        makeView()
         const status = part(screen.view, "statusText")
         compare(status.text, "Hold or tap to record")
 
-        screen.standIn.statusText = "Release to finish"
+        startTake()
 
-        compare(status.text, "Release to finish")
+        tryCompare(status, "text", "Tap to finish")
     }
 
     function test_cardsAndBanner_data() {
         return [
             { tag: "nothing", live: false, latest: false, error: false },
             { tag: "live text", live: true, latest: false, error: false },
-            { tag: "live text over the latest", live: true, latest: true, error: false,
-              shows: ["liveCard"] },
+            { tag: "live text over the latest", live: true, latest: true, error: false },
             { tag: "latest", live: false, latest: true, error: false },
             { tag: "error", live: false, latest: false, error: true },
             { tag: "latest and error", live: false, latest: true, error: true },
@@ -162,11 +252,19 @@ TestCase {
     }
 
     function test_cardsAndBanner(data) {
-        const screen = makeView({
-            showsLiveCard: data.live, liveText: "so the plan",
-            hasLastTranscript: data.latest, lastTranscript: "Hello world.",
-            hasErrorMessage: data.error, errorMessage: "No speech was detected.",
-        })
+        makeView()
+        if (data.latest) {
+            finishTake(" Hello world.")
+        }
+        if (data.error) {
+            failTake("No speech was detected.")
+        }
+        if (data.live) {
+            screen.fixture.setLiveText("so the plan")
+            startTake()
+            screen.fixture.speak(2)
+            tryCompare(screen.recordState, "showsLiveCard", true, 5000)
+        }
         const expected = {
             liveCard: data.live,
             latestCard: data.latest && !data.live,
@@ -178,89 +276,106 @@ TestCase {
     }
 
     function test_cardsAppearAndLeave() {
-        const screen = makeView()
+        makeView()
         part(screen.view, "liveCard", false)
 
-        screen.standIn.liveText = "so the plan"
-        screen.standIn.showsLiveCard = true
+        screen.fixture.setLiveText("so the plan")
+        screen.fixture.setFinalText(" So the plan is set.")
+        startTake()
+        screen.fixture.speak(4)
         const live = part(screen.view, "liveCard")
-        compare(live.Accessible.name, "Live transcript. so the plan")
+        tryVerify(() => live.Accessible.name === "Live transcript. so the plan", 5000,
+                  live.Accessible.name)
 
-        screen.standIn.showsLiveCard = false
-        screen.standIn.lastTranscript = "So the plan is set."
-        screen.standIn.hasLastTranscript = true
+        wait(spokenMs)
+        screen.recordState.toggleRecording()
+        tryVerify(() => screen.recordState.hasLastTranscript, 10000, "the take was transcribed")
         part(screen.view, "liveCard", false)
         const editor = part(screen.view, "transcriptEditor")
-        compare(editor.text, "So the plan is set.")
-        compare(editor.Accessible.name, "Latest transcript, editable. So the plan is set.")
+        compare(editor.text, screen.recordState.lastTranscript)
+        verify(editor.text.indexOf("So the plan is set.") >= 0, editor.text)
+        compare(editor.Accessible.name, "Latest transcript, editable. " + editor.text)
     }
 
     function test_editingTheLatestTranscript() {
-        const screen = makeView({ hasLastTranscript: true, lastTranscript: "Hello" })
+        makeView()
+        finishTake(" Hello")
         const editor = part(screen.view, "transcriptEditor")
+        const before = screen.recordState.lastTranscript
         part(screen.view, "doneButton", false)
 
         mouseClick(editor)
-        verify(screen.standIn.editorFocused)
+        verify(screen.recordState.editorFocused)
         // The controls make way for the editor.
         part(screen.view, "recordControl", false)
         editor.cursorPosition = editor.length
         keyClick(Qt.Key_Exclam, Qt.ShiftModifier)
-        compare(screen.standIn.lastTranscript, "Hello!")
+        compare(screen.recordState.lastTranscript, before + "!")
 
         mouseClick(part(screen.view, "doneButton"))
-        verify(!screen.standIn.editorFocused)
+        verify(!screen.recordState.editorFocused)
         verify(!editor.activeFocus)
         part(screen.view, "recordControl")
     }
 
     function test_aTakesStartTakesTheFocusFromTheEditor() {
-        const screen = makeView({ hasLastTranscript: true, lastTranscript: "Hello" })
+        makeView()
+        finishTake(" Hello")
         const editor = part(screen.view, "transcriptEditor")
         mouseClick(editor)
         verify(editor.activeFocus)
 
-        screen.standIn.editorFocused = false
+        startTake()
 
+        verify(!screen.recordState.editorFocused)
         verify(!editor.activeFocus)
     }
 
+    // A window take's start drops the kept take, so Retry and a running take of the window never
+    // meet; a take of the shortcut leaves the kept take and its Retry in place.
     function test_bannerActions_data() {
         return [
-            { tag: "a kept take", canRetry: true, retryEnabled: true, micDenied: false },
-            { tag: "a kept take while a take runs", canRetry: true, retryEnabled: false,
-              micDenied: false },
-            { tag: "no microphone", canRetry: false, retryEnabled: true, micDenied: true },
+            { tag: "a kept take", canRetry: true, shortcutRuns: false, micDenied: false,
+              message: "The decoder broke." },
+            { tag: "a kept take while the shortcut's take runs", canRetry: true,
+              shortcutRuns: true, micDenied: false, message: "The decoder broke." },
+            { tag: "no microphone", canRetry: false, shortcutRuns: false, micDenied: true,
+              message: "No microphone input was found." },
         ]
     }
 
     function test_bannerActions(data) {
-        const screen = makeView({
-            hasErrorMessage: true, errorMessage: "No microphone input was found.",
-            canRetry: data.canRetry, retryEnabled: data.retryEnabled, micDenied: data.micDenied,
-        })
-        compare(part(screen.view, "errorMessage").text,
-                "No microphone input was found.")
+        makeView()
+        if (data.canRetry) {
+            screen.fixture.setFinalText(" Good morning.")
+            failTake(data.message)
+        } else {
+            refusedStart()
+        }
+        if (data.shortcutRuns) {
+            screen.fixture.toggleShortcutTake()
+            tryVerify(() => screen.fixture.isShortcutTakeRunning(), 5000, "the shortcut records")
+        }
+        compare(part(screen.view, "errorMessage").text, data.message)
         const retry = part(screen.view, "retryButton", data.canRetry)
         const openSettings = part(screen.view, "openSettingsButton", data.micDenied)
-        screen.standIn.calls = []
 
         if (data.canRetry) {
-            compare(retry.enabled, data.retryEnabled)
+            compare(retry.enabled, screen.recordState.retryEnabled)
+        }
+        if (data.canRetry && !data.shortcutRuns) {
+            verify(retry.enabled)
             mouseClick(retry)
+            // The kept take is transcribed again, and the banner goes with its error.
+            tryVerify(() => screen.recordState.hasLastTranscript, 10000, "the retry transcribed")
+            verify(!screen.recordState.canRetry)
+            part(screen.view, "errorBanner", false)
         }
         if (data.micDenied) {
             mouseClick(openSettings)
         }
 
-        const expected = []
-        if (data.canRetry && data.retryEnabled) {
-            expected.push("retryTranscription")
-        }
-        if (data.micDenied) {
-            expected.push("openMicrophoneSettings")
-        }
-        compare(screen.standIn.calls, expected)
+        compare(screen.fixture.log().indexOf("sound settings") >= 0, data.micDenied)
     }
 
     function test_layoutFollowsTheWindowsShape_data() {
@@ -271,7 +386,8 @@ TestCase {
     }
 
     function test_layoutFollowsTheWindowsShape(data) {
-        const screen = makeView({ hasLastTranscript: true, lastTranscript: "Hello" })
+        makeView()
+        finishTake(" Hello")
         screen.anchors.fill = undefined
         screen.width = data.width
         screen.height = data.height
@@ -289,24 +405,26 @@ TestCase {
     }
 
     function test_thePermissionPrimerLeavesOnlyThroughItsButton() {
-        const screen = makeView({ showPermissionPrimer: true })
+        makeView({ primerSeen: false })
         const sheet = findChild(screen.view, "permissionPrimerSheet")
-        tryVerify(() => sheet.opened)
-        screen.standIn.calls = []
+        tryVerify(() => sheet.opened, 5000)
 
         keyClick(Qt.Key_Escape)
         mouseClick(testCase, 5, 5)
         verify(sheet.visible)
-        compare(screen.standIn.calls, [])
+        verify(screen.recordState.showPermissionPrimer)
+        verify(!screen.fixture.primerSeen)
 
         mouseClick(part(sheet.contentItem, "enableMicrophoneButton"))
 
-        compare(screen.standIn.calls, ["continueFromPermissionPrimer"])
         tryVerify(() => !sheet.visible)
+        verify(screen.fixture.primerSeen)
+        // Continuing starts the first take.
+        tryCompare(screen.recordState, "phase", RecordPhase.Recording, 5000)
     }
 
     function test_theHistorysProblemIsToldUntilTheUserHasSeenIt() {
-        const screen = makeView()
+        makeView()
         const message = "Tolvan can't save its history: the disk is full. New transcripts are "
                       + "kept in /home/ada/.local/state/tolvan/history-recovery.jsonl until this "
                       + "is fixed."
