@@ -9,8 +9,8 @@
 #include "Services/DictationTake.h"
 #include "Services/HotKeyDictationController.h"
 #include "Services/InMemoryPreferencesStore.h"
+#include "Services/InputSourceCheck.h"
 #include "Services/LatestTranscriptStore.h"
-#include "Services/MicPermission.h"
 #include "Services/SystemTextInjector.h"
 #include "Speech/SpeechTranscriber.h"
 #include "Views/RecordViewState.h"
@@ -126,8 +126,8 @@ private:
     testing::FakeKeyboard keyboard_{log_};
     testing::FakeWorkspace workspace_{log_};
     SystemTextInjector injector_{clipboard_, keyboard_, workspace_};
-    testing::FakeMicrophoneAccess microphone_{log_};
-    MicPermission permission_{microphone_};
+    testing::FakeInputSources microphone_{log_};
+    InputSourceCheck inputCheck_{microphone_};
     testing::FakeAlerts alerts_{log_};
     testing::Timeline timeline_;
     testing::FakeAudioSystem audio_{timeline_};
@@ -136,7 +136,7 @@ private:
     LatestTranscriptStore latest_{defaults_};
     DictationTake take_{settings_,
                         history_->mainContext(),
-                        {recorder_, permission_, latest_, alerts_, transcriber_}};
+                        {recorder_, inputCheck_, latest_, alerts_, transcriber_}};
     HotKeyDictationController controller_{settings_, take_, {injector_, alerts_}};
     RecordViewState state_{
         settings_, history_->mainContext(), &controller_, {take_, clipboard_, workspace_, latest_}};
