@@ -63,8 +63,8 @@ const Language kLanguages[] = {
          {QStringLiteral("Transcript"), QStringLiteral("Transkription")},
          {QStringLiteral("Edit"), QStringLiteral("Redigera")},
          {QStringLiteral("Back"), QStringLiteral("Tillbaka")},
-         {QStringLiteral("Trim silence"), QStringLiteral("Klipp bort tystnad")},
-         {QStringLiteral("Remove filler words"), QStringLiteral("Ta bort utfyllnadsord")},
+         {QStringLiteral("Start at login"), QStringLiteral("Starta vid inloggning")},
+         {QStringLiteral("Keep my clipboard"), QStringLiteral("Behåll mitt urklipp")},
          {QStringLiteral("Status: Listening"), QStringLiteral("Status: Lyssnar")},
          {QStringLiteral("Show How"), QStringLiteral("Visa hur")},
          {QStringLiteral("Not now — just use the clipboard"),
@@ -218,8 +218,9 @@ TEST_P(LanguageTest, EveryScreenSpeaksTheLanguage) {
     ASSERT_TRUE(clickOn(kTab, QStringLiteral("Settings")));
     EXPECT_TRUE(await(kHeading, QStringLiteral("Settings")));
     EXPECT_TRUE(await({}, QStringLiteral("Status: Listening")));
-    EXPECT_TRUE(await(kSwitch, QStringLiteral("Trim silence")));
-    EXPECT_TRUE(await(kSwitch, QStringLiteral("Remove filler words")));
+    // Switches near the top of the form: the accessibility tree leaves out rows scrolled away.
+    EXPECT_TRUE(await(kSwitch, QStringLiteral("Start at login")));
+    EXPECT_TRUE(await(kSwitch, QStringLiteral("Keep my clipboard")));
 }
 
 // Without XTEST Tolvan can't paste, so past the microphone primer it starts on the keyboard-control
