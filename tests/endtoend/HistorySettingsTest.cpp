@@ -146,14 +146,27 @@ protected:
     // Waits for the control, turning the mouse wheel over the form until it rests between the
     // title and the tabs. A turn of the wheel flicks the form, so the next waits for it to stop.
     std::optional<Accessible> awaitInView(const QString& role, const QString& name) {
-        const std::optional<Accessible> control = await(role, name);
         const std::optional<Accessible> title = await(kHeading, QStringLiteral("Settings"));
         const std::optional<Accessible> tabs = await(kTab, QStringLiteral("Settings"));
-        if (!control || !title || !tabs) {
+        if (!title || !tabs) {
             return std::nullopt;
         }
-        const int top = reader.extents(*title).value_or(QRect()).bottom();
+        const QRect titleBox = reader.extents(*title).value_or(QRect());
+        const int top = titleBox.bottom();
         const int bottom = reader.extents(*tabs).value_or(QRect()).top();
+        // A row far down the form is shown only once the form has been turned to it.
+        std::optional<Accessible> control;
+        eventually([&] {
+            control = shown(role, name);
+            if (!control) {
+                desktop.useMouse(QPoint(titleBox.center().x(), (top + bottom) / 2),
+                                 QStringLiteral("click"), kWheelDown);
+            }
+            return control.has_value();
+        });
+        if (!control) {
+            return std::nullopt;
+        }
         std::optional<QRect> last;
         const bool inView = eventually([&] {
             const std::optional<QRect> box = reader.extents(*control);
