@@ -56,8 +56,9 @@ QString makeSpeechWithSoftLastWord(const QString& dir, const QString& name, cons
 QString makeSound(const QString& dir, const QString& name, const QStringList& format,
                   const QStringList& effects) {
     const QString path = QDir(dir).filePath(name + QStringLiteral(".wav"));
-    const QStringList arguments =
-        QStringList{QStringLiteral("-n")} + format + QStringList{path} + effects;
+    // -R seeds the noise generators, so a fixture sounds the same in every run.
+    const QStringList arguments = QStringList{QStringLiteral("-R"), QStringLiteral("-n")} + format +
+                                  QStringList{path} + effects;
     return run(QStringLiteral("sox"), arguments) ? path : QString();
 }
 
