@@ -4,10 +4,12 @@
 #include "Linux/QuitCommand.h"
 #include "Linux/ToggleCommand.h"
 #include "Linux/TranscribeCommand.h"
+#include "Views/Translations.h"
 #include "tolvanApp.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QStringList>
 #include <QTextStream>
 
@@ -128,6 +130,12 @@ std::variant<Invocation, UsageProblem> parse(const QStringList& arguments) {
     return usageProblem(first);
 }
 
+// The commands make their own application object; each answers in the user's language once it
+// is there.
+void answerInUsersLanguage() {
+    qAddPreRoutine([] { tolvan::Translations::install(*QCoreApplication::instance()); });
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -153,12 +161,16 @@ int main(int argc, char** argv) {
         QTextStream(stdout) << "tolvan " << TOLVAN_VERSION << Qt::endl;
         return 0;
     case Kind::copyLatest:
+        answerInUsersLanguage();
         return tolvan::CopyLatestCommand::run(argc, argv);
     case Kind::quit:
+        answerInUsersLanguage();
         return tolvan::QuitCommand::run(argc, argv);
     case Kind::toggle:
+        answerInUsersLanguage();
         return tolvan::ToggleCommand::run(argc, argv);
     case Kind::transcribe:
+        answerInUsersLanguage();
         // FILE is the last argument either way, passed on as the bytes the user gave.
         return tolvan::TranscribeCommand::run(argc, argv, argv[argc - 1]);
     case Kind::keepClipboard:

@@ -69,6 +69,11 @@ namespace tolvan {
 
 namespace {
 
+// On the command line when Qt could not build the window.
+QString windowNotCreated() {
+    return QCoreApplication::translate("TolvanApp", "the window could not be created.");
+}
+
 // How long quitting waits for a take to be finished and kept.
 constexpr std::chrono::seconds kQuitGrace{5};
 
@@ -149,27 +154,6 @@ std::unique_ptr<PlatformClipboardSnapshot> clipboardSnapshotFor(const SessionRou
     return nullptr;
 }
 
-// Where the desktop binds the shortcut itself, what the user adds there.
-QString shortcutInstead(const SessionRoutes& routes) {
-    switch (routes.shortcut) {
-    case ShortcutRoute::gnomeCustomKeybinding:
-        return QCoreApplication::translate("TolvanApp",
-                                           "GNOME gives apps no shortcuts before version 48: "
-                                           "choose \"Add to GNOME Shortcuts\" in Tolvan's "
-                                           "Settings.");
-    case ShortcutRoute::compositorBinding:
-        return QCoreApplication::translate("TolvanApp",
-                                           "This desktop gives apps no shortcuts: bind a key to "
-                                           "\"tolvan toggle\" in its configuration, for example "
-                                           "\"bindsym Ctrl+Alt+d exec tolvan toggle\" for sway.");
-    case ShortcutRoute::x11Grab:
-    case ShortcutRoute::globalShortcutsPortal:
-    case ShortcutRoute::none:
-        break;
-    }
-    return {};
-}
-
 // What the screens say about the shortcut and the paste, in this session's terms.
 ShortcutMechanism shortcutMechanismFor(const SessionRoutes& routes) {
     switch (routes.shortcut) {
@@ -239,10 +223,9 @@ public:
         , take_(settings_, sharedModelContainer_->mainContext(),
                 {recorder_, microphone_, latestTranscript_, alerts_, speech_})
         , hotKeyController_(settings_, take_, {textInjector_, alerts_})
-        , bus_(latestTranscript_, *clipboard_, hotKeyController_,
+        , bus_(latestTranscript_, *clipboard_, hotKeyController_, routes_.shortcut,
                {[this] { showWindow(); }, [this] { quit(); }}) {
         GlobalHotKey::setPlatformService(hotKeyService_.get());
-        GlobalHotKey::setUnavailableReason(shortcutInstead(routes_));
         preloadSpeechModel(speech_);
         settingsView_.setMicrophoneChoice(&microphoneChoice_);
         if (settings_.globalHotKeyEnabled()) {
@@ -348,7 +331,7 @@ public:
 
     void showWindow() {
         if (window_ == nullptr && !loadWindow()) {
-            QTextStream(stderr) << "tolvan: the window could not be created." << Qt::endl;
+            QTextStream(stderr) << "tolvan: " << windowNotCreated() << Qt::endl;
             return;
         }
         window_->show();
@@ -435,12 +418,14 @@ int runTolvanApp(int argc, char** argv, StartWindow startWindow) {
         if (startWindow == StartWindow::shown) {
             RunningInstance::show();
         }
-        QTextStream(stdout) << "Tolvan is already running." << Qt::endl;
+        QTextStream(stdout) << QCoreApplication::translate("TolvanApp",
+                                                           "Tolvan is already running.")
+                            << Qt::endl;
         return 0;
     }
     TolvanApp app;
     if (!app.openWindow(startWindow)) {
-        QTextStream(stderr) << "tolvan: the window could not be created." << Qt::endl;
+        QTextStream(stderr) << "tolvan: " << windowNotCreated() << Qt::endl;
         return 1;
     }
     return QApplication::exec();

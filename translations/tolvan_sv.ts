@@ -60,6 +60,24 @@
     </message>
 </context>
 <context>
+    <name>CopyLatestAnswer</name>
+    <message>
+        <source>Copied the latest Tolvan transcript.</source>
+        <translation>Kopierade Tolvans senaste transkription.</translation>
+    </message>
+    <message>
+        <source>No Tolvan transcript yet.</source>
+        <translation>Ingen transkription från Tolvan än.</translation>
+    </message>
+</context>
+<context>
+    <name>CopyLatestCommand</name>
+    <message>
+        <source>could not reach the clipboard (is a desktop session running?)</source>
+        <translation>kunde inte nå urklippet (körs en skrivbordssession?)</translation>
+    </message>
+</context>
+<context>
     <name>DeleteAllDialog</name>
     <message>
         <source>Delete all transcripts?</source>
@@ -87,6 +105,13 @@
     <message>
         <source>Open Settings</source>
         <translation>Öppna inställningar</translation>
+    </message>
+</context>
+<context>
+    <name>GnomeCustomKeybinding</name>
+    <message>
+        <source>Tolvan: start or stop dictation</source>
+        <translation>Tolvan: starta eller stoppa diktering</translation>
     </message>
 </context>
 <context>
@@ -218,6 +243,25 @@ Tryck på mikrofonen under fliken Spela in för att börja.</translation>
     <message>
         <source>Enable microphone</source>
         <translation>Aktivera mikrofonen</translation>
+    </message>
+</context>
+<context>
+    <name>QuitCommand</name>
+    <message>
+        <source>Tolvan is not running.</source>
+        <translation>Tolvan körs inte.</translation>
+    </message>
+    <message>
+        <source>Tolvan did not take the request: </source>
+        <translation>Tolvan tog inte emot begäran: </translation>
+    </message>
+    <message>
+        <source>Tolvan has quit.</source>
+        <translation>Tolvan har avslutats.</translation>
+    </message>
+    <message>
+        <source>Tolvan is still running; it did not quit in time.</source>
+        <translation>Tolvan körs fortfarande; den avslutades inte i tid.</translation>
     </message>
 </context>
 <context>
@@ -516,15 +560,34 @@ Tryck på mikrofonen under fliken Spela in för att börja.</translation>
     </message>
 </context>
 <context>
+    <name>ToggleCommand</name>
+    <message>
+        <source>no session bus, so no Tolvan can be reached or started</source>
+        <translation>ingen sessionsbuss, så ingen Tolvan kan nås eller startas</translation>
+    </message>
+    <message>
+        <source>Tolvan is not running and could not be started: </source>
+        <translation>Tolvan körs inte och kunde inte startas: </translation>
+    </message>
+    <message>
+        <source>Tolvan did not take the request: </source>
+        <translation>Tolvan tog inte emot begäran: </translation>
+    </message>
+    <message>
+        <source>Started Tolvan.</source>
+        <translation>Startade Tolvan.</translation>
+    </message>
+    <message>
+        <source>Stopping dictation.</source>
+        <translation>Stoppar dikteringen.</translation>
+    </message>
+    <message>
+        <source>Starting dictation.</source>
+        <translation>Börjar diktera.</translation>
+    </message>
+</context>
+<context>
     <name>TolvanApp</name>
-    <message>
-        <source>GNOME gives apps no shortcuts before version 48: choose &quot;Add to GNOME Shortcuts&quot; in Tolvan&apos;s Settings.</source>
-        <translation>GNOME ger inte appar några kortkommandon före version 48: välj ”Lägg till i GNOME:s kortkommandon” i Tolvans inställningar.</translation>
-    </message>
-    <message>
-        <source>This desktop gives apps no shortcuts: bind a key to &quot;tolvan toggle&quot; in its configuration, for example &quot;bindsym Ctrl+Alt+d exec tolvan toggle&quot; for sway.</source>
-        <translation>Den här skrivbordsmiljön ger inte appar några kortkommandon: koppla en tangent till ”tolvan toggle” i dess konfiguration, till exempel ”bindsym Ctrl+Alt+d exec tolvan toggle” för sway.</translation>
-    </message>
     <message>
         <source>Tolvan keeps running</source>
         <translation>Tolvan körs vidare</translation>
@@ -536,6 +599,14 @@ Tryck på mikrofonen under fliken Spela in för att börja.</translation>
     <message>
         <source>Start Tolvan again to open its window; quit it with Ctrl+Q in the window or with tolvan quit.</source>
         <translation>Starta Tolvan igen för att öppna fönstret; avsluta med Ctrl+Q i fönstret eller med tolvan quit.</translation>
+    </message>
+    <message>
+        <source>the window could not be created.</source>
+        <translation>fönstret kunde inte skapas.</translation>
+    </message>
+    <message>
+        <source>Tolvan is already running.</source>
+        <translation>Tolvan körs redan.</translation>
     </message>
 </context>
 <context>
@@ -667,6 +738,28 @@ Tryck på mikrofonen under fliken Spela in för att börja.</translation>
     </message>
 </context>
 <context>
+    <name>tolvan::ApplicationBusService</name>
+    <message>
+        <source>Tolvan is still starting the take.</source>
+        <translation>Tolvan håller fortfarande på att starta dikteringen.</translation>
+    </message>
+    <message>
+        <source>Tolvan is still finishing the last take.</source>
+        <translation>Tolvan håller fortfarande på att avsluta den senaste dikteringen.</translation>
+    </message>
+    <message>
+        <source>Tolvan is already recording in its window.</source>
+        <translation>Tolvan spelar redan in i sitt fönster.</translation>
+    </message>
+</context>
+<context>
+    <name>tolvan::FreedesktopApplicationAdaptor</name>
+    <message>
+        <source>Tolvan has no action &quot;%1&quot;.</source>
+        <translation>Tolvan har ingen åtgärd ”%1”.</translation>
+    </message>
+</context>
+<context>
     <name>tolvan::LatestCardEditor</name>
     <message>
         <source>Edit copied</source>
@@ -747,6 +840,26 @@ Tryck på mikrofonen under fliken Spela in för att börja.</translation>
     <message>
         <source>Copied to clipboard — press Ctrl+V to paste</source>
         <translation>Kopierad till urklipp – tryck Ctrl+V för att klistra in</translation>
+    </message>
+    <message>
+        <source>Tolvan can&apos;t send keystrokes in this session.</source>
+        <translation>Tolvan kan inte skicka tangenttryckningar i den här sessionen.</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t create an event source.</source>
+        <translation>Det gick inte att skapa en händelsekälla.</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t build the paste keystroke.</source>
+        <translation>Det gick inte att bygga tangenttryckningen för inklistring.</translation>
+    </message>
+    <message>
+        <source>Remote control wasn&apos;t allowed, so Tolvan couldn&apos;t paste. Allow it when your desktop asks on the next take.</source>
+        <translation>Fjärrstyrning tilläts inte, så Tolvan kunde inte klistra in. Tillåt det när skrivbordet frågar vid nästa diktering.</translation>
+    </message>
+    <message>
+        <source>This desktop offers no remote control portal to paste through. Install xdg-desktop-portal with your desktop&apos;s portal (xdg-desktop-portal-kde or xdg-desktop-portal-gnome) and log in again.</source>
+        <translation>Det här skrivbordet har ingen portal för fjärrstyrning att klistra in genom. Installera xdg-desktop-portal med skrivbordets portal (xdg-desktop-portal-kde eller xdg-desktop-portal-gnome) och logga in igen.</translation>
     </message>
 </context>
 <context>
@@ -890,6 +1003,18 @@ Tryck på mikrofonen under fliken Spela in för att börja.</translation>
     <message>
         <source>This desktop doesn&apos;t let Tolvan see when an app has taken the transcript, so the transcript stays on the clipboard here.</source>
         <translation>Det här skrivbordet låter inte Tolvan se när en app har tagit emot transkriptionen, så här ligger transkriptionen kvar i urklippet.</translation>
+    </message>
+    <message>
+        <source>GNOME&apos;s keyboard shortcut settings are not installed here.</source>
+        <translation>GNOME:s inställningar för kortkommandon är inte installerade här.</translation>
+    </message>
+    <message>
+        <source>GNOME can&apos;t bind %1; record another shortcut.</source>
+        <translation>GNOME kan inte koppla %1; spela in ett annat kortkommando.</translation>
+    </message>
+    <message>
+        <source>GNOME&apos;s keyboard shortcut settings can&apos;t be changed (they are locked or read-only).</source>
+        <translation>GNOME:s inställningar för kortkommandon går inte att ändra (de är låsta eller skrivskyddade).</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,25 +25,35 @@ struct TranscriptionResult {
 class Delivery {
 public:
     enum class Kind { pasted, copiedOnly };
+    // Why no keystroke was posted; whoever shows it words it.
+    enum class Reason {
+        // The session lets the app send no keystrokes at all.
+        keystrokesNotAllowed,
+        noEventSource,
+        // The layout has no key for the paste chord.
+        noKeystroke,
+        // The user turned down the desktop's remote control request.
+        notApproved,
+        // The desktop offers no remote control portal.
+        noPortal,
+    };
 
-    static Delivery pasted() { return Delivery(Kind::pasted, {}); }
-    // The reason says why no keystroke was posted; it is never empty.
-    static Delivery copiedOnly(std::u16string reason) {
-        return Delivery(Kind::copiedOnly, std::move(reason));
-    }
+    static Delivery pasted() { return Delivery(Kind::pasted, std::nullopt); }
+    static Delivery copiedOnly(Reason reason) { return Delivery(Kind::copiedOnly, reason); }
 
     Kind kind() const { return kind_; }
-    const std::u16string& reason() const { return reason_; }
+    // Why the text was only copied; nothing when it was pasted.
+    std::optional<Reason> reason() const { return reason_; }
 
     bool operator==(const Delivery&) const = default;
 
 private:
-    Delivery(Kind kind, std::u16string reason)
+    Delivery(Kind kind, std::optional<Reason> reason)
         : kind_(kind)
-        , reason_(std::move(reason)) {}
+        , reason_(reason) {}
 
     Kind kind_;
-    std::u16string reason_;
+    std::optional<Reason> reason_;
 };
 
 } // namespace tolvan

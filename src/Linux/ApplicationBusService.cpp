@@ -17,7 +17,8 @@ namespace {
 
 const QString kPropertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
 
-// The bus speaks English whatever the locale: panels and scripts read these texts as an API.
+// The properties speak English whatever the locale: panels and scripts read them as an API. The
+// methods' answers are for the user, in the user's language.
 QString deliveryText(Delivery::Kind kind) {
     switch (kind) {
     case Delivery::Kind::pasted:
@@ -28,8 +29,49 @@ QString deliveryText(Delivery::Kind kind) {
     return {};
 }
 
-QString problemText(const HotKeyProblem& problem) {
+// Where the session has no global shortcuts, what binds one instead.
+QString shortcutInstead(ShortcutRoute shortcut) {
+    switch (shortcut) {
+    case ShortcutRoute::gnomeCustomKeybinding:
+        return QStringLiteral("GNOME gives apps no shortcuts before version 48: choose \"Add to "
+                              "GNOME Shortcuts\" in Tolvan's Settings.");
+    case ShortcutRoute::compositorBinding:
+        return QStringLiteral("This desktop gives apps no shortcuts: bind a key to \"tolvan "
+                              "toggle\" in its configuration, for example \"bindsym Ctrl+Alt+d "
+                              "exec tolvan toggle\" for sway.");
+    case ShortcutRoute::x11Grab:
+    case ShortcutRoute::globalShortcutsPortal:
+    case ShortcutRoute::none:
+        break;
+    }
+    return QStringLiteral("Global shortcuts aren't available in this session.");
+}
+
+QString notPastedText(Delivery::Reason reason) {
+    switch (reason) {
+    case Delivery::Reason::keystrokesNotAllowed:
+        return QStringLiteral("Tolvan can't send keystrokes in this session.");
+    case Delivery::Reason::noEventSource:
+        return QStringLiteral("Couldn't create an event source.");
+    case Delivery::Reason::noKeystroke:
+        return QStringLiteral("Couldn't build the paste keystroke.");
+    case Delivery::Reason::notApproved:
+        return QStringLiteral("Remote control wasn't allowed, so Tolvan couldn't paste. Allow it "
+                              "when your desktop asks on the next take.");
+    case Delivery::Reason::noPortal:
+        return QStringLiteral("This desktop offers no remote control portal to paste through. "
+                              "Install xdg-desktop-portal with your desktop's portal "
+                              "(xdg-desktop-portal-kde or xdg-desktop-portal-gnome) and log in "
+                              "again.");
+    }
+    return {};
+}
+
+QString problemText(const HotKeyProblem& problem, const std::optional<Delivery>& lastDelivery,
+                    ShortcutRoute shortcut) {
     switch (problem.kind) {
+    case HotKeyProblem::Kind::unavailable:
+        return shortcutInstead(shortcut);
     case HotKeyProblem::Kind::shortcutTaken:
         return QStringLiteral("Another app is already using %1.").arg(problem.detail);
     case HotKeyProblem::Kind::keyNotOnLayout:
@@ -43,23 +85,25 @@ QString problemText(const HotKeyProblem& problem) {
         return QStringLiteral("No microphone input was found.");
     case HotKeyProblem::Kind::noSpeech:
         return QStringLiteral("No speech was detected.");
-    case HotKeyProblem::Kind::unavailable:
+    case HotKeyProblem::Kind::notPasted:
+        return lastDelivery && lastDelivery->reason() ? notPastedText(*lastDelivery->reason())
+                                                      : QString();
     case HotKeyProblem::Kind::recorderRefused:
     case HotKeyProblem::Kind::recognitionFailed:
-    case HotKeyProblem::Kind::notPasted:
         break;
     }
     return problem.detail;
 }
 
+// What `tolvan toggle` prints when the running instance drops its request.
 QString refusalText(ToggleRefusal refusal) {
     switch (refusal) {
     case ToggleRefusal::stillStarting:
-        return QStringLiteral("Tolvan is still starting the take.");
+        return ApplicationBusService::tr("Tolvan is still starting the take.");
     case ToggleRefusal::stillFinishing:
-        return QStringLiteral("Tolvan is still finishing the last take.");
+        return ApplicationBusService::tr("Tolvan is still finishing the last take.");
     case ToggleRefusal::windowRecording:
-        return QStringLiteral("Tolvan is already recording in its window.");
+        return ApplicationBusService::tr("Tolvan is already recording in its window.");
     }
     return {};
 }
@@ -69,11 +113,13 @@ QString refusalText(ToggleRefusal refusal) {
 ApplicationBusService::ApplicationBusService(const LatestTranscriptStore& latestTranscript,
                                              PlatformClipboard& clipboard,
                                              HotKeyDictationController& controller,
-                                             WindowActions actions, QObject* parent)
+                                             ShortcutRoute shortcut, WindowActions actions,
+                                             QObject* parent)
     : QObject(parent)
     , latestTranscript_(latestTranscript)
     , clipboard_(clipboard)
     , controller_(controller)
+    , shortcut_(shortcut)
     , actions_(std::move(actions)) {
     new FreedesktopApplicationAdaptor(this);
     // Every property, with the controller's signal that says it changed.
@@ -125,12 +171,12 @@ qlonglong ApplicationBusService::deliveryCount() const {
     return controller_.deliveryCount();
 }
 QString ApplicationBusService::lastDelivery() const {
-    const std::optional<Delivery::Kind> delivery = controller_.lastDelivery();
-    return delivery ? deliveryText(*delivery) : QString();
+    const std::optional<Delivery> delivery = controller_.lastDelivery();
+    return delivery ? deliveryText(delivery->kind()) : QString();
 }
 QString ApplicationBusService::errorMessage() const {
     const std::optional<HotKeyProblem> problem = controller_.problem();
-    return problem ? problemText(*problem) : QString();
+    return problem ? problemText(*problem, controller_.lastDelivery(), shortcut_) : QString();
 }
 QString ApplicationBusService::liveTranscript() const {
     return controller_.liveTranscript();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Linux/SessionRoutes.h"
+
 #include <QDBusContext>
 #include <QObject>
 #include <QString>
@@ -34,7 +36,7 @@ public:
 
     ApplicationBusService(const LatestTranscriptStore& latestTranscript,
                           PlatformClipboard& clipboard, HotKeyDictationController& controller,
-                          WindowActions actions, QObject* parent = nullptr);
+                          ShortcutRoute shortcut, WindowActions actions, QObject* parent = nullptr);
 
     // Exports this object under the name the caller already owns; false without a session bus.
     bool exportOnSessionBus();
@@ -64,6 +66,8 @@ private:
     const LatestTranscriptStore& latestTranscript_;
     PlatformClipboard& clipboard_;
     HotKeyDictationController& controller_;
+    // What ErrorMessage tells the user to do where the session has no global shortcuts.
+    ShortcutRoute shortcut_;
     WindowActions actions_;
     bool exported_ = false;
 };

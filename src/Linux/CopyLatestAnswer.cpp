@@ -1,13 +1,16 @@
 #include "Linux/CopyLatestAnswer.h"
 
+#include <QCoreApplication>
+
 namespace tolvan {
 
 QString copyLatestAnswer(CopyLatestOutcome outcome) {
     switch (outcome) {
     case CopyLatestOutcome::copied:
-        return QStringLiteral("Copied the latest Tolvan transcript.");
+        return QCoreApplication::translate("CopyLatestAnswer",
+                                           "Copied the latest Tolvan transcript.");
     case CopyLatestOutcome::nothingYet:
-        return QStringLiteral("No Tolvan transcript yet.");
+        return QCoreApplication::translate("CopyLatestAnswer", "No Tolvan transcript yet.");
     }
     return {};
 }

@@ -6,8 +6,8 @@
 
 namespace tolvan {
 
-// What the command line prints and the bus returns for the copy-latest action: English
-// whatever the locale, since scripts read it.
+// What the command line prints and the bus returns for the copy-latest action, in the user's
+// language.
 QString copyLatestAnswer(CopyLatestOutcome outcome);
 
 } // namespace tolvan

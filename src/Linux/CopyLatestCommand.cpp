@@ -27,8 +27,11 @@ int run(int argc, char** argv) {
     const CopyLatestOutcome outcome =
         CopyLatestTolvanTranscriptIntent::perform(latestTranscript, clipboard);
     if (clipboard.failed()) {
-        QTextStream(stderr)
-            << "tolvan: could not reach the clipboard (is a desktop session running?)" << Qt::endl;
+        QTextStream(stderr) << "tolvan: "
+                            << QCoreApplication::translate(
+                                   "CopyLatestCommand",
+                                   "could not reach the clipboard (is a desktop session running?)")
+                            << Qt::endl;
         return 1;
     }
     out << copyLatestAnswer(outcome) << Qt::endl;

@@ -30,7 +30,7 @@ void FreedesktopApplicationAdaptor::ActivateAction(const QString& name, const QV
         // The error replaces the empty reply Qt would send.
         call.setDelayedReply(true);
         QDBusConnection::sessionBus().send(call.createErrorReply(
-            QDBusError::InvalidArgs, QStringLiteral("Tolvan has no action \"%1\".").arg(name)));
+            QDBusError::InvalidArgs, tr("Tolvan has no action \"%1\".").arg(name)));
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "Linux/DesktopBindingText.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 
 #include <memory>
@@ -94,30 +95,34 @@ bool GnomeCustomKeybinding::isWritten() {
     return schemasInstalled() && listHoldsOwnPath(mediaKeys().get());
 }
 
-QString GnomeCustomKeybinding::write(const DictationShortcut& shortcut) {
+std::optional<PlatformDesktopKeybinding::Refusal>
+GnomeCustomKeybinding::write(const DictationShortcut& shortcut) {
     if (!schemasInstalled()) {
-        return QStringLiteral("GNOME's keyboard shortcut settings are not installed here.");
+        return Refusal::settingsMissing;
     }
     const QString accelerator = DesktopBindingText::gnomeAccelerator(shortcut);
     if (accelerator.isEmpty()) {
-        return QStringLiteral("GNOME can't bind %1; record another shortcut.").arg(shortcut.label);
+        return Refusal::keyWithoutName;
     }
     // The binding's own keys first: the settings daemon picks it up once it is listed.
     const Settings binding = ownBinding();
     const QByteArray command = DesktopBindingText::toggleCommand(programPath_).toUtf8();
+    // GNOME's Settings lists the binding under this name, in the language Tolvan runs in.
+    const QByteArray name =
+        QCoreApplication::translate("GnomeCustomKeybinding", "Tolvan: start or stop dictation")
+            .toUtf8();
     const bool written =
-        g_settings_set_string(binding.get(), "name", "Tolvan: start or stop dictation") &&
+        g_settings_set_string(binding.get(), "name", name.constData()) &&
         g_settings_set_string(binding.get(), "command", command.constData()) &&
         g_settings_set_string(binding.get(), "binding", accelerator.toUtf8().constData()) &&
         setOwnPathListed(mediaKeys().get(), true);
     g_settings_sync();
     if (!written) {
         qCWarning(lcKeybinding) << "GNOME's settings refused the custom keybinding";
-        return QStringLiteral("GNOME's keyboard shortcut settings can't be changed (they are "
-                              "locked or read-only).");
+        return Refusal::settingsLocked;
     }
     qCInfo(lcKeybinding) << "custom keybinding" << accelerator << "runs" << command;
-    return {};
+    return std::nullopt;
 }
 
 void GnomeCustomKeybinding::remove() {

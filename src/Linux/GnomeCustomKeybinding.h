@@ -16,7 +16,7 @@ public:
     explicit GnomeCustomKeybinding(QString programPath);
 
     bool isWritten() override;
-    QString write(const DictationShortcut& shortcut) override;
+    std::optional<Refusal> write(const DictationShortcut& shortcut) override;
     void remove() override;
 
     // Where the binding's own settings live.

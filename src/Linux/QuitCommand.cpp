@@ -28,7 +28,8 @@ int run(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || !RunningInstance::exists()) {
-        QTextStream(stdout) << "Tolvan is not running." << Qt::endl;
+        QTextStream(stdout) << QCoreApplication::translate("QuitCommand", "Tolvan is not running.")
+                            << Qt::endl;
         return 0;
     }
     // Watched before asking, so that the instance can't be gone before anyone looks.
@@ -40,14 +41,18 @@ int run(int argc, char** argv) {
         QDBusMessage::createMethodCall(ApplicationBus::serviceName, ApplicationBus::objectPath,
                                        ApplicationBus::interfaceName, QStringLiteral("Quit")));
     if (reply.type() != QDBusMessage::ReplyMessage) {
-        return fail(QStringLiteral("Tolvan did not take the request: ") + reply.errorMessage());
+        return fail(
+            QCoreApplication::translate("QuitCommand", "Tolvan did not take the request: ") +
+            reply.errorMessage());
     }
     QTimer::singleShot(kQuitWaitMs, &application, [] { QCoreApplication::exit(1); });
     if (!RunningInstance::exists() || QCoreApplication::exec() == 0) {
-        QTextStream(stdout) << "Tolvan has quit." << Qt::endl;
+        QTextStream(stdout) << QCoreApplication::translate("QuitCommand", "Tolvan has quit.")
+                            << Qt::endl;
         return 0;
     }
-    return fail(QStringLiteral("Tolvan is still running; it did not quit in time."));
+    return fail(QCoreApplication::translate("QuitCommand",
+                                            "Tolvan is still running; it did not quit in time."));
 }
 
 } // namespace tolvan::QuitCommand

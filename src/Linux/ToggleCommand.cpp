@@ -35,14 +35,16 @@ int run(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        return fail(QStringLiteral("no session bus, so no Tolvan can be reached or started"));
+        return fail(QCoreApplication::translate(
+            "ToggleCommand", "no session bus, so no Tolvan can be reached or started"));
     }
 
     const bool wasRunning = RunningInstance::exists();
     if (!wasRunning) {
         const QDBusReply<void> started = bus.interface()->startService(ApplicationBus::serviceName);
         if (!started.isValid()) {
-            return fail(QStringLiteral("Tolvan is not running and could not be started: ") +
+            return fail(QCoreApplication::translate(
+                            "ToggleCommand", "Tolvan is not running and could not be started: ") +
                         started.error().message());
         }
     }
@@ -55,15 +57,18 @@ int run(int argc, char** argv) {
         // A dropped toggle says why in words of its own.
         return fail(reply.errorName() == ApplicationBus::toggleDroppedError
                         ? reply.errorMessage()
-                        : QStringLiteral("Tolvan did not take the request: ") +
+                        : QCoreApplication::translate("ToggleCommand",
+                                                      "Tolvan did not take the request: ") +
                               reply.errorMessage());
     }
 
     QTextStream out(stdout);
     if (!wasRunning) {
-        out << "Started Tolvan. ";
+        out << QCoreApplication::translate("ToggleCommand", "Started Tolvan.") << ' ';
     }
-    out << (wasDictating ? "Stopping dictation." : "Starting dictation.") << Qt::endl;
+    out << (wasDictating ? QCoreApplication::translate("ToggleCommand", "Stopping dictation.")
+                         : QCoreApplication::translate("ToggleCommand", "Starting dictation."))
+        << Qt::endl;
     return 0;
 }
 

@@ -17,7 +17,6 @@ namespace {
 struct Dispatcher {
     PlatformHotKeyService* service = nullptr;
     bool isInstalled = false;
-    QString unavailableReason;
     uint32_t nextIdentifier = 1;
     std::unordered_map<uint32_t, GlobalHotKey::PressCallback> handlers;
     std::unordered_map<uint32_t, GlobalHotKey::ReleaseCallback> releaseHandlers;
@@ -68,16 +67,6 @@ bool GlobalHotKey::reportsReleases() {
 
 bool GlobalHotKey::isAvailable() {
     return dispatcher().service != nullptr;
-}
-
-void GlobalHotKey::setUnavailableReason(const QString& reason) {
-    dispatcher().unavailableReason = reason;
-}
-
-QString GlobalHotKey::unavailableReason() {
-    const QString& reason = dispatcher().unavailableReason;
-    return reason.isEmpty() ? QStringLiteral("Global shortcuts aren't available in this session.")
-                            : reason;
 }
 
 std::unique_ptr<GlobalHotKey> GlobalHotKey::create(uint32_t keyCode, uint32_t modifiers,

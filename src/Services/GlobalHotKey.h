@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QString>
-
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,10 +22,6 @@ public:
     static void setPlatformService(PlatformHotKeyService* service);
     // False when no service is set: this session offers no way to grab keys at all.
     static bool isAvailable();
-    // What the user can do instead in a session without a service, as the app set it at
-    // start-up (a binding in the desktop's own settings); a general sentence when it set none.
-    static void setUnavailableReason(const QString& reason);
-    static QString unavailableReason();
     // Whether the session's service reports releases of the shortcut (holding it is possible).
     static bool reportsReleases();
 

@@ -18,6 +18,26 @@
 
 namespace tolvan {
 
+namespace {
+
+const char* logName(Delivery::Reason reason) {
+    switch (reason) {
+    case Delivery::Reason::keystrokesNotAllowed:
+        return "this session lets the app send no keystrokes";
+    case Delivery::Reason::noEventSource:
+        return "no event source";
+    case Delivery::Reason::noKeystroke:
+        return "no key for the paste chord";
+    case Delivery::Reason::notApproved:
+        return "remote control not approved";
+    case Delivery::Reason::noPortal:
+        return "no remote control portal";
+    }
+    return "";
+}
+
+} // namespace
+
 HotKeyDictationController::HotKeyDictationController(AppSettings& settings, DictationTake& take,
                                                      Services services, QObject* parent)
     : QObject(parent)
@@ -39,8 +59,7 @@ void HotKeyDictationController::registerHotKey() {
         if (desktopHoldsShortcut_) {
             setProblem(std::nullopt);
         } else {
-            setProblem(
-                HotKeyProblem{HotKeyProblem::Kind::unavailable, GlobalHotKey::unavailableReason()});
+            setProblem(HotKeyProblem{HotKeyProblem::Kind::unavailable, {}});
         }
         return;
     }
@@ -86,8 +105,7 @@ void HotKeyDictationController::setDesktopHoldsShortcut(bool holds) {
         return;
     }
     // Only the text about the missing shortcut changes; another error stays.
-    const HotKeyProblem missing{HotKeyProblem::Kind::unavailable,
-                                GlobalHotKey::unavailableReason()};
+    const HotKeyProblem missing{HotKeyProblem::Kind::unavailable, {}};
     if (holds && problem_ == missing) {
         setProblem(std::nullopt);
     } else if (!holds && !problem_) {
@@ -246,17 +264,14 @@ QCoro::Task<void> HotKeyDictationController::deliver(TakeOutcome outcome) {
     if (!self) {
         co_return;
     }
+    setLastDelivery(delivery);
     switch (delivery.kind()) {
     case Delivery::Kind::pasted:
-        setLastDelivery(Delivery::Kind::pasted);
         setProblem(std::nullopt);
         break;
     case Delivery::Kind::copiedOnly:
-        qCWarning(lcPaste).noquote()
-            << "Not pasted, only copied:" << QString::fromStdU16String(delivery.reason());
-        setLastDelivery(Delivery::Kind::copiedOnly);
-        setProblem(HotKeyProblem{HotKeyProblem::Kind::notPasted,
-                                 QString::fromStdU16String(delivery.reason())});
+        qCWarning(lcPaste) << "Not pasted, only copied:" << logName(*delivery.reason());
+        setProblem(HotKeyProblem{HotKeyProblem::Kind::notPasted, {}});
         break;
     }
     // The text is always on the clipboard.
@@ -312,7 +327,7 @@ void HotKeyDictationController::setDeliveryCount(qint64 value) {
     }
 }
 
-void HotKeyDictationController::setLastDelivery(Delivery::Kind value) {
+void HotKeyDictationController::setLastDelivery(const Delivery& value) {
     if (lastDelivery_ != value) {
         lastDelivery_ = value;
         emit lastDeliveryChanged();

@@ -54,8 +54,9 @@ public:
     // Nothing before the first delivery, or once that entry was deleted from the history.
     TranscriptEntry* lastEntry() const { return lastEntry_; }
     qint64 deliveryCount() const { return deliveryCount_; }
-    // How the last take reached the frontmost app; nothing before the first delivery.
-    std::optional<Delivery::Kind> lastDelivery() const { return lastDelivery_; }
+    // How the last take reached the frontmost app, and why not when it was only copied; nothing
+    // before the first delivery.
+    std::optional<Delivery> lastDelivery() const { return lastDelivery_; }
     // What went wrong last; nothing once a take or a registration has worked.
     std::optional<HotKeyProblem> problem() const { return problem_; }
     bool isHotKeyRegistered() const { return isHotKeyRegistered_; }
@@ -103,7 +104,7 @@ private:
     void setLiveTranscript(const QString& value);
     void setLastEntry(TranscriptEntry* value);
     void setDeliveryCount(qint64 value);
-    void setLastDelivery(Delivery::Kind value);
+    void setLastDelivery(const Delivery& value);
     void setProblem(const std::optional<HotKeyProblem>& value);
     void setIsHotKeyRegistered(bool value);
 
@@ -112,7 +113,7 @@ private:
     QString liveTranscript_;
     QPointer<TranscriptEntry> lastEntry_;
     qint64 deliveryCount_ = 0;
-    std::optional<Delivery::Kind> lastDelivery_;
+    std::optional<Delivery> lastDelivery_;
     std::optional<HotKeyProblem> problem_;
     bool desktopHoldsShortcut_ = false;
     bool isHotKeyRegistered_ = false;

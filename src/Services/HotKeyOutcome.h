@@ -7,7 +7,7 @@ namespace tolvan {
 // What went wrong with the shortcut or its last take; whoever shows it words it.
 struct HotKeyProblem {
     enum class Kind {
-        // The session offers no global shortcuts; the detail says what to do instead.
+        // The session offers no global shortcuts; what to do instead depends on the session.
         unavailable,
         // Another client holds the shortcut; the detail is its label.
         shortcutTaken,
@@ -22,7 +22,7 @@ struct HotKeyProblem {
         noSpeech,
         // Recognition failed; the detail says why.
         recognitionFailed,
-        // The text is on the clipboard but was not pasted; the detail says why.
+        // The text is on the clipboard but was not pasted; the last delivery says why.
         notPasted,
     };
     Kind kind = Kind::unavailable;

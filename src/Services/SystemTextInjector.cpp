@@ -53,25 +53,20 @@ QCoro::Task<Delivery> SystemTextInjector::deliver(QString text) {
 
 QCoro::Task<Delivery> SystemTextInjector::paste() {
     if (!keyboard_.maySendKeystrokes()) {
-        co_return Delivery::copiedOnly(u"Tolvan can't send keystrokes in this session.");
+        co_return Delivery::copiedOnly(Delivery::Reason::keystrokesNotAllowed);
     }
     const PlatformKeyboard::PasteChord chord =
         choices_.chooseChord ? choices_.chooseChord() : PlatformKeyboard::PasteChord::controlV;
     QCoro::Task<PlatformKeyboard::PasteResult> pasting = keyboard_.postPasteChord(chord);
     switch (co_await pasting) {
     case PlatformKeyboard::PasteResult::noEventSource:
-        co_return Delivery::copiedOnly(u"Couldn't create an event source.");
+        co_return Delivery::copiedOnly(Delivery::Reason::noEventSource);
     case PlatformKeyboard::PasteResult::noKeystroke:
-        co_return Delivery::copiedOnly(u"Couldn't build the paste keystroke.");
+        co_return Delivery::copiedOnly(Delivery::Reason::noKeystroke);
     case PlatformKeyboard::PasteResult::notApproved:
-        co_return Delivery::copiedOnly(
-            u"Remote control wasn't allowed, so Tolvan couldn't paste. Allow it when your "
-            u"desktop asks on the next take.");
+        co_return Delivery::copiedOnly(Delivery::Reason::notApproved);
     case PlatformKeyboard::PasteResult::noPortal:
-        co_return Delivery::copiedOnly(
-            u"This desktop offers no remote control portal to paste through. Install "
-            u"xdg-desktop-portal with your desktop's portal (xdg-desktop-portal-kde or "
-            u"xdg-desktop-portal-gnome) and log in again.");
+        co_return Delivery::copiedOnly(Delivery::Reason::noPortal);
     case PlatformKeyboard::PasteResult::posted:
         break;
     }

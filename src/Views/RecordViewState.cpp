@@ -23,6 +23,27 @@ QString hotKeyTakeRecording() {
     return RecordViewState::tr("A hot-key dictation take is already recording.");
 }
 
+// Why a shortcut take was left on the clipboard.
+QString notPastedText(Delivery::Reason reason) {
+    switch (reason) {
+    case Delivery::Reason::keystrokesNotAllowed:
+        return RecordViewState::tr("Tolvan can't send keystrokes in this session.");
+    case Delivery::Reason::noEventSource:
+        return RecordViewState::tr("Couldn't create an event source.");
+    case Delivery::Reason::noKeystroke:
+        return RecordViewState::tr("Couldn't build the paste keystroke.");
+    case Delivery::Reason::notApproved:
+        return RecordViewState::tr("Remote control wasn't allowed, so Tolvan couldn't paste. "
+                                   "Allow it when your desktop asks on the next take.");
+    case Delivery::Reason::noPortal:
+        return RecordViewState::tr(
+            "This desktop offers no remote control portal to paste through. Install "
+            "xdg-desktop-portal with your desktop's portal (xdg-desktop-portal-kde or "
+            "xdg-desktop-portal-gnome) and log in again.");
+    }
+    return {};
+}
+
 } // namespace
 
 RecordViewState::RecordViewState(AppSettings& settings, ModelContext& modelContext,
@@ -312,17 +333,18 @@ void RecordViewState::mirrorDelivery() {
     }
     TranscriptEntry* entry = hotKeyController_->lastEntry();
     latestCard_.show(entry, entry->text());
-    const std::optional<Delivery::Kind> delivery = hotKeyController_->lastDelivery();
-    if (delivery == Delivery::Kind::pasted) {
+    const std::optional<Delivery> delivery = hotKeyController_->lastDelivery();
+    if (delivery && delivery->kind() == Delivery::Kind::pasted) {
         setTransientStatus(tr("Pasted into the frontmost app"));
-    } else if (delivery == Delivery::Kind::copiedOnly) {
+    } else if (delivery && delivery->kind() == Delivery::Kind::copiedOnly) {
         setTransientStatus(tr("Copied to clipboard — press Ctrl+V to paste"));
     }
     // A take left on the clipboard says why in the banner, until a later take pastes; the
     // banner of a failed window take stays.
     const std::optional<HotKeyProblem> problem = hotKeyController_->problem();
-    const QString reason =
-        problem && problem->kind == HotKeyProblem::Kind::notPasted ? problem->detail : QString();
+    const bool notPasted = problem && problem->kind == HotKeyProblem::Kind::notPasted && delivery &&
+                           delivery->reason();
+    const QString reason = notPasted ? notPastedText(*delivery->reason()) : QString();
     if (!reason.isEmpty()) {
         setErrorMessage(reason);
     } else if (deliveryReason_ && errorMessage_ == deliveryReason_) {

@@ -154,7 +154,7 @@ void SettingsViewState::globalHotKeyToggled() {
 // The new shortcut replaces the registered one at once.
 void SettingsViewState::shortcutRecorded() {
     if (desktopKeybindingWritten_) {
-        desktopKeybindingError_ = desktopKeybinding_->write(settings_.dictationShortcut());
+        desktopKeybindingRefusal_ = desktopKeybinding_->write(settings_.dictationShortcut());
     }
     // The configuration line shows the new shortcut.
     updateHotKeyStatus();
@@ -175,8 +175,8 @@ void SettingsViewState::addDesktopKeybinding() {
         // The switch stands for the binding: adding it turns the shortcut on.
         settings_.setGlobalHotKeyEnabled(true);
     }
-    desktopKeybindingError_ = desktopKeybinding_->write(settings_.dictationShortcut());
-    desktopKeybindingWritten_ = desktopKeybindingError_.isEmpty();
+    desktopKeybindingRefusal_ = desktopKeybinding_->write(settings_.dictationShortcut());
+    desktopKeybindingWritten_ = !desktopKeybindingRefusal_;
     tellControllerWhoHoldsTheShortcut();
     updateHotKeyStatus();
 }
@@ -296,8 +296,9 @@ QString SettingsViewState::hotKeyGuidanceText() const {
                   "ask you once to confirm it, and you can change it in the desktop's own keyboard "
                   "shortcut settings.");
     case ShortcutMechanism::desktopKeybinding:
-        if (!desktopKeybindingError_.isEmpty()) {
-            return tr("GNOME's settings refused the shortcut: %1").arg(desktopKeybindingError_);
+        if (desktopKeybindingRefusal_) {
+            return tr("GNOME's settings refused the shortcut: %1")
+                .arg(desktopKeybindingRefusalText(*desktopKeybindingRefusal_));
         }
         return desktopKeybindingWritten_
                    ? tr("GNOME runs Tolvan when you press the shortcut. Tolvan keeps it in step "
@@ -312,6 +313,21 @@ QString SettingsViewState::hotKeyGuidanceText() const {
         break;
     }
     return tr("Global shortcuts aren't available in this session.");
+}
+
+QString
+SettingsViewState::desktopKeybindingRefusalText(PlatformDesktopKeybinding::Refusal refusal) const {
+    switch (refusal) {
+    case PlatformDesktopKeybinding::Refusal::settingsMissing:
+        return tr("GNOME's keyboard shortcut settings are not installed here.");
+    case PlatformDesktopKeybinding::Refusal::keyWithoutName:
+        return tr("GNOME can't bind %1; record another shortcut.")
+            .arg(settings_.dictationShortcut().label);
+    case PlatformDesktopKeybinding::Refusal::settingsLocked:
+        return tr("GNOME's keyboard shortcut settings can't be changed (they are locked or "
+                  "read-only).");
+    }
+    return {};
 }
 
 void SettingsViewState::setMicrophoneStatus(const QString& value) {

@@ -2,6 +2,7 @@
 
 #include "Services/AppSettings.h"
 #include "Services/HotKeyDictationController.h"
+#include "Services/PlatformDesktopKeybinding.h"
 #include "Views/AccessibilityPrimerState.h"
 #include "Views/MicrophoneChoiceState.h"
 #include "Views/SessionMechanisms.h"
@@ -19,7 +20,6 @@ namespace tolvan {
 
 class InputSourceCheck;
 class PlatformClipboard;
-class PlatformDesktopKeybinding;
 
 // The Settings screen's state: the preferences themselves are bound straight to the settings;
 // this holds what the screen shows beside them (the global shortcut's state and the two
@@ -145,6 +145,7 @@ private:
     void updateHotKeyStatus();
     QString hotKeyStatusText() const;
     QString hotKeyGuidanceText() const;
+    QString desktopKeybindingRefusalText(PlatformDesktopKeybinding::Refusal refusal) const;
     QString configurationLineText() const;
     void setMicrophoneStatus(const QString& value);
     void setAccessibilityGranted(bool value);
@@ -166,7 +167,7 @@ private:
     QString configurationLine_;
     bool desktopKeybindingWritten_ = false;
     // Why the desktop's settings refused the keybinding, until the next try.
-    QString desktopKeybindingError_;
+    std::optional<PlatformDesktopKeybinding::Refusal> desktopKeybindingRefusal_;
     QString microphoneStatus_ = QStringLiteral("Unknown");
     bool accessibilityGranted_ = false;
     QPointer<AccessibilityPrimerState> accessibilityPrimer_;

@@ -24,6 +24,9 @@ app_owns_bus_name() {
 set_clipboard "before"
 check "no transcript answer" "No Tolvan transcript yet." "$("$tolvan" copy-latest)"
 check "no transcript keeps clipboard" "before" "$(clipboard)"
+# The command answers in the user's language.
+check "no transcript answer in Swedish" "Ingen transkription från Tolvan än." \
+    "$(LANGUAGE= LC_ALL= LC_MESSAGES= LANG=sv_SE.UTF-8 "$tolvan" copy-latest)"
 
 # A saved transcript, app not running: copied without its trailing space, and still served
 # after the command has exited.

@@ -54,7 +54,7 @@ TEST_F(GnomeCustomKeybindingTest, WrittenBesideTheUsersOwnUpdatedAndRemovedAgain
                QStringLiteral("['%1']").arg(userBinding)});
     EXPECT_FALSE(keybinding.isWritten());
 
-    ASSERT_EQ(keybinding.write({2, 4096 | 2048, QStringLiteral("Ctrl+Alt+D")}), QString());
+    ASSERT_EQ(keybinding.write({2, 4096 | 2048, QStringLiteral("Ctrl+Alt+D")}), std::nullopt);
 
     EXPECT_TRUE(keybinding.isWritten());
     EXPECT_EQ(
@@ -65,7 +65,7 @@ TEST_F(GnomeCustomKeybindingTest, WrittenBesideTheUsersOwnUpdatedAndRemovedAgain
     EXPECT_EQ(readOwn("name"), QStringLiteral("'Tolvan: start or stop dictation'"));
 
     // A new shortcut moves the same binding; a later run finds it.
-    ASSERT_EQ(keybinding.write({49, 512 | 256, QStringLiteral("Meta+Shift+Space")}), QString());
+    ASSERT_EQ(keybinding.write({49, 512 | 256, QStringLiteral("Meta+Shift+Space")}), std::nullopt);
     EXPECT_EQ(readOwn("binding"), QStringLiteral("'<Shift><Super>space'"));
     EXPECT_EQ(
         list(),
@@ -82,9 +82,8 @@ TEST_F(GnomeCustomKeybindingTest, WrittenBesideTheUsersOwnUpdatedAndRemovedAgain
 }
 
 TEST_F(GnomeCustomKeybindingTest, AKeyGnomeCannotNameIsRefusedWithoutWritingAnything) {
-    const QString refusal = keybinding.write({999, 4096, QStringLiteral("Ctrl+Key 999")});
-
-    EXPECT_EQ(refusal, QStringLiteral("GNOME can't bind Ctrl+Key 999; record another shortcut."));
+    EXPECT_EQ(keybinding.write({999, 4096, QStringLiteral("Ctrl+Key 999")}),
+              PlatformDesktopKeybinding::Refusal::keyWithoutName);
     EXPECT_FALSE(keybinding.isWritten());
     EXPECT_EQ(list(), QStringLiteral("@as []"));
 }

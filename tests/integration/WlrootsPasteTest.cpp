@@ -33,13 +33,6 @@
 #include <memory>
 #include <ostream>
 
-namespace tolvan {
-void PrintTo(const Delivery& delivery, std::ostream* out) {
-    *out << (delivery.kind() == Delivery::Kind::pasted ? "pasted" : "copiedOnly: ")
-         << QString::fromStdU16String(delivery.reason()).toStdString();
-}
-} // namespace tolvan
-
 void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.left(200).toStdString() << (text.size() > 200 ? "…" : "") << '"';
 }
@@ -368,7 +361,7 @@ TEST_P(WithoutWlrootsProtocols, NothingIsOfferedAndTheTextIsOnlyCopied) {
     EXPECT_FALSE(clipboard.isAvailable());
     EXPECT_FALSE(keyboard.maySendKeystrokes());
     EXPECT_EQ(deliverNow(injector, QStringLiteral("kept")),
-              Delivery::copiedOnly(u"Tolvan can't send keystrokes in this session."));
+              Delivery::copiedOnly(Delivery::Reason::keystrokesNotAllowed));
     if (!GetParam().compositorRuns) {
         qunsetenv("WAYLAND_DISPLAY");
     }

@@ -32,13 +32,6 @@
 #include <memory>
 #include <ostream>
 
-namespace tolvan {
-void PrintTo(const Delivery& delivery, std::ostream* out) {
-    *out << (delivery.kind() == Delivery::Kind::pasted ? "pasted" : "copiedOnly: ")
-         << QString::fromStdU16String(delivery.reason()).toStdString();
-}
-} // namespace tolvan
-
 void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
 }
@@ -338,7 +331,7 @@ TEST_F(X11PasteTest, WithoutXTestTheTextIsOnlyCopied) {
     const QString text = QStringLiteral("Copied, not typed");
 
     EXPECT_EQ(deliverNow(injector, text),
-              Delivery::copiedOnly(u"Tolvan can't send keystrokes in this session."));
+              Delivery::copiedOnly(Delivery::Reason::keystrokesNotAllowed));
     EXPECT_EQ(settledText(target, QString()), QString());
     EXPECT_EQ(clipboardText(), text);
 }

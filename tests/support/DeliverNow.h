@@ -5,6 +5,35 @@
 #include <QCoro/QCoroTask>
 
 #include <optional>
+#include <ostream>
+
+namespace tolvan {
+
+inline void PrintTo(const Delivery& delivery, std::ostream* out) {
+    if (!delivery.reason()) {
+        *out << "pasted";
+        return;
+    }
+    switch (*delivery.reason()) {
+    case Delivery::Reason::keystrokesNotAllowed:
+        *out << "copiedOnly(keystrokesNotAllowed)";
+        return;
+    case Delivery::Reason::noEventSource:
+        *out << "copiedOnly(noEventSource)";
+        return;
+    case Delivery::Reason::noKeystroke:
+        *out << "copiedOnly(noKeystroke)";
+        return;
+    case Delivery::Reason::notApproved:
+        *out << "copiedOnly(notApproved)";
+        return;
+    case Delivery::Reason::noPortal:
+        *out << "copiedOnly(noPortal)";
+        return;
+    }
+}
+
+} // namespace tolvan
 
 namespace tolvan::testing {
 

@@ -215,16 +215,4 @@ TEST(GlobalHotKeyWithoutService, EveryRegistrationIsRefused) {
     EXPECT_EQ(GlobalHotKey::create(49, 2048, [] {}), nullptr);
 }
 
-TEST(GlobalHotKeyWithoutService, SaysWhatTheDesktopOffersInsteadWhenTheAppKnows) {
-    GlobalHotKey::setPlatformService(nullptr);
-    EXPECT_EQ(GlobalHotKey::unavailableReason(),
-              QStringLiteral("Global shortcuts aren't available in this session."));
-    GlobalHotKey::setUnavailableReason(QStringLiteral("Bind a key to \"tolvan toggle\"."));
-    EXPECT_EQ(GlobalHotKey::unavailableReason(),
-              QStringLiteral("Bind a key to \"tolvan toggle\"."));
-    GlobalHotKey::setUnavailableReason(QString());
-    EXPECT_EQ(GlobalHotKey::unavailableReason(),
-              QStringLiteral("Global shortcuts aren't available in this session."));
-}
-
 } // namespace

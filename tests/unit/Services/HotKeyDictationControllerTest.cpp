@@ -13,6 +13,7 @@
 #include "Services/SystemTextInjector.h"
 #include "Speech/SpeechTranscriber.h"
 
+#include "DeliverNow.h"
 #include "FakeAudioEngine.h"
 #include "FakeDesktop.h"
 #include "FakeSpeechEngine.h"
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <functional>
 #include <ostream>
+#include <sstream>
 #include <thread>
 
 void PrintTo(const QString& text, std::ostream* out) {
@@ -114,11 +116,13 @@ std::string describe(const std::optional<HotKeyProblem>& problem) {
     return problem->detail.isEmpty() ? kind : kind + " " + problem->detail.toStdString();
 }
 
-std::string describe(std::optional<Delivery::Kind> delivery) {
+std::string describe(const std::optional<Delivery>& delivery) {
     if (!delivery) {
         return "absent";
     }
-    return *delivery == Delivery::Kind::pasted ? "pasted" : "copiedOnly";
+    std::ostringstream out;
+    PrintTo(*delivery, &out);
+    return out.str();
 }
 
 // Long enough that a take is speech rather than a double press.
@@ -262,7 +266,7 @@ struct DeliveryCase {
     bool maySendKeystrokes;
     PasteResult pasteResult;
     CallLog desktopCalls;
-    Delivery::Kind lastDelivery;
+    Delivery lastDelivery;
     std::optional<HotKeyProblem> problem;
 };
 
@@ -277,22 +281,20 @@ const DeliveryCase deliveryCases[] = {
      true,
      PasteResult::posted,
      {clipboardHello, "may send keystrokes", "paste chord"},
-     Delivery::Kind::pasted,
+     Delivery::pasted(),
      std::nullopt},
     {"keystrokesNotAllowed",
      false,
      PasteResult::posted,
      {clipboardHello, "may send keystrokes"},
-     Delivery::Kind::copiedOnly,
-     HotKeyProblem{HotKeyProblem::Kind::notPasted,
-                   QStringLiteral("Tolvan can't send keystrokes in this session.")}},
+     Delivery::copiedOnly(Delivery::Reason::keystrokesNotAllowed),
+     HotKeyProblem{HotKeyProblem::Kind::notPasted, {}}},
     {"noEventSource",
      true,
      PasteResult::noEventSource,
      {clipboardHello, "may send keystrokes", "paste chord"},
-     Delivery::Kind::copiedOnly,
-     HotKeyProblem{HotKeyProblem::Kind::notPasted,
-                   QStringLiteral("Couldn't create an event source.")}},
+     Delivery::copiedOnly(Delivery::Reason::noEventSource),
+     HotKeyProblem{HotKeyProblem::Kind::notPasted, {}}},
 };
 
 class LiveTake : public HotKeyDictationControllerTest,
@@ -508,7 +510,7 @@ TEST_F(HotKeyDictationControllerTest, NoSpeechKeepsThePreviousDelivery) {
 
     EXPECT_EQ(log, kStarted + kStopped + CallLog({noSpeech, "alert", "isFinalizing false"}));
     EXPECT_EQ(controller.lastEntry(), previous);
-    EXPECT_EQ(controller.lastDelivery(), Delivery::Kind::pasted);
+    EXPECT_EQ(controller.lastDelivery(), Delivery::pasted());
     EXPECT_EQ(controller.deliveryCount(), 1);
     EXPECT_EQ(defaults.string(QStringLiteral("latestTranscriptText")),
               QStringLiteral("Good morning. "));
@@ -746,8 +748,7 @@ TEST_F(HotKeyDictationControllerTest, ARefusedShortcutIsNamedAndTriedAgainOnTheN
 TEST_F(HotKeyDictationControllerTest, ASessionWithoutGlobalShortcutsSaysSoAndGrabsNothing) {
     GlobalHotKey::setPlatformService(nullptr);
     controller.registerHotKey();
-    EXPECT_EQ(log, CallLog{"problem unavailable Global shortcuts aren't available in this "
-                           "session."});
+    EXPECT_EQ(log, CallLog{"problem unavailable"});
     EXPECT_FALSE(controller.isHotKeyRegistered());
 
     GlobalHotKey::setPlatformService(&hotKeys);

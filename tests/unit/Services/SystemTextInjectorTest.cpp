@@ -13,14 +13,6 @@
 #include <string>
 #include <vector>
 
-namespace tolvan {
-void PrintTo(const Delivery& delivery, std::ostream* out) {
-    *out << (delivery.kind() == Delivery::Kind::pasted ? "pasted" : "copiedOnly(")
-         << QString::fromStdU16String(delivery.reason()).toStdString()
-         << (delivery.kind() == Delivery::Kind::pasted ? "" : ")");
-}
-} // namespace tolvan
-
 using tolvan::Delivery;
 using tolvan::PlatformKeyboard;
 using tolvan::SystemTextInjector;
@@ -60,31 +52,27 @@ const DeliverCase deliverCases[] = {
     {"keystrokesNotAllowed",
      false,
      PasteResult::posted,
-     Delivery::copiedOnly(u"Tolvan can't send keystrokes in this session."),
+     Delivery::copiedOnly(Delivery::Reason::keystrokesNotAllowed),
      {"clipboard Straße – café 👋", "may send keystrokes"}},
     {"noEventSource",
      true,
      PasteResult::noEventSource,
-     Delivery::copiedOnly(u"Couldn't create an event source."),
+     Delivery::copiedOnly(Delivery::Reason::noEventSource),
      {"clipboard Straße – café 👋", "may send keystrokes", "paste chord"}},
     {"noKeystroke",
      true,
      PasteResult::noKeystroke,
-     Delivery::copiedOnly(u"Couldn't build the paste keystroke."),
+     Delivery::copiedOnly(Delivery::Reason::noKeystroke),
      {"clipboard Straße – café 👋", "may send keystrokes", "paste chord"}},
     {"notApproved",
      true,
      PasteResult::notApproved,
-     Delivery::copiedOnly(u"Remote control wasn't allowed, so Tolvan couldn't paste. Allow it "
-                          u"when your desktop asks on the next take."),
+     Delivery::copiedOnly(Delivery::Reason::notApproved),
      {"clipboard Straße – café 👋", "may send keystrokes", "paste chord"}},
     {"noPortal",
      true,
      PasteResult::noPortal,
-     Delivery::copiedOnly(u"This desktop offers no remote control portal to paste through. "
-                          u"Install xdg-desktop-portal with your desktop's portal "
-                          u"(xdg-desktop-portal-kde or xdg-desktop-portal-gnome) and log in "
-                          u"again."),
+     Delivery::copiedOnly(Delivery::Reason::noPortal),
      {"clipboard Straße – café 👋", "may send keystrokes", "paste chord"}},
     {"pasted",
      true,
@@ -120,7 +108,7 @@ TEST_F(SystemTextInjectorTest, AsksForTheChordOnlyWhenItPastes) {
                                       nullptr}};
 
     EXPECT_EQ(deliverNow(terminalAware, QStringLiteral("ls")),
-              Delivery::copiedOnly(u"Tolvan can't send keystrokes in this session."));
+              Delivery::copiedOnly(Delivery::Reason::keystrokesNotAllowed));
     EXPECT_EQ(asked, 0);
     keyboard.allowed = true;
     EXPECT_EQ(deliverNow(terminalAware, QStringLiteral("ls")), Delivery::pasted());

@@ -36,17 +36,17 @@ const std::pair<uint32_t, uint32_t> controlOptionD{2, 4096 | 2048};
 class FakeDesktopKeybinding final : public PlatformDesktopKeybinding {
 public:
     bool isWritten() override { return written.has_value(); }
-    QString write(const DictationShortcut& shortcut) override {
-        if (!refusal.isEmpty()) {
+    std::optional<Refusal> write(const DictationShortcut& shortcut) override {
+        if (refusal) {
             return refusal;
         }
         written = shortcut;
-        return {};
+        return std::nullopt;
     }
     void remove() override { written.reset(); }
 
     std::optional<DictationShortcut> written;
-    QString refusal;
+    std::optional<Refusal> refusal;
 };
 
 class SettingsViewStateTest : public ::testing::Test, protected testing::ControllerOnFakes {
@@ -55,7 +55,6 @@ protected:
     void TearDown() override {
         controller.unregisterHotKey();
         GlobalHotKey::setPlatformService(nullptr);
-        GlobalHotKey::setUnavailableReason({});
     }
 
     std::unique_ptr<SettingsViewState> makeScreen(HotKeyDictationController* hotKeyController) {
@@ -462,9 +461,7 @@ TEST_F(SettingsViewStateTest,
 // keybinding does it: the shortcut then works.
 TEST_F(SettingsViewStateTest, OnceGnomesKeybindingIsAddedTheMissingShortcutIsNoError) {
     GlobalHotKey::setPlatformService(nullptr);
-    const QString reason = QStringLiteral("Choose \"Add to GNOME Shortcuts\" in Settings.");
-    GlobalHotKey::setUnavailableReason(reason);
-    const HotKeyProblem instead{HotKeyProblem::Kind::unavailable, reason};
+    const HotKeyProblem instead{HotKeyProblem::Kind::unavailable, {}};
     controller.registerHotKey();
     ASSERT_EQ(controller.problem(), instead);
     auto screen =
@@ -486,7 +483,6 @@ TEST_F(SettingsViewStateTest, OnceGnomesKeybindingIsAddedTheMissingShortcutIsNoE
 
 TEST_F(SettingsViewStateTest, AGnomeKeybindingOfAnEarlierRunLeavesNoShortcutError) {
     GlobalHotKey::setPlatformService(nullptr);
-    GlobalHotKey::setUnavailableReason(QStringLiteral("Add it in Settings."));
     desktopKeybinding.written = DictationShortcut::defaultShortcut();
     controller.registerHotKey();
 
@@ -497,17 +493,42 @@ TEST_F(SettingsViewStateTest, AGnomeKeybindingOfAnEarlierRunLeavesNoShortcutErro
     EXPECT_EQ(controller.problem(), std::nullopt);
 }
 
-TEST_F(SettingsViewStateTest, ARefusedGnomeKeybindingSaysWhy) {
+TEST_F(SettingsViewStateTest, ARefusedGnomeKeybindingSaysWhyUntilATryWorks) {
+    struct RefusalCase {
+        const char* name;
+        PlatformDesktopKeybinding::Refusal refusal;
+        QString guidance;
+    };
+    const RefusalCase cases[] = {
+        {"settingsMissing", PlatformDesktopKeybinding::Refusal::settingsMissing,
+         QStringLiteral("GNOME's settings refused the shortcut: GNOME's keyboard shortcut "
+                        "settings are not installed here.")},
+        {"keyWithoutName", PlatformDesktopKeybinding::Refusal::keyWithoutName,
+         QStringLiteral("GNOME's settings refused the shortcut: GNOME can't bind "
+                        "Ctrl+Alt+Space; record another shortcut.")},
+        {"settingsLocked", PlatformDesktopKeybinding::Refusal::settingsLocked,
+         QStringLiteral("GNOME's settings refused the shortcut: GNOME's keyboard shortcut "
+                        "settings can't be changed (they are locked or read-only).")},
+    };
     GlobalHotKey::setPlatformService(nullptr);
-    desktopKeybinding.refusal = QStringLiteral("The schema is not installed.");
-    auto screen =
-        makeScreenFor(ShortcutMechanism::desktopKeybinding, PasteMechanism::remoteDesktopPortal);
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        desktopKeybinding.written.reset();
+        desktopKeybinding.refusal = c.refusal;
+        auto screen = makeScreenFor(ShortcutMechanism::desktopKeybinding,
+                                    PasteMechanism::remoteDesktopPortal);
 
-    screen->addDesktopKeybinding();
+        screen->addDesktopKeybinding();
 
-    EXPECT_FALSE(screen->desktopKeybindingWritten());
-    EXPECT_EQ(screen->hotKeyStatus(), QStringLiteral("Not yet added to GNOME"));
-    EXPECT_TRUE(screen->hotKeyGuidance().contains(QStringLiteral("The schema is not installed.")));
+        EXPECT_FALSE(screen->desktopKeybindingWritten());
+        EXPECT_EQ(screen->hotKeyStatus(), QStringLiteral("Not yet added to GNOME"));
+        EXPECT_EQ(screen->hotKeyGuidance(), c.guidance);
+
+        desktopKeybinding.refusal.reset();
+        screen->addDesktopKeybinding();
+        EXPECT_TRUE(screen->desktopKeybindingWritten());
+        EXPECT_FALSE(screen->hotKeyGuidance().contains(QStringLiteral("refused")));
+    }
 }
 
 struct PasteCase {
