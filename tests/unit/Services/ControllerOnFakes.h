@@ -22,8 +22,8 @@ namespace tolvan::testing {
 
 struct ControllerOnFakes {
     CallLog log;
-    InMemoryPreferencesStore defaults;
-    AppSettings settings{defaults};
+    InMemoryPreferencesStore preferences;
+    AppSettings settings{preferences};
     QString historyError;
     std::unique_ptr<HistoryStore> history = HistoryStore::openInMemory(historyError);
     FakeClipboard clipboard{log};
@@ -38,7 +38,7 @@ struct ControllerOnFakes {
     FakeAudioSystem audio{timeline};
     AudioRecorder recorder{std::make_unique<FakeAudioEngine>(audio),
                            std::make_shared<FakePlayback>(timeline, false)};
-    LatestTranscriptStore latest{defaults};
+    LatestTranscriptStore latest{preferences};
     // The settings screens transcribe nothing.
     SpeechTranscriber transcriber{nullptr};
     DictationTake take{

@@ -44,8 +44,8 @@ constexpr int kSpokenMs = 350;
 
 struct Fixture {
     CallLog log;
-    InMemoryPreferencesStore defaults;
-    AppSettings settings{defaults};
+    InMemoryPreferencesStore preferences;
+    AppSettings settings{preferences};
     QString historyError;
     std::unique_ptr<HistoryStore> history = HistoryStore::openInMemory(historyError);
     Timeline timeline;
@@ -57,7 +57,7 @@ struct Fixture {
     testing::FakeAlerts alerts{log};
     AudioRecorder recorder{std::make_unique<FakeAudioEngine>(audio),
                            std::make_shared<FakePlayback>(timeline, true)};
-    LatestTranscriptStore latest{defaults};
+    LatestTranscriptStore latest{preferences};
     DictationTake take{
         settings, history->mainContext(), {recorder, inputCheck, latest, alerts, transcriber}};
     std::vector<QString> live;

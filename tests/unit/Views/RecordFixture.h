@@ -115,8 +115,8 @@ signals:
 
 private:
     testing::CallLog log_;
-    InMemoryPreferencesStore defaults_;
-    AppSettings settings_{defaults_};
+    InMemoryPreferencesStore preferences_;
+    AppSettings settings_{preferences_};
     QString historyError_;
     std::unique_ptr<HistoryStore> history_ = HistoryStore::openInMemory(historyError_);
     std::shared_ptr<testing::FakeSpeechEngine> engine_ =
@@ -133,7 +133,7 @@ private:
     testing::FakeAudioSystem audio_{timeline_};
     AudioRecorder recorder_{std::make_unique<testing::FakeAudioEngine>(audio_),
                             std::make_shared<testing::FakePlayback>(timeline_, false)};
-    LatestTranscriptStore latest_{defaults_};
+    LatestTranscriptStore latest_{preferences_};
     DictationTake take_{settings_,
                         history_->mainContext(),
                         {recorder_, inputCheck_, latest_, alerts_, transcriber_}};

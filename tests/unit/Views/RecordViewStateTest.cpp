@@ -146,7 +146,7 @@ protected:
     size_t streamsOpened() const { return engine->contexts().size(); }
     QList<TranscriptEntry*> historyEntries() { return history->mainContext().entries(); }
     std::optional<QString> latestTranscript() const {
-        return defaults.string(QStringLiteral("latestTranscriptText"));
+        return preferences.string(QStringLiteral("latestTranscriptText"));
     }
     long logCount(const std::string& entry) const {
         return std::count(log.begin(), log.end(), entry);
@@ -171,8 +171,8 @@ protected:
     std::vector<std::string> audioEvents;
     std::chrono::steady_clock::time_point clock;
 
-    InMemoryPreferencesStore defaults;
-    AppSettings settings{defaults};
+    InMemoryPreferencesStore preferences;
+    AppSettings settings{preferences};
     QString historyError;
     std::unique_ptr<HistoryStore> history = HistoryStore::openInMemory(historyError);
     std::shared_ptr<FakeSpeechEngine> engine = std::make_shared<FakeSpeechEngine>();
@@ -190,7 +190,7 @@ protected:
     FakeAudioSystem audio{timeline};
     AudioRecorder recorder{std::make_unique<FakeAudioEngine>(audio),
                            std::make_shared<FakePlayback>(timeline, false)};
-    LatestTranscriptStore latest{defaults};
+    LatestTranscriptStore latest{preferences};
     DictationTake take{
         settings, history->mainContext(), {recorder, inputCheck, latest, alerts, transcriber}};
     HotKeyDictationController controller{settings, take, {injector, alerts}};
@@ -840,7 +840,7 @@ TEST_F(RecordViewStateTest, ThePrimersButtonStartsATakeInTapModeAndThePrimerNeve
 
     EXPECT_FALSE(screen.showPermissionPrimer());
     EXPECT_TRUE(settings.hasSeenPermissionPrimer());
-    EXPECT_TRUE(defaults.boolValue(QStringLiteral("hasSeenPermissionPrimer")));
+    EXPECT_TRUE(preferences.boolValue(QStringLiteral("hasSeenPermissionPrimer")));
     ASSERT_TRUE(eventually([this] { return isRecording(); }));
     EXPECT_EQ(logCount("may record"), 1);
     EXPECT_EQ(screen.statusText(), tapToFinish);
