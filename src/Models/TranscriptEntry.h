@@ -6,7 +6,7 @@
 
 namespace tolvan {
 
-class ModelContext;
+class TranscriptHistory;
 
 // The stored values of an entry that can change after creation.
 enum class TranscriptProperty { text, duration, source, copiedToClipboard, favorite };
@@ -28,7 +28,7 @@ public:
     TranscriptEntry(QString text, const QDateTime& createdAt, double duration, QString source,
                     bool copiedToClipboard, bool favorite);
 
-    // 0 until the entry is inserted into a context.
+    // 0 until the entry is inserted into the history.
     qint64 persistentModelID() const { return persistentModelID_; }
     QString text() const { return text_; }
     QDateTime createdAt() const { return createdAt_; }
@@ -52,12 +52,12 @@ signals:
     void favoriteChanged();
 
 private:
-    friend class ModelContext;
+    friend class TranscriptHistory;
 
     void didChange(TranscriptProperty property);
 
     qint64 persistentModelID_ = 0;
-    ModelContext* modelContext_ = nullptr;
+    TranscriptHistory* history_ = nullptr;
     QString text_;
     QDateTime createdAt_;
     double duration_;

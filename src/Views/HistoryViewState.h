@@ -16,7 +16,7 @@
 
 namespace tolvan {
 
-class ModelContext;
+class TranscriptHistory;
 class PlatformClipboard;
 class TranscriptFormats;
 
@@ -53,7 +53,7 @@ public:
     static constexpr std::chrono::milliseconds defaultUndoWindow{4000};
 
     // `formats` gives the export its dates and the search its locale.
-    HistoryViewState(ModelContext& modelContext, PlatformClipboard& clipboard,
+    HistoryViewState(TranscriptHistory& history, PlatformClipboard& clipboard,
                      const TranscriptFormats& formats,
                      std::chrono::milliseconds undoWindow = defaultUndoWindow,
                      QObject* parent = nullptr);
@@ -111,7 +111,7 @@ private:
     void cancelPendingDeleteTask();
     void refresh();
 
-    ModelContext& modelContext_;
+    TranscriptHistory& history_;
     PlatformClipboard& clipboard_;
     const TranscriptFormats& formats_;
     TranscriptHistoryModel entries_;

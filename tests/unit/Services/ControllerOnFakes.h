@@ -25,7 +25,7 @@ struct ControllerOnFakes {
     InMemoryPreferencesStore preferences;
     AppSettings settings{preferences};
     QString historyError;
-    std::unique_ptr<HistoryStore> history = HistoryStore::openInMemory(historyError);
+    std::unique_ptr<HistoryStore> historyStore = HistoryStore::openInMemory(historyError);
     FakeClipboard clipboard{log};
     FakeKeyboard keyboard{log};
     FakeWorkspace workspace{log};
@@ -42,7 +42,7 @@ struct ControllerOnFakes {
     // The settings screens transcribe nothing.
     SpeechTranscriber transcriber{nullptr};
     DictationTake take{
-        settings, history->mainContext(), {recorder, inputCheck, latest, alerts, transcriber}};
+        settings, historyStore->history(), {recorder, inputCheck, latest, alerts, transcriber}};
     HotKeyDictationController controller{settings, take, {injector, alerts}};
 };
 

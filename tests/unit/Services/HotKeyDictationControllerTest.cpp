@@ -223,7 +223,7 @@ protected:
         finishTake();
     }
 
-    QList<TranscriptEntry*> historyEntries() { return history->mainContext().entries(); }
+    QList<TranscriptEntry*> historyEntries() { return historyStore->history().entries(); }
 
     size_t streamsOpened() const { return engine->contexts().size(); }
 
@@ -233,7 +233,7 @@ protected:
     InMemoryPreferencesStore preferences;
     AppSettings settings{preferences};
     QString historyError;
-    std::unique_ptr<HistoryStore> history = HistoryStore::openInMemory(historyError);
+    std::unique_ptr<HistoryStore> historyStore = HistoryStore::openInMemory(historyError);
     Timeline timeline;
     FakeAudioSystem audio{timeline};
     std::shared_ptr<FakeSpeechEngine> engine = std::make_shared<FakeSpeechEngine>();
@@ -250,7 +250,7 @@ protected:
                            std::make_shared<LoggedPlayback>(log)};
     LatestTranscriptStore latest{preferences};
     DictationTake take{
-        settings, history->mainContext(), {recorder, inputCheck, latest, alerts, transcriber}};
+        settings, historyStore->history(), {recorder, inputCheck, latest, alerts, transcriber}};
     HotKeyDictationController controller{settings, take, {injector, alerts}};
 };
 
@@ -338,7 +338,7 @@ TEST_P(LiveTake, RecordsWithLiveTextThenDeliversStoresAndRemembersTheCleanText) 
     EXPECT_EQ(entry->source(), QStringLiteral("fake-engine"));
     EXPECT_TRUE(entry->copiedToClipboard());
     EXPECT_FALSE(entry->favorite());
-    EXPECT_FALSE(history->mainContext().hasChanges()) << "the record was not saved";
+    EXPECT_FALSE(historyStore->history().hasChanges()) << "the record was not saved";
     EXPECT_EQ(preferences.string(QStringLiteral("latestTranscriptText")), helloGoodMorning);
     EXPECT_EQ(streamsOpened(), 1u) << "the whole take was transcribed again";
 }
@@ -373,7 +373,7 @@ TEST_F(HotKeyDictationControllerTest, LastEntryBecomesNothingOnceDeletedFromTheH
     ASSERT_NE(controller.lastEntry(), nullptr);
     log.clear();
 
-    history->mainContext().deleteEntry(controller.lastEntry());
+    historyStore->history().deleteEntry(controller.lastEntry());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     EXPECT_EQ(controller.lastEntry(), nullptr);
