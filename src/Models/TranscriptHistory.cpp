@@ -10,7 +10,7 @@ namespace tolvan {
 namespace {
 
 TranscriptRow rowOf(const TranscriptEntry& entry) {
-    return {.id = entry.persistentModelID(),
+    return {.id = entry.id(),
             .text = entry.text(),
             .createdAt = entry.createdAt().toMSecsSinceEpoch(),
             .duration = entry.duration(),
@@ -39,7 +39,7 @@ void TranscriptHistory::PendingChanges::changed(TranscriptEntry* entry) {
 void TranscriptHistory::PendingChanges::deleted(TranscriptEntry* entry) {
     if (!inserts.remove(entry)) {
         updates.remove(entry);
-        deletions.insert(entry->persistentModelID(), entry->createdAt().toMSecsSinceEpoch());
+        deletions.insert(entry->id(), entry->createdAt().toMSecsSinceEpoch());
     }
 }
 
@@ -49,7 +49,7 @@ void TranscriptHistory::PendingChanges::deletedAll(const QList<TranscriptEntry*>
     inserts.clear();
     updates.clear();
     for (const TranscriptEntry* entry : entries) {
-        deletions.insert(entry->persistentModelID(), entry->createdAt().toMSecsSinceEpoch());
+        deletions.insert(entry->id(), entry->createdAt().toMSecsSinceEpoch());
     }
 }
 
@@ -83,7 +83,7 @@ void TranscriptHistory::deleteEntry(TranscriptEntry* entry) {
     }
     unsaved_.deleted(entry);
     unrecovered_.deleted(entry);
-    entries_.remove(entry->persistentModelID());
+    entries_.remove(entry->id());
     emit entryDeleted(entry);
     detach(entry);
 }
@@ -177,20 +177,20 @@ void TranscriptHistory::applyRecovered(const std::vector<RecoveryRecord>& record
     recoveryHoldsChanges_ = true;
 }
 
-TranscriptEntry* TranscriptHistory::entry(qint64 persistentModelID) const {
-    return entries_.value(persistentModelID, nullptr);
+TranscriptEntry* TranscriptHistory::entry(qint64 id) const {
+    return entries_.value(id, nullptr);
 }
 
 QList<TranscriptEntry*> TranscriptHistory::entries() const {
     return entries_.values();
 }
 
-void TranscriptHistory::attach(TranscriptEntry* entry, qint64 persistentModelID) {
+void TranscriptHistory::attach(TranscriptEntry* entry, qint64 id) {
     entry->setParent(this);
-    entry->persistentModelID_ = persistentModelID;
+    entry->id_ = id;
     entry->history_ = this;
-    entries_.insert(persistentModelID, entry);
-    emit entry->persistentModelIDChanged();
+    entries_.insert(id, entry);
+    emit entry->idChanged();
 }
 
 // Deferred, because a screen may still be showing the entry while the list drops it.

@@ -54,7 +54,7 @@ public:
     void applyRecovered(const std::vector<RecoveryRecord>& records);
 
     // The entry with this id, or nullptr when there is none (or no longer).
-    TranscriptEntry* entry(qint64 persistentModelID) const;
+    TranscriptEntry* entry(qint64 id) const;
     QList<TranscriptEntry*> entries() const;
 
 signals:
@@ -98,7 +98,7 @@ private:
 
     TranscriptHistory(Places places, HistoryContents contents);
 
-    void attach(TranscriptEntry* entry, qint64 persistentModelID);
+    void attach(TranscriptEntry* entry, qint64 id);
     void detach(TranscriptEntry* entry);
     void entryDidChange(TranscriptEntry* entry, TranscriptProperty property);
     HistoryChanges databaseChanges() const;

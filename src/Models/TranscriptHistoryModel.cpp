@@ -17,7 +17,7 @@ bool newerFirst(const TranscriptEntry* left, const TranscriptEntry* right) {
     if (leftTime != rightTime) {
         return leftTime > rightTime;
     }
-    return left->persistentModelID() > right->persistentModelID();
+    return left->id() > right->id();
 }
 
 int roleOf(TranscriptProperty property) {
@@ -75,8 +75,8 @@ QVariant TranscriptHistoryModel::data(const QModelIndex& index, int role) const 
         return entry->copiedToClipboard();
     case FavoriteRole:
         return entry->favorite();
-    case PersistentModelIDRole:
-        return entry->persistentModelID();
+    case EntryIDRole:
+        return entry->id();
     case EntryRole:
         return QVariant::fromValue(entry);
     default:
@@ -91,7 +91,7 @@ QHash<int, QByteArray> TranscriptHistoryModel::roleNames() const {
             {SourceRole, "source"},
             {CopiedToClipboardRole, "copiedToClipboard"},
             {FavoriteRole, "favorite"},
-            {PersistentModelIDRole, "persistentModelID"},
+            {EntryIDRole, "entryID"},
             {EntryRole, "entry"}};
 }
 

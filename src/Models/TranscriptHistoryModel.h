@@ -23,7 +23,7 @@ public:
         SourceRole,
         CopiedToClipboardRole,
         FavoriteRole,
-        PersistentModelIDRole,
+        EntryIDRole,
         EntryRole,
     };
     Q_ENUM(Role)

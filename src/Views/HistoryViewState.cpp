@@ -114,8 +114,8 @@ void HistoryViewState::deleteEntry(TranscriptEntry* entry) {
     if (pendingDeletedID_) {
         finalizePendingDeletion(*pendingDeletedID_);
     }
-    setPendingDeletedID(entry->persistentModelID());
-    pendingDeleteTaskID_ = entry->persistentModelID();
+    setPendingDeletedID(entry->id());
+    pendingDeleteTaskID_ = entry->id();
     pendingDeleteTask_.start();
 }
 
@@ -124,14 +124,14 @@ void HistoryViewState::undoDelete() {
     setPendingDeletedID(std::nullopt);
 }
 
-void HistoryViewState::finalizePendingDeletion(qint64 persistentModelID) {
-    if (pendingDeletedID_ != persistentModelID) {
+void HistoryViewState::finalizePendingDeletion(qint64 id) {
+    if (pendingDeletedID_ != id) {
         return;
     }
     cancelPendingDeleteTask();
     setPendingDeletedID(std::nullopt);
     // Nothing to delete when the entry has gone some other way meanwhile.
-    if (TranscriptEntry* entry = history_.entry(persistentModelID)) {
+    if (TranscriptEntry* entry = history_.entry(id)) {
         history_.deleteEntry(entry);
         history_.save();
     }

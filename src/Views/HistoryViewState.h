@@ -89,7 +89,7 @@ public:
     Q_INVOKABLE void deleteEntry(tolvan::TranscriptEntry* entry);
     Q_INVOKABLE void undoDelete();
     // Deletes the pending entry for good, if it is still the one with this id.
-    Q_INVOKABLE void finalizePendingDeletion(qint64 persistentModelID);
+    Q_INVOKABLE void finalizePendingDeletion(qint64 id);
     Q_INVOKABLE void deleteAll();
     // The list went off the screen: a pending deletion becomes final.
     Q_INVOKABLE void disappear();

@@ -35,7 +35,7 @@ TEST_F(HistoryStoreTest, EveryValueSurvivesAReopen) {
                  .insert(std::make_unique<TranscriptEntry>(QStringLiteral("Grüße, \"world\" 👋"),
                                                            createdAt, 3.0625,
                                                            QStringLiteral("engine"), false, true))
-                 ->persistentModelID();
+                 ->id();
         ASSERT_TRUE(store->history().save());
     }
     auto store = openOnDisk(path);
@@ -56,13 +56,13 @@ TEST_F(HistoryStoreTest, EqualContentsAreStillDifferentEntries) {
     TranscriptEntry* second = store->history().insert(makeEntry(QStringLiteral("same"), now));
 
     EXPECT_NE(first, second);
-    EXPECT_NE(first->persistentModelID(), second->persistentModelID());
-    EXPECT_EQ(store->history().entry(first->persistentModelID()), first);
-    EXPECT_EQ(store->history().entry(second->persistentModelID()), second);
+    EXPECT_NE(first->id(), second->id());
+    EXPECT_EQ(store->history().entry(first->id()), first);
+    EXPECT_EQ(store->history().entry(second->id()), second);
 
     second->setFavorite(true);
-    const qint64 firstId = first->persistentModelID();
-    const qint64 secondId = second->persistentModelID();
+    const qint64 firstId = first->id();
+    const qint64 secondId = second->id();
     ASSERT_TRUE(store->history().save());
     store.reset();
     store = openOnDisk(path);
@@ -89,14 +89,14 @@ TEST_P(HistoryStoreEdit, PersistsAcrossAReopen) {
     qint64 freshId = 0;
     {
         auto store = openOnDisk(path);
-        savedId = store->history().insert(makeEntry(QStringLiteral("saved")))->persistentModelID();
+        savedId = store->history().insert(makeEntry(QStringLiteral("saved")))->id();
         ASSERT_TRUE(store->history().save());
         store.reset();
         store = openOnDisk(path);
 
         GetParam().edit(*store->history().entry(savedId));
         TranscriptEntry* fresh = store->history().insert(makeEntry(QStringLiteral("fresh")));
-        freshId = fresh->persistentModelID();
+        freshId = fresh->id();
         GetParam().edit(*fresh);
         ASSERT_TRUE(store->history().save());
     }
@@ -133,7 +133,7 @@ TEST_F(HistoryStoreTest, ToggledTwiceFavouriteIsBackToItsFirstState) {
         ASSERT_TRUE(store->history().save());
         EXPECT_FALSE(store->history().hasChanges());
     }
-    const qint64 id = entry->persistentModelID();
+    const qint64 id = entry->id();
     store.reset();
     store = openOnDisk(path);
     EXPECT_FALSE(store->history().entry(id)->favorite());
@@ -143,7 +143,7 @@ TEST_F(HistoryStoreTest, DeletedEntryIsGoneAtOnceAndAfterAReopen) {
     auto store = openOnDisk(path);
     TranscriptHistory& history = store->history();
     history.insert(makeEntry(QStringLiteral("keep 1")));
-    const qint64 doomed = history.insert(makeEntry(QStringLiteral("doomed")))->persistentModelID();
+    const qint64 doomed = history.insert(makeEntry(QStringLiteral("doomed")))->id();
     history.insert(makeEntry(QStringLiteral("keep 2")));
     ASSERT_TRUE(history.save());
 
@@ -162,7 +162,7 @@ TEST_F(HistoryStoreTest, DeletedEntryIsGoneAtOnceAndAfterAReopen) {
 TEST_F(HistoryStoreTest, DeleteAllEmptiesTheHistoryInOneBatch) {
     auto store = openOnDisk(path);
     TranscriptHistory& history = store->history();
-    const qint64 saved = history.insert(makeEntry(QStringLiteral("saved")))->persistentModelID();
+    const qint64 saved = history.insert(makeEntry(QStringLiteral("saved")))->id();
     ASSERT_TRUE(history.save());
     history.insert(makeEntry(QStringLiteral("not yet saved")));
     TranscriptHistoryModel list(history);
@@ -194,7 +194,7 @@ TEST_F(HistoryStoreTest, IdsOfDeletedNewestEntriesAreNeverHandedOutAgain) {
             TranscriptHistory& history = store->history();
             history.insert(makeEntry(QStringLiteral("older")));
             TranscriptEntry* entry = history.insert(makeEntry(QStringLiteral("newest")));
-            newest = entry->persistentModelID();
+            newest = entry->id();
             if (test.saveBeforeDeleting) {
                 ASSERT_TRUE(history.save());
             }
@@ -202,8 +202,7 @@ TEST_F(HistoryStoreTest, IdsOfDeletedNewestEntriesAreNeverHandedOutAgain) {
             ASSERT_TRUE(history.save());
         }
         auto store = openOnDisk(path);
-        EXPECT_GT(store->history().insert(makeEntry(QStringLiteral("next")))->persistentModelID(),
-                  newest);
+        EXPECT_GT(store->history().insert(makeEntry(QStringLiteral("next")))->id(), newest);
     }
 }
 
@@ -253,13 +252,13 @@ TEST_P(HistoryStoreFault, FailedSaveKeepsTheChangesForALaterSave) {
     auto store = openOnDisk(path);
     TranscriptHistory& history = store->history();
     TranscriptEntry* edited = history.insert(makeEntry(QStringLiteral("edited")));
-    const qint64 editedId = edited->persistentModelID();
-    const qint64 doomed = history.insert(makeEntry(QStringLiteral("doomed")))->persistentModelID();
+    const qint64 editedId = edited->id();
+    const qint64 doomed = history.insert(makeEntry(QStringLiteral("doomed")))->id();
     ASSERT_TRUE(history.save());
     TranscriptHistoryModel list(history);
 
     const std::function<void()> clearFault = GetParam().apply(path);
-    const qint64 addedId = history.insert(makeEntry(QStringLiteral("added")))->persistentModelID();
+    const qint64 addedId = history.insert(makeEntry(QStringLiteral("added")))->id();
     edited->setText(QStringLiteral("edited again"));
     edited->setFavorite(true);
     history.deleteEntry(history.entry(doomed));

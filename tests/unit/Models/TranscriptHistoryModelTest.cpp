@@ -138,7 +138,7 @@ TEST_F(TranscriptHistoryModelTest, ReportsEachRealChangeOnItsRowAndRole) {
     }
     EXPECT_EQ(qvariant_cast<TranscriptEntry*>(
                   list.data(list.index(1), TranscriptHistoryModel::EntryRole)),
-              history.entry(middle->persistentModelID()));
+              history.entry(middle->id()));
 }
 
 TEST_F(TranscriptHistoryModelTest, EveryLiveListFollowsDeletions) {

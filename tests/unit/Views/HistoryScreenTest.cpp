@@ -274,7 +274,7 @@ TEST_F(HistoryScreenTest, TheDeleteKeyHidesTheCardUntilUndoBringsItBack) {
 
 TEST_F(HistoryScreenTest, LeavingTheTabMakesAContextMenuDeletionFinal) {
     show();
-    const qint64 id = newer->persistentModelID();
+    const qint64 id = newer->id();
     click(items("cardText").constFirst(), Qt::RightButton);
     settle();
     click(item("deleteItem"));
@@ -346,7 +346,7 @@ TEST_F(HistoryScreenTest, GoingBackMidEditDropsTheDraft) {
 
 TEST_F(HistoryScreenTest, OpeningADetailMakesAPendingDeletionFinal) {
     show();
-    const qint64 id = newer->persistentModelID();
+    const qint64 id = newer->id();
     focusList();
     QTest::keyClick(&view, Qt::Key_Delete);
     ASSERT_TRUE(QTest::qWaitFor([&] { return texts("cardText").size() == 1; }, 3000));

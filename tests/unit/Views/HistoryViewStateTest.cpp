@@ -250,7 +250,7 @@ TEST_F(HistoryViewStateTest, UndoBringsTheEntryBackInItsPlaceWithAllItsValues) {
     addEntry(transcripts, QStringLiteral("newer"), 2);
     middle->setCopiedToClipboard(true);
     ASSERT_TRUE(transcripts.save());
-    const qint64 id = middle->persistentModelID();
+    const qint64 id = middle->id();
     auto history = makeHistory();
     QSignalSpy banner(history.get(), &HistoryViewState::pendingDeletedIDChanged);
 
@@ -278,7 +278,7 @@ TEST_F(HistoryViewStateTest, UndoBringsTheEntryBackInItsPlaceWithAllItsValues) {
 TEST_F(HistoryViewStateTest, ADeletionBecomesFinalWhenTheUndoWindowHasPassed) {
     TranscriptEntry* entry = addEntry(transcripts, QStringLiteral("gone"), 0);
     addEntry(transcripts, QStringLiteral("kept"), 1);
-    const qint64 id = entry->persistentModelID();
+    const qint64 id = entry->id();
     auto history = makeHistory();
 
     history->deleteEntry(entry);
@@ -296,8 +296,8 @@ TEST_F(HistoryViewStateTest, ASecondDeletionMakesTheFirstFinalAndOnlyItselfUndoa
     TranscriptEntry* first = addEntry(transcripts, QStringLiteral("first"), 0);
     TranscriptEntry* second = addEntry(transcripts, QStringLiteral("second"), 1);
     addEntry(transcripts, QStringLiteral("third"), 2);
-    const qint64 firstID = first->persistentModelID();
-    const qint64 secondID = second->persistentModelID();
+    const qint64 firstID = first->id();
+    const qint64 secondID = second->id();
     auto history = makeHistory();
 
     history->deleteEntry(first);
@@ -319,7 +319,7 @@ TEST_F(HistoryViewStateTest, ASecondDeletionMakesTheFirstFinalAndOnlyItselfUndoa
 
 TEST_F(HistoryViewStateTest, LeavingTheListMakesAPendingDeletionFinalAtOnce) {
     TranscriptEntry* entry = addEntry(transcripts, QStringLiteral("gone"), 0);
-    const qint64 id = entry->persistentModelID();
+    const qint64 id = entry->id();
     auto history = makeHistory();
 
     history->disappear();
@@ -349,7 +349,7 @@ TEST_F(HistoryViewStateTest, DeleteAllTakesThePendingEntryWithEverythingElse) {
     // The cancelled timer finds nothing to do later, and a new entry is safe from it.
     TranscriptEntry* later = addEntry(transcripts, QStringLiteral("later"), 2);
     QTest::qWait(int((kUndoWindow + 200ms).count()));
-    EXPECT_EQ(transcripts.entry(later->persistentModelID()), later);
+    EXPECT_EQ(transcripts.entry(later->id()), later);
 }
 
 TEST_F(HistoryViewStateTest, FinalizingLeavesAnythingButThePendingEntryAlone) {
@@ -358,8 +358,8 @@ TEST_F(HistoryViewStateTest, FinalizingLeavesAnythingButThePendingEntryAlone) {
     auto history = makeHistory();
     history->deleteEntry(pending);
 
-    history->finalizePendingDeletion(other->persistentModelID());
-    EXPECT_EQ(transcripts.entry(other->persistentModelID()), other);
+    history->finalizePendingDeletion(other->id());
+    EXPECT_EQ(transcripts.entry(other->id()), other);
     EXPECT_TRUE(history->hasPendingDeletion());
 
     // Gone some other way meanwhile: dropped without error.
