@@ -1,0 +1,214 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Tolvan.DesignSystem
+import Tolvan.Views
+
+// A form row that picks one of its choices: its label and, at the trailing edge, the current
+// choice in the value colour with an up-down chevron. A click, Space, Enter or an arrow opens the
+// list on a card, the arrows move in it, Enter or Space takes the choice and Esc closes it.
+// The value is as wide as the longest choice; when the row is too narrow for both, the label
+// wraps between its words first, and only then is the value cut with "…": the list shows every
+// choice in full. Items given as children go in a column under the value, as wide as it.
+T.ComboBox {
+    id: row
+
+    property string text
+    default property alias underValue: underValueColumn.data
+
+    readonly property real chevronWidth: 20
+    readonly property real widestChoice: widest(row.model, row.count)
+    readonly property real fullValueWidth: widestChoice + contentRow.spacing + chevronWidth
+    readonly property real longestLabelWord: longestWord(row.text)
+    readonly property real valueWidth: Math.max(0, Math.min(fullValueWidth,
+                                                            availableWidth - contentRow.spacing
+                                                            - longestLabelWord))
+
+    // The model is given for the binding's sake: textAt() says nothing when the choices change.
+    function widest(model, count: int): real {
+        let width = 0
+        for (let i = 0; i < count; ++i) {
+            width = Math.max(width, metrics.advanceWidth(row.textAt(i)))
+        }
+        return Math.ceil(width)
+    }
+
+    function longestWord(text: string): real {
+        return Math.ceil(Math.max(0, ...text.split(/\s+/).map(word => metrics.advanceWidth(word))))
+    }
+
+    // What the row would take with room to spare, whatever width it is given.
+    implicitWidth: leftPadding + label.implicitWidth + contentRow.spacing + fullValueWidth
+                   + rightPadding
+    implicitHeight: implicitContentHeight + topPadding + bottomPadding
+    topPadding: 2
+    bottomPadding: 2
+    font: BrandFonts.brandBody
+    Accessible.name: row.text
+    Accessible.onPressAction: row.popup.visible ? row.popup.close() : row.popup.open()
+    // Enter and the arrows open the list first, so no choice is taken unseen.
+    Keys.onPressed: event => {
+        const opens = [Qt.Key_Return, Qt.Key_Enter, Qt.Key_Up, Qt.Key_Down].includes(event.key)
+        if (opens && !row.popup.visible) {
+            row.popup.open()
+            event.accepted = true
+        }
+    }
+
+    contentItem: RowLayout {
+        id: contentRow
+
+        spacing: 12
+
+        FontMetrics {
+            id: metrics
+
+            font: row.font
+        }
+
+        Text {
+            id: label
+
+            objectName: "label"
+            Layout.fillWidth: true
+            Layout.minimumWidth: row.longestLabelWord
+            text: row.text
+            font: row.font
+            color: Brand.ink
+            wrapMode: Text.Wrap
+            Accessible.ignored: true
+        }
+
+        Column {
+            id: valueColumn
+
+            Layout.preferredWidth: row.valueWidth
+            Layout.minimumWidth: row.valueWidth
+            Layout.maximumWidth: row.valueWidth
+            spacing: 4
+
+            Row {
+                spacing: contentRow.spacing
+                opacity: row.enabled ? 1 : 0.45
+
+                Text {
+                    objectName: "value"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: row.valueWidth - contentRow.spacing - row.chevronWidth
+                    text: row.displayText
+                    font: row.font
+                    color: Brand.inkSecondary
+                    horizontalAlignment: Text.AlignRight
+                    elide: Text.ElideRight
+                    // What assistive technologies read as the combo box's value.
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: row.chevronWidth
+                    text: Symbols.chevronUpDown
+                    font.family: BrandFonts.symbolFamily
+                    font.pixelSize: 20
+                    color: Brand.inkTertiary
+                    Accessible.ignored: true
+                }
+            }
+
+            Column {
+                id: underValueColumn
+
+                width: parent.width
+            }
+        }
+    }
+
+    background: Rectangle {
+        radius: 8
+        color: row.down ? Brand.surfaceMuted : "transparent"
+        border.width: row.visualFocus ? 2 : 0
+        border.color: Brand.rose
+    }
+
+    delegate: T.ItemDelegate {
+        id: item
+
+        required property int index
+        readonly property bool chosen: row.currentIndex === index
+
+        objectName: "choice" + index
+        width: ListView.view.width
+        implicitWidth: implicitContentWidth + leftPadding + rightPadding
+        implicitHeight: implicitContentHeight + topPadding + bottomPadding
+        padding: 8
+        text: row.textAt(index)
+        font: row.font
+        highlighted: row.highlightedIndex === index
+        Accessible.name: text
+
+        contentItem: RowLayout {
+            spacing: 8
+
+            Text {
+                Layout.preferredWidth: row.chevronWidth
+                text: Symbols.checkmark
+                visible: BrandFonts.symbolFamily !== ""
+                opacity: item.chosen ? 1 : 0
+                font.family: BrandFonts.symbolFamily
+                font.pixelSize: 18
+                color: Brand.rose
+                Accessible.ignored: true
+            }
+
+            Text {
+                objectName: "choiceText"
+                Layout.fillWidth: true
+                text: item.text
+                font: item.font
+                color: item.chosen ? Brand.rose : Brand.ink
+                wrapMode: Text.Wrap
+                Accessible.ignored: true
+            }
+        }
+
+        background: Rectangle {
+            radius: 8
+            color: item.highlighted || item.down ? Brand.surfaceMuted : "transparent"
+        }
+    }
+
+    // Under the value, on its outer edge, and wide enough for every choice in full while the
+    // window is.
+    popup: T.Popup {
+        readonly property real listWidth: row.widestChoice + 8 + row.chevronWidth + 2 * 8
+                                          + leftPadding + rightPadding
+        readonly property real windowWidth: row.Window.window ? row.Window.width : listWidth
+
+        x: valueColumn.x > contentRow.width / 2
+           ? contentRow.x + valueColumn.x + valueColumn.width - width
+           : contentRow.x + valueColumn.x
+        y: row.height + 4
+        width: Math.min(Math.max(row.valueWidth, listWidth), windowWidth - leftMargin - rightMargin)
+        height: Math.min(implicitHeight, row.Window.height - topMargin - bottomMargin)
+        implicitHeight: contentItem.implicitHeight + topPadding + bottomPadding
+        margins: 8
+        padding: 6
+
+        contentItem: ListView {
+            implicitHeight: contentHeight
+            clip: true
+            model: row.delegateModel
+            currentIndex: row.highlightedIndex
+            highlightMoveDuration: 0
+            boundsBehavior: Flickable.StopAtBounds
+        }
+
+        background: Rectangle {
+            color: Brand.surface
+            radius: 12
+            border.width: 1
+            border.color: Brand.hairline
+        }
+    }
+}
