@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
@@ -7,34 +8,51 @@ import Tolvan.Views
 // A form row that picks one of its choices: its label and, at the trailing edge, the current
 // choice in the value colour with an up-down chevron. A click, Space, Enter or an arrow opens the
 // list on a card, the arrows move in it, Enter or Space takes the choice and Esc closes it.
-// The value is as wide as the longest choice; when the row is too narrow for both, the label
-// wraps between its words first, and only then is the value cut with "…": the list shows every
-// choice in full. Items given as children go in a column under the value, as wide as it.
+// The value is as wide as the longest choice where the row has room beside its label; where it
+// has not, the label wraps between its words before the choice shown is cut with "…", and the
+// list shows every choice in full. Items given as children go in a column under the value, as
+// wide as it.
 T.ComboBox {
     id: row
 
     property string text
     default property alias underValue: underValueColumn.data
+    // The list was opened by an Enter not yet let go of.
+    property bool openedByEnter: false
 
     readonly property real chevronWidth: 20
-    readonly property real widestChoice: widest(row.model, row.count)
-    readonly property real fullValueWidth: widestChoice + contentRow.spacing + chevronWidth
-    readonly property real longestLabelWord: longestWord(row.text)
-    readonly property real valueWidth: Math.max(0, Math.min(fullValueWidth,
-                                                            availableWidth - contentRow.spacing
-                                                            - longestLabelWord))
-
-    // The model is given for the binding's sake: textAt() says nothing when the choices change.
-    function widest(model, count: int): real {
-        let width = 0
-        for (let i = 0; i < count; ++i) {
-            width = Math.max(width, metrics.advanceWidth(row.textAt(i)))
-        }
-        return Math.ceil(width)
+    readonly property real chevronSpacing: 4
+    readonly property real widestChoice: widest(row.model, row.count, metrics.font)
+    readonly property real fullValueWidth: widestChoice + chevronSpacing + chevronWidth
+    readonly property real shownValueWidth: widthOf(row.displayText, metrics.font)
+                                            + chevronSpacing + chevronWidth
+    readonly property real longestLabelWord: longestWord(row.text, metrics.font)
+    // As wide as the longest choice where the label keeps its line; else what the label leaves,
+    // though never narrower than the choice shown while the label can wrap between its words.
+    readonly property real valueWidth: {
+        // A pixel to spare, since the layout puts the label on whole pixels.
+        const besideLabel = availableWidth - contentRow.spacing - Math.ceil(label.implicitWidth) - 1
+        const besideWrappedLabel = availableWidth - contentRow.spacing - longestLabelWord - 1
+        const wanted = Math.max(Math.min(fullValueWidth, besideLabel), shownValueWidth)
+        return Math.max(0, Math.floor(Math.min(wanted, fullValueWidth, besideWrappedLabel)))
     }
 
-    function longestWord(text: string): real {
-        return Math.ceil(Math.max(0, ...text.split(/\s+/).map(word => metrics.advanceWidth(word))))
+    // The model and the font are given for the bindings' sake: textAt() and advanceWidth() say
+    // nothing when the choices or the font change.
+    function widthOf(text: string, font: font): real {
+        return Math.ceil(metrics.advanceWidth(text))
+    }
+
+    function widest(model, count: int, font: font): real {
+        let width = 0
+        for (let i = 0; i < count; ++i) {
+            width = Math.max(width, widthOf(row.textAt(i), font))
+        }
+        return width
+    }
+
+    function longestWord(text: string, font: font): real {
+        return Math.max(0, ...text.split(/\s+/).map(word => widthOf(word, font)))
     }
 
     // What the row would take with room to spare, whatever width it is given.
@@ -46,16 +64,25 @@ T.ComboBox {
     font: BrandFonts.brandBody
     Accessible.name: row.text
     Accessible.onPressAction: row.popup.visible ? row.popup.close() : row.popup.open()
-    // Enter and the arrows open the list first, so no choice is taken unseen.
+    // Enter and the arrows open the list first, so no choice is taken unseen; letting go of the
+    // Enter that opened it takes nothing either.
     Keys.onPressed: event => {
-        const opens = [Qt.Key_Return, Qt.Key_Enter, Qt.Key_Up, Qt.Key_Down].includes(event.key)
-        if (opens && !row.popup.visible) {
+        const enter = event.key === Qt.Key_Return || event.key === Qt.Key_Enter
+        if (!row.popup.visible && (enter || event.key === Qt.Key_Up || event.key === Qt.Key_Down)) {
+            row.openedByEnter = enter
             row.popup.open()
             event.accepted = true
         }
     }
+    Keys.onReleased: event => {
+        const enter = event.key === Qt.Key_Return || event.key === Qt.Key_Enter
+        if (enter && row.openedByEnter) {
+            row.openedByEnter = false
+            event.accepted = true
+        }
+    }
 
-    contentItem: RowLayout {
+    contentItem: RowLayout { // qmllint disable deferred-property-id
         id: contentRow
 
         spacing: 12
@@ -88,13 +115,13 @@ T.ComboBox {
             spacing: 4
 
             Row {
-                spacing: contentRow.spacing
+                spacing: row.chevronSpacing
                 opacity: row.enabled ? 1 : 0.45
 
                 Text {
                     objectName: "value"
                     anchors.verticalCenter: parent.verticalCenter
-                    width: row.valueWidth - contentRow.spacing - row.chevronWidth
+                    width: row.valueWidth - row.chevronSpacing - row.chevronWidth
                     text: row.displayText
                     font: row.font
                     color: Brand.inkSecondary
@@ -185,7 +212,7 @@ T.ComboBox {
                                           + leftPadding + rightPadding
         readonly property real windowWidth: row.Window.window ? row.Window.width : listWidth
 
-        x: valueColumn.x > contentRow.width / 2
+        x: valueColumn.x + valueColumn.width / 2 > contentRow.width / 2
            ? contentRow.x + valueColumn.x + valueColumn.width - width
            : contentRow.x + valueColumn.x
         y: row.height + 4
@@ -198,17 +225,30 @@ T.ComboBox {
         contentItem: ListView {
             implicitHeight: contentHeight
             clip: true
-            model: row.delegateModel
+            model: row.delegateModel // qmllint disable type
             currentIndex: row.highlightedIndex
             highlightMoveDuration: 0
             boundsBehavior: Flickable.StopAtBounds
         }
 
-        background: Rectangle {
-            color: Brand.surface
-            radius: 12
-            border.width: 1
-            border.color: Brand.hairline
+        // A card lifted off the form by a soft shadow, since the form's cards are of its colour.
+        background: Item {
+            Rectangle {
+                anchors.fill: parent
+                anchors.margins: -2
+                anchors.topMargin: 0
+                anchors.bottomMargin: -4
+                radius: 14
+                color: Qt.rgba(0, 0, 0, Appearance.dark ? 0.35 : 0.08)
+            }
+
+            Rectangle {
+                anchors.fill: parent
+                color: Brand.surface
+                radius: 12
+                border.width: 1
+                border.color: Brand.hairline
+            }
         }
     }
 }

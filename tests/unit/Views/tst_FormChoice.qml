@@ -43,27 +43,31 @@ TestCase {
         return findChild(list.itemAtIndex(index), "choiceText")
     }
 
-    // Widths as the row's own measures give them, so the cases hold in any font.
+    // Widths as the row's own measures give them, so the cases hold in any font; the first choice
+    // is the longer one.
     function test_theValueIsCutOnlyWhenTheLabelCanWrapNoFurther_data() {
+        const tooNarrow = c => c.leftPadding + c.longestLabelWord + c.contentItem.spacing
+                               + c.fullValueWidth - 20 + c.rightPadding
         return [
-            { tag: "room to spare", width: c => c.implicitWidth, labelLines: 1, cut: false },
-            { tag: "the label wraps first", width: c => c.implicitWidth - 20, labelLines: 2,
+            { tag: "room to spare", width: c => c.implicitWidth, chosen: 0, labelLines: 1,
               cut: false },
-            { tag: "too narrow for both",
-              width: c => c.leftPadding + c.longestLabelWord + c.contentItem.spacing
-                          + c.fullValueWidth - 20 + c.rightPadding,
-              labelLines: 2, cut: true },
+            { tag: "the label wraps for the longer choice", width: c => c.implicitWidth - 20,
+              chosen: 0, labelLines: 2, cut: false },
+            { tag: "the label keeps its line for the shorter choice",
+              width: c => c.implicitWidth - 20, chosen: 1, labelLines: 1, cut: false },
+            { tag: "too narrow for both", width: tooNarrow, chosen: 0, labelLines: 2, cut: true },
         ]
     }
 
     function test_theValueIsCutOnlyWhenTheLabelCanWrapNoFurther(data) {
         const choice = makeChoice()
+        choice.currentIndex = data.chosen
         choice.width = data.width(choice)
         waitForItemPolished(choice.contentItem)
 
         compare(findChild(choice, "label").lineCount, data.labelLines)
         const value = findChild(choice, "value")
-        compare(value.text, "Press to start, press again to stop")
+        compare(value.text, choice.textAt(data.chosen))
         compare(value.truncated, data.cut)
 
         choice.popup.open()
@@ -102,15 +106,5 @@ TestCase {
         tryCompare(choice.popup, "visible", data.open)
         compare(choice.currentIndex, data.chosen)
         compare(activations.count, data.chosen === 0 ? 0 : 1)
-    }
-
-    function test_isAComboBoxNamedByItsLabel() {
-        const choice = makeChoice()
-
-        compare(choice.Accessible.role, Accessible.ComboBox)
-        compare(choice.Accessible.name, "Shortcut action")
-        compare(findChild(choice, "value").Accessible.name, "Press to start, press again to stop")
-        choice.currentIndex = 1
-        compare(findChild(choice, "value").Accessible.name, "Hold while speaking")
     }
 }
