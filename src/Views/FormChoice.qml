@@ -20,18 +20,20 @@ T.ComboBox {
     // The list was opened by an Enter not yet let go of.
     property bool openedByEnter: false
 
-    readonly property real chevronWidth: 20
+    // The chevron's and the check mark's.
+    readonly property real symbolWidth: 20
     readonly property real chevronSpacing: 4
     readonly property real widestChoice: widest(row.model, row.count, metrics.font)
-    readonly property real fullValueWidth: widestChoice + chevronSpacing + chevronWidth
+    readonly property real fullValueWidth: widestChoice + chevronSpacing + symbolWidth
     readonly property real shownValueWidth: widthOf(row.displayText, metrics.font)
-                                            + chevronSpacing + chevronWidth
+                                            + chevronSpacing + symbolWidth
     readonly property real longestLabelWord: longestWord(row.text, metrics.font)
     // As wide as the longest choice where the label keeps its line; else what the label leaves,
     // though never narrower than the choice shown while the label can wrap between its words.
     readonly property real valueWidth: {
         // A pixel to spare, since the layout puts the label on whole pixels.
-        const besideLabel = availableWidth - contentRow.spacing - Math.ceil(label.implicitWidth) - 1
+        const besideLabel = availableWidth - contentRow.spacing - Math.ceil(label.implicitWidth)
+                            - 1
         const besideWrappedLabel = availableWidth - contentRow.spacing - longestLabelWord - 1
         const wanted = Math.max(Math.min(fullValueWidth, besideLabel), shownValueWidth)
         return Math.max(0, Math.floor(Math.min(wanted, fullValueWidth, besideWrappedLabel)))
@@ -121,7 +123,7 @@ T.ComboBox {
                 Text {
                     objectName: "value"
                     anchors.verticalCenter: parent.verticalCenter
-                    width: row.valueWidth - row.chevronSpacing - row.chevronWidth
+                    width: row.valueWidth - row.chevronSpacing - row.symbolWidth
                     text: row.displayText
                     font: row.font
                     color: Brand.inkSecondary
@@ -134,7 +136,7 @@ T.ComboBox {
 
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
-                    width: row.chevronWidth
+                    width: row.symbolWidth
                     text: Symbols.chevronUpDown
                     font.family: BrandFonts.symbolFamily
                     font.pixelSize: 20
@@ -178,9 +180,8 @@ T.ComboBox {
             spacing: 8
 
             Text {
-                Layout.preferredWidth: row.chevronWidth
+                Layout.preferredWidth: row.symbolWidth
                 text: Symbols.checkmark
-                visible: BrandFonts.symbolFamily !== ""
                 opacity: item.chosen ? 1 : 0
                 font.family: BrandFonts.symbolFamily
                 font.pixelSize: 18
@@ -208,7 +209,8 @@ T.ComboBox {
     // Under the value, on its outer edge, and wide enough for every choice in full while the
     // window is.
     popup: T.Popup {
-        readonly property real listWidth: row.widestChoice + 8 + row.chevronWidth + 2 * 8
+        // The widest choice with an entry's check mark, spacing and padding around it.
+        readonly property real listWidth: row.widestChoice + row.symbolWidth + 8 + 2 * 8
                                           + leftPadding + rightPadding
         readonly property real windowWidth: row.Window.window ? row.Window.width : listWidth
 

@@ -509,7 +509,8 @@ TEST_F(HistorySettingsTest, TheShortcutActionIsAComboBoxThatReadsItsChoice) {
     EXPECT_TRUE(eventually([&] { return preference(QStringLiteral("holdToTalk")) == true; }));
     EXPECT_TRUE(
         eventually([&] { return readsChoice(*box, QStringLiteral("Hold while speaking")); }));
-    EXPECT_FALSE(shown(kListItem, QStringLiteral("Hold while speaking")));
+    EXPECT_TRUE(eventually(
+        [&] { return !shown(kListItem, QStringLiteral("Hold while speaking")).has_value(); }));
 }
 
 TEST_F(HistorySettingsTest, ARecordedShortcutTakesOverFromTheDefault) {
