@@ -122,6 +122,21 @@ protected:
     }
     bool isRecording() const { return screen.phase() == RecordPhase::Recording; }
 
+    // A take of the window whose recognition failed with "decoder broke", kept for Retry; the
+    // engine is mended afterwards.
+    void failedWindowTake() {
+        engine->finalResults = {finalGoodMorning};
+        engine->feedFailure = "decoder broke";
+        screen.toggleRecording();
+        ASSERT_TRUE(eventually([this] { return isRecording(); }));
+        speak(audio, 2);
+        ASSERT_TRUE(engine->waitForFeeds(1, false));
+        QTest::qWait(kSpokenMs);
+        screen.toggleRecording();
+        ASSERT_TRUE(eventually([this] { return isIdle() && screen.canRetry(); }));
+        engine->feedFailure.reset();
+    }
+
     // Blocks reach the tap on a thread of their own, as they do from the sound server.
     static void speak(FakeAudioSystem& system, int blocks, float value = 0.3f) {
         std::thread server([&] {
@@ -776,16 +791,7 @@ TEST_F(RecordViewStateTest, AHotKeyTakeOnlyCopiedSaysWhyUntilALaterTakePastes) {
 
 // A window take's failure stays with its Retry when a take of the shortcut then pastes.
 TEST_F(RecordViewStateTest, AHotKeyTakeThatPastesLeavesTheBannerOfAFailedWindowTake) {
-    engine->finalResults = {finalGoodMorning};
-    engine->feedFailure = "decoder broke";
-    screen.toggleRecording();
-    ASSERT_TRUE(eventually([this] { return isRecording(); }));
-    speak(audio, 2);
-    ASSERT_TRUE(engine->waitForFeeds(1, false));
-    QTest::qWait(kSpokenMs);
-    screen.toggleRecording();
-    ASSERT_TRUE(eventually([this] { return isIdle() && screen.canRetry(); }));
-    engine->feedFailure.reset();
+    ASSERT_NO_FATAL_FAILURE(failedWindowTake());
 
     ASSERT_NO_FATAL_FAILURE(takeByShortcut(1));
 
@@ -796,16 +802,7 @@ TEST_F(RecordViewStateTest, AHotKeyTakeThatPastesLeavesTheBannerOfAFailedWindowT
 // Retry waits while a take of the shortcut starts, records or is turned into text: the kept take
 // and the running one would otherwise race to the latest card, the history and the clipboard.
 TEST_F(RecordViewStateTest, RetryWaitsUntilATakeOfTheShortcutHasEnded) {
-    engine->finalResults = {finalGoodMorning};
-    engine->feedFailure = "decoder broke";
-    screen.toggleRecording();
-    ASSERT_TRUE(eventually([this] { return isRecording(); }));
-    speak(audio, 2);
-    ASSERT_TRUE(engine->waitForFeeds(1, false));
-    QTest::qWait(kSpokenMs);
-    screen.toggleRecording();
-    ASSERT_TRUE(eventually([this] { return isIdle() && screen.canRetry(); }));
-    engine->feedFailure.reset();
+    ASSERT_NO_FATAL_FAILURE(failedWindowTake());
     ASSERT_TRUE(screen.retryEnabled());
 
     const auto retryIsRefused = [this](const char* stage) {
