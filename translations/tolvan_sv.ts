@@ -1005,6 +1005,14 @@ Tryck på mikrofonen under fliken Spela in för att börja.</translation>
         <translation>Det här skrivbordet låter inte Tolvan se när en app har tagit emot transkriptionen, så här ligger transkriptionen kvar i urklippet.</translation>
     </message>
     <message>
+        <source>Declined in the desktop&apos;s shortcut dialog</source>
+        <translation>Avböjt i skrivbordets dialog för kortkommandon</translation>
+    </message>
+    <message>
+        <source>The desktop&apos;s shortcut portal didn&apos;t bind it</source>
+        <translation>Skrivbordets kortkommandoportal band inte kortkommandot</translation>
+    </message>
+    <message>
         <source>GNOME&apos;s keyboard shortcut settings are not installed here.</source>
         <translation>GNOME:s inställningar för kortkommandon är inte installerade här.</translation>
     </message>
