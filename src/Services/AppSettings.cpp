@@ -27,6 +27,7 @@ const QString hotKeyModifiersKey = QStringLiteral("hotKeyModifiers");
 const QString hotKeyLabelKey = QStringLiteral("hotKeyLabel");
 const QString terminalWindowClassesKey = QStringLiteral("terminalWindowClasses");
 const QString keepClipboardKey = QStringLiteral("keepClipboard");
+const QString pasteWithControlShiftVKey = QStringLiteral("pasteWithControlShiftV");
 const QString microphoneKey = QStringLiteral("microphone");
 const QString microphoneDescriptionKey = QStringLiteral("microphoneDescription");
 const QString holdToTalkKey = QStringLiteral("holdToTalk");
@@ -109,6 +110,7 @@ AppSettings::AppSettings(PlatformPreferencesStore& defaults, QObject* parent)
     , dictationShortcut_(storedShortcut(defaults))
     , terminalWindowClasses_(defaults.stringList(terminalWindowClassesKey).value_or(QStringList()))
     , keepClipboard_(defaults.boolValue(keepClipboardKey))
+    , pasteWithControlShiftV_(defaults.boolValue(pasteWithControlShiftVKey))
     , microphone_(defaults.string(microphoneKey).value_or(QString()))
     , microphoneDescription_(defaults.string(microphoneDescriptionKey).value_or(microphone_))
     , holdToTalk_(defaults.boolValue(holdToTalkKey))
@@ -149,6 +151,11 @@ void AppSettings::setTerminalWindowClasses(const QStringList& value) {
 
 void AppSettings::setKeepClipboard(bool value) {
     assignBool(keepClipboard_, value, keepClipboardKey, &AppSettings::keepClipboardChanged);
+}
+
+void AppSettings::setPasteWithControlShiftV(bool value) {
+    assignBool(pasteWithControlShiftV_, value, pasteWithControlShiftVKey,
+               &AppSettings::pasteWithControlShiftVChanged);
 }
 
 void AppSettings::setCustomVocabulary(const QStringList& value) {
