@@ -43,7 +43,8 @@ StringListEditorState::Texts terminalWindowsTexts() {
         SettingsViewState::tr("Tolvan pastes with Ctrl+Shift+V into windows of these classes "
                               "and into the common terminals it knows (GNOME Terminal, Konsole, "
                               "xterm, kitty, Alacritty, foot, Tilix and more). Run “xprop "
-                              "WM_CLASS” and click a window to see its class.")};
+                              "WM_CLASS” and click a window to see its class; on sway, “swaymsg "
+                              "-t get_tree” shows each window's app_id.")};
 }
 
 // The filler words the settings start with: what a store that holds nothing reads as.
