@@ -89,10 +89,10 @@ public:
         // What "Copy" puts the configuration line on.
         PlatformClipboard* clipboard = nullptr;
         // The session names the window in focus (X11, sway).
-        bool namesFocusedWindow = false;
+        bool namesFocusedWindow = true;
         // The session lets the app see the pasted text read, so the clipboard's earlier
         // contents can come back (X11, data-control).
-        bool keepsClipboard = false;
+        bool keepsClipboard = true;
     };
 
     SettingsViewState(AppSettings& settings, HotKeyDictationController* hotKeyController,
