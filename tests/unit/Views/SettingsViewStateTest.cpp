@@ -360,8 +360,7 @@ struct SessionNotesCase {
 // The notes under the terminal and clipboard rows say what this session does, each on its own.
 TEST_F(SettingsViewStateTest, TheTerminalAndClipboardNotesFollowTheSession) {
     const SessionNotesCase cases[] = {
-        {"X11", true, true, QStringLiteral("When a terminal"), QStringLiteral("puts back")},
-        {"sway", true, true, QStringLiteral("When a terminal"), QStringLiteral("puts back")},
+        {"X11 or sway", true, true, QStringLiteral("When a terminal"), QStringLiteral("puts back")},
         {"KDE Plasma", false, true, QStringLiteral("doesn't tell"), QStringLiteral("puts back")},
         {"GNOME", false, false, QStringLiteral("doesn't tell"), QStringLiteral("stays")},
     };
@@ -584,8 +583,7 @@ struct SessionNotesCase {
 // The notes under the terminal and clipboard rows say what this session does, each on its own.
 TEST_F(SettingsViewStateTest, TheTerminalAndClipboardNotesFollowTheSession) {
     const SessionNotesCase cases[] = {
-        {"X11", true, true, QStringLiteral("When a terminal"), QStringLiteral("puts back")},
-        {"sway", true, true, QStringLiteral("When a terminal"), QStringLiteral("puts back")},
+        {"X11 or sway", true, true, QStringLiteral("When a terminal"), QStringLiteral("puts back")},
         {"KDE Plasma", false, true, QStringLiteral("doesn't tell"), QStringLiteral("puts back")},
         {"GNOME", false, false, QStringLiteral("doesn't tell"), QStringLiteral("stays")},
     };
