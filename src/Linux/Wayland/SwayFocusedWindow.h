@@ -25,8 +25,6 @@ public:
     std::optional<WindowClass> focusedWindowClass() override;
 
 private:
-    std::optional<QByteArray> askForTree() const;
-
     QString socketPath_;
     bool hasLoggedFailure_ = false;
 };
