@@ -273,7 +273,7 @@ TEST_F(WlrootsPasteTest, AnotherProgramsCopyReplacesOurs) {
 }
 
 // The app's own choice of chord on sway, from the focused window's app_id in sway's tree.
-class TerminalAwarePasteTest : public WlrootsPasteTest {
+class SwayTerminalAwareTest : public WlrootsPasteTest {
 protected:
     tolvan::InMemoryPreferencesStore store;
     tolvan::AppSettings settings{store};
@@ -304,10 +304,10 @@ const TerminalCase terminalCases[] = {
     {"unknownTerminalGetsCtrlV", QStringLiteral("cool-term"), {}, QByteArrayLiteral("\x16")},
 };
 
-class TerminalPasteTest : public TerminalAwarePasteTest,
-                          public testing::WithParamInterface<TerminalCase> {};
+class FootPasteTest : public SwayTerminalAwareTest,
+                      public testing::WithParamInterface<TerminalCase> {};
 
-TEST_P(TerminalPasteTest, TheTerminalInFocusGetsTheSentenceOnCtrlShiftV) {
+TEST_P(FootPasteTest, TheTerminalInFocusGetsTheSentenceOnCtrlShiftV) {
     settings.setTerminalWindowClasses(GetParam().addedClasses);
     FootTerminal terminal(sway, GetParam().appId);
     ASSERT_TRUE(terminal.isReady()) << sway.log().toStdString();
@@ -321,7 +321,7 @@ TEST_P(TerminalPasteTest, TheTerminalInFocusGetsTheSentenceOnCtrlShiftV) {
     EXPECT_EQ(terminal.received(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, TerminalPasteTest, testing::ValuesIn(terminalCases),
+INSTANTIATE_TEST_SUITE_P(Terminals, FootPasteTest, testing::ValuesIn(terminalCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 QByteArray pngPicture() {
@@ -355,7 +355,7 @@ QStringList clipboardTypes(const HeadlessSway& sway) {
 }
 
 // "Keep my clipboard" on, the way the app wires it on data-control.
-class KeepClipboardTest : public WlrootsPasteTest {
+class DataControlKeepClipboardTest : public WlrootsPasteTest {
 protected:
     tolvan::DataControlClipboardSnapshot snapshot{connection, clipboard};
     SystemTextInjector keepingInjector{
@@ -363,7 +363,7 @@ protected:
     const QByteArray picture = pngPicture();
 };
 
-TEST_F(KeepClipboardTest, ThePictureIsBackOnceTheFieldHasPastedTheText) {
+TEST_F(DataControlKeepClipboardTest, ThePictureIsBackOnceTheFieldHasPastedTheText) {
     QProcessEnvironment environment = sway.clientEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
     TextFieldApp target(environment);
