@@ -1,10 +1,11 @@
 // Our own Wayland clipboard and keyboard on a real headless sway: the paste into native Qt and
 // GTK fields and into a terminal, the clipboard as other programs read it and as a paste leaves
-// it, and a session without the protocols.
+// it (on KWin too), and a session without the protocols.
 #include "DeliverNow.h"
 #include "FootTerminal.h"
 #include "HeadlessSway.h"
 #include "HeadlessWeston.h"
+#include "KWinCompositor.h"
 #include "Linux/Wayland/DataControlClipboard.h"
 #include "Linux/Wayland/DataControlClipboardSnapshot.h"
 #include "Linux/Wayland/SeatKeymap.h"
@@ -66,8 +67,10 @@ namespace SeatKeymap = tolvan::SeatKeymap;
 using tolvan::testing::FootTerminal;
 using tolvan::testing::HeadlessSway;
 using tolvan::testing::HeadlessWeston;
+using tolvan::testing::KWinCompositor;
 using tolvan::testing::NoWorkspace;
 using tolvan::testing::TextFieldApp;
+using tolvan::testing::WaylandCompositor;
 
 constexpr int kTimeoutMs = 15000;
 const QString kOddText =
@@ -335,19 +338,19 @@ QByteArray pngPicture() {
 }
 
 // wl-copy serves the picture from the background until another program takes the clipboard.
-void copyPicture(const HeadlessSway& sway, const QByteArray& png) {
+void copyPicture(const WaylandCompositor& sway, const QByteArray& png) {
     ASSERT_TRUE(run(sway.clientEnvironment(), QStringLiteral("wl-copy"),
                     {QStringLiteral("--type"), QStringLiteral("image/png")}, png)
                     .finished);
 }
 
-QByteArray clipboardIn(const HeadlessSway& sway, const QString& type) {
+QByteArray clipboardIn(const WaylandCompositor& sway, const QString& type) {
     return run(sway.clientEnvironment(), QStringLiteral("wl-paste"),
                {QStringLiteral("--no-newline"), QStringLiteral("--type"), type})
         .output;
 }
 
-QStringList clipboardTypes(const HeadlessSway& sway) {
+QStringList clipboardTypes(const WaylandCompositor& sway) {
     return QString::fromUtf8(run(sway.clientEnvironment(), QStringLiteral("wl-paste"),
                                  {QStringLiteral("--list-types")})
                                  .output)
@@ -382,6 +385,60 @@ TEST_F(DataControlKeepClipboardTest, ThePictureIsBackOnceTheFieldHasPastedTheTex
         [&] { return target.text() == kOddText + QStringLiteral(" Again."); }, kTimeoutMs));
     EXPECT_EQ(clipboardIn(sway, QStringLiteral("image/png")), picture);
 }
+
+// The snapshot on each compositor that offers data-control, with wl-paste as the app that pastes:
+// the picture another program copied is read whole, our text is served to the next reader, and
+// then the picture is back.
+struct CompositorCase {
+    const char* name;
+    std::unique_ptr<WaylandCompositor> (*start)();
+};
+
+void PrintTo(const CompositorCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const CompositorCase compositorCases[] = {
+    {"sway",
+     []() -> std::unique_ptr<WaylandCompositor> { return std::make_unique<HeadlessSway>(); }},
+    // KWin keeps its global shortcuts on the session bus the test gives it.
+    {"kwin",
+     []() -> std::unique_ptr<WaylandCompositor> {
+         return std::make_unique<KWinCompositor>(QProcessEnvironment::systemEnvironment());
+     }},
+};
+
+class ClipboardSnapshotTest : public testing::TestWithParam<CompositorCase> {};
+
+TEST_P(ClipboardSnapshotTest, KeepsAPictureWhileAnotherProgramReadsTheText) {
+    tolvan::testing::PrivateSessionBus bus;
+    ASSERT_TRUE(bus.isReady()) << bus.error().toStdString();
+    const std::unique_ptr<WaylandCompositor> compositor = GetParam().start();
+    ASSERT_TRUE(compositor->isReady()) << compositor->error().toStdString();
+    WaylandConnection connection;
+    DataControlClipboard clipboard(connection);
+    tolvan::DataControlClipboardSnapshot snapshot(connection, clipboard);
+    ASSERT_TRUE(clipboard.isAvailable());
+    const QByteArray picture = pngPicture();
+    copyPicture(*compositor, picture);
+
+    const std::optional<tolvan::ClipboardContents> before = snapshot.contents();
+    ASSERT_TRUE(before.has_value());
+    EXPECT_EQ(*before, (tolvan::ClipboardContents{{QStringLiteral("image/png"), picture}}));
+    clipboard.setText(kOddText);
+    QCoro::Task<> reading = snapshot.pastedTextRead(std::chrono::milliseconds(kTimeoutMs));
+    EXPECT_EQ(QString::fromUtf8(clipboardIn(*compositor, QStringLiteral("text/plain"))), kOddText);
+    QCoro::waitFor(reading);
+    snapshot.restore(*before);
+
+    EXPECT_EQ(clipboardTypes(*compositor), QStringList{QStringLiteral("image/png")});
+    EXPECT_EQ(clipboardIn(*compositor, QStringLiteral("image/png")), picture);
+    // Read again, it comes from this process now.
+    EXPECT_EQ(snapshot.contents(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Compositors, ClipboardSnapshotTest, testing::ValuesIn(compositorCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Whether a clipboard keeper of the built app serves this compositor's clipboard; other tests'
 // keepers may run meanwhile.
