@@ -3,11 +3,10 @@
 // or a GTK 3 field through our virtual keyboard, and stays on the clipboard and in the history;
 // in a terminal it lands through Ctrl+Shift+V, and "Keep my clipboard" puts a picture back.
 #include "DesktopSession.h"
+#include "SamplePicture.h"
 #include "SpeechTestSupport.h"
 
-#include <QBuffer>
 #include <QDateTime>
-#include <QImage>
 #include <QJsonObject>
 #include <QTest>
 
@@ -23,6 +22,7 @@ namespace {
 
 using tolvan::testing::DesktopSession;
 using tolvan::testing::eventually;
+using tolvan::testing::samplePicture;
 using tolvan::testing::wordErrorRate;
 
 const QString kSentence =
@@ -99,16 +99,6 @@ TEST_P(SwayTakeTest, SpokenSentenceIsPastedIntoTheFocusedNativeField) {
     EXPECT_EQ(desktop.property(QStringLiteral("ErrorMessage")).toString(), QString());
 }
 
-QByteArray pngPicture() {
-    QImage picture(16, 8, QImage::Format_ARGB32);
-    picture.fill(QColor(40, 200, 90, 128));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return png;
-}
-
 // sway names the focused terminal to the app, which pastes with Ctrl+Shift+V (its Ctrl+V would
 // reach cat as a control character); with "Keep my clipboard" on, the picture another app copied
 // before the take is on the clipboard again after it.
@@ -120,7 +110,7 @@ TEST_F(SwayTest, InATerminalTheSentenceIsPastedAndThePictureKept) {
     ASSERT_FALSE(speech.isEmpty());
     ASSERT_TRUE(desktop.startTolvan()) << logOf(desktop);
     ASSERT_TRUE(desktop.openTerminal());
-    const QByteArray picture = pngPicture();
+    const QByteArray picture = samplePicture();
     ASSERT_TRUE(desktop.copyToClipboard(QStringLiteral("image/png"), picture));
 
     ASSERT_TRUE(desktop.pressShortcut());

@@ -15,17 +15,16 @@
 #include "Linux/Wayland/WaylandVirtualKeyboard.h"
 #include "NoWorkspace.h"
 #include "PrivateSessionBus.h"
+#include "SamplePicture.h"
 #include "Services/AppSettings.h"
 #include "Services/InMemoryPreferencesStore.h"
 #include "Services/SystemTextInjector.h"
 #include "Services/TerminalWindows.h"
 #include "TextFieldApp.h"
 
-#include <QBuffer>
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <QFile>
-#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -63,6 +62,7 @@ using tolvan::VirtualKeyboardDevice;
 using tolvan::WaylandConnection;
 using tolvan::WaylandVirtualKeyboard;
 using tolvan::testing::deliverNow;
+using tolvan::testing::samplePicture;
 namespace SeatKeymap = tolvan::SeatKeymap;
 using tolvan::testing::FootTerminal;
 using tolvan::testing::HeadlessSway;
@@ -327,16 +327,6 @@ TEST_P(FootPasteTest, TheTerminalInFocusGetsTheSentenceOnCtrlShiftV) {
 INSTANTIATE_TEST_SUITE_P(Terminals, FootPasteTest, testing::ValuesIn(terminalCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-QByteArray pngPicture() {
-    QImage picture(16, 8, QImage::Format_ARGB32);
-    picture.fill(QColor(200, 40, 90, 128));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return png;
-}
-
 // wl-copy serves the picture from the background until another program takes the clipboard.
 void copyPicture(const WaylandCompositor& sway, const QByteArray& png) {
     ASSERT_TRUE(run(sway.clientEnvironment(), QStringLiteral("wl-copy"),
@@ -363,7 +353,7 @@ protected:
     tolvan::DataControlClipboardSnapshot snapshot{connection, clipboard};
     SystemTextInjector keepingInjector{
         clipboard, keyboard, workspace, {{}, [] { return true; }, &snapshot}};
-    const QByteArray picture = pngPicture();
+    const QByteArray picture = samplePicture();
 };
 
 TEST_F(DataControlKeepClipboardTest, ThePictureIsBackOnceTheFieldHasPastedTheText) {
@@ -419,7 +409,7 @@ TEST_P(ClipboardSnapshotTest, KeepsAPictureWhileAnotherProgramReadsTheText) {
     DataControlClipboard clipboard(connection);
     tolvan::DataControlClipboardSnapshot snapshot(connection, clipboard);
     ASSERT_TRUE(clipboard.isAvailable());
-    const QByteArray picture = pngPicture();
+    const QByteArray picture = samplePicture();
     copyPicture(*compositor, picture);
 
     const std::optional<tolvan::ClipboardContents> before = snapshot.contents();

@@ -68,18 +68,19 @@ bool waitUntilReady(int fd, short events, Clock::time_point deadline) {
     }
 }
 
-bool writeAll(int fd, const QByteArray& bytes, Clock::time_point deadline) {
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n =
-            send(fd, bytes.constData() + written, bytes.size() - written, MSG_NOSIGNAL);
+// Sends or receives every byte, waiting while the socket is not ready; false on an error, the
+// other end closing or the deadline.
+template <typename Transfer>
+bool transferAll(int fd, std::size_t size, short readiness, Clock::time_point deadline,
+                 Transfer transfer) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = transfer(done);
         if (n > 0) {
-            written += n;
-        } else if (n < 0 && errno == EAGAIN) {
-            if (!waitUntilReady(fd, POLLOUT, deadline)) {
-                return false;
-            }
+            done += n;
         } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && errno == EAGAIN && waitUntilReady(fd, readiness, deadline)) {
             continue;
         } else {
             return false;
@@ -88,23 +89,15 @@ bool writeAll(int fd, const QByteArray& bytes, Clock::time_point deadline) {
     return true;
 }
 
+bool writeAll(int fd, const QByteArray& bytes, Clock::time_point deadline) {
+    return transferAll(fd, bytes.size(), POLLOUT, deadline, [&](std::size_t done) {
+        return send(fd, bytes.constData() + done, bytes.size() - done, MSG_NOSIGNAL);
+    });
+}
+
 bool readExactly(int fd, char* into, std::size_t size, Clock::time_point deadline) {
-    std::size_t got = 0;
-    while (got < size) {
-        const ssize_t n = recv(fd, into + got, size - got, 0);
-        if (n > 0) {
-            got += n;
-        } else if (n < 0 && errno == EAGAIN) {
-            if (!waitUntilReady(fd, POLLIN, deadline)) {
-                return false;
-            }
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else {
-            return false;
-        }
-    }
-    return true;
+    return transferAll(fd, size, POLLIN, deadline,
+                       [&](std::size_t done) { return recv(fd, into + done, size - done, 0); });
 }
 
 QByteArray header(std::uint32_t length, std::uint32_t type) {
