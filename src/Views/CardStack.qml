@@ -1,6 +1,5 @@
-// Its components are instantiated by loaders, stacks and views that are not of this file, which
-// a bound component forbids; they reach this file's ids as unbound components do.
-// qmllint disable unqualified
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import Tolvan.Views
@@ -10,7 +9,7 @@ import Tolvan.Views
 ColumnLayout {
     id: stack
 
-    required property var recordState
+    required property RecordViewState recordState
     // Whether any of it is showing or still leaving.
     readonly property bool hasContent: live.progress > 0 || latest.progress > 0
                                        || banner.progress > 0

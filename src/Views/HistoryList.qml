@@ -117,7 +117,7 @@ Item {
                 visible: !page.historyState.showsEmptyHistory
                          && !page.historyState.showsEmptyFavorites
                 clip: true
-                model: page.historyState.filtered // qmllint disable type
+                model: page.historyState.filtered
                 activeFocusOnTab: true
                 keyNavigationEnabled: true
                 currentIndex: -1

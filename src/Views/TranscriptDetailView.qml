@@ -1,6 +1,5 @@
-// Its components are instantiated by loaders, stacks and views that are not of this file, which
-// a bound component forbids; they reach this file's ids as unbound components do.
-// qmllint disable unqualified
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -155,9 +154,10 @@ Item {
                             id: editorLoader
 
                             function takeFocus() {
-                                if (item !== null && view.detailState.editorFocused) {
-                                    item.forceActiveFocus() // qmllint disable type
-                                    item.cursorPosition = item.length
+                                const editor = item as TextArea
+                                if (editor !== null && view.detailState.editorFocused) {
+                                    editor.forceActiveFocus()
+                                    editor.cursorPosition = editor.length
                                 }
                             }
 
