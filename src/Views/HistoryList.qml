@@ -117,7 +117,8 @@ Item {
                 visible: !page.historyState.showsEmptyHistory
                          && !page.historyState.showsEmptyFavorites
                 clip: true
-                model: page.historyState.filtered
+                // Item models have no type qmllint knows in Qt 6.4.
+                model: page.historyState.filtered // qmllint disable type
                 activeFocusOnTab: true
                 keyNavigationEnabled: true
                 currentIndex: -1

@@ -12,7 +12,7 @@ Item {
     // "relaunch".
     required property string moment
     required property bool dark
-    required property var settingsState
+    required property SettingsViewState settingsState
 
     // The first visible item of that name under `item`.
     function find(item, name) {
