@@ -195,7 +195,6 @@ const Shot shots[] = {
     {"accessibility-relaunch", settingsScene, withSettings},
 };
 
-
 bool take(const Shot& shot, bool dark, const QDir& directory) {
     ScreenStates states;
     shot.prepare(states);
