@@ -1,5 +1,6 @@
-pragma ComponentBehavior: Bound
-
+// Reveal's loader makes the components passed to it in a context of its own, which a bound
+// component forbids (Qt 6.4); they reach this file's ids unbound.
+// qmllint disable unqualified
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts

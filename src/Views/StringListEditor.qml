@@ -1,5 +1,6 @@
-pragma ComponentBehavior: Bound
-
+// The list makes its header and footer in a context of their own, which a bound component
+// forbids (Qt 6.4); they reach this file's ids unbound.
+// qmllint disable unqualified
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts

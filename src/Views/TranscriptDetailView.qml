@@ -1,5 +1,6 @@
-pragma ComponentBehavior: Bound
-
+// The editor's loader makes its component in a context of its own, which a bound component
+// forbids (Qt 6.4); it reaches this file's ids unbound.
+// qmllint disable unqualified
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts

@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include <chrono>
 #include <memory>
 
 namespace tolvan {
@@ -28,6 +29,9 @@ class SettingsFixture : public QObject {
     Q_PROPERTY(bool reportsReleases READ reportsReleases WRITE setReportsReleases)
     // The session lets the app send keystrokes; may change while the screen shows.
     Q_PROPERTY(bool keystrokesAllowed READ keystrokesAllowed WRITE setKeystrokesAllowed)
+    // How long an open keyboard-control primer waits for the grant. None unless a test waits
+    // for it, so that no wait outlives the fixture's keyboard.
+    Q_PROPERTY(int grantWaitMs MEMBER grantWaitMs_)
 
 public:
     // As QML names them, capitalised.
@@ -91,6 +95,7 @@ private:
                 .primer = {.keyboard = fakes_.keyboard,
                            .textInjector = fakes_.injector,
                            .workspace = fakes_.workspace,
+                           .grantWait = std::chrono::milliseconds(grantWaitMs_),
                            .paste = paste_ == Paste::RemoteDesktopPortal
                                         ? PasteMechanism::remoteDesktopPortal
                                         : PasteMechanism::x11Keystrokes},
@@ -122,6 +127,7 @@ private:
     testing::FakeDesktopKeybinding desktopKeybinding_;
     Shortcut shortcut_ = Shortcut::KeyGrab;
     Paste paste_ = Paste::X11Keystrokes;
+    int grantWaitMs_ = 0;
     std::unique_ptr<SettingsViewState> state_;
 };
 

@@ -43,10 +43,11 @@ TestCase {
     }
 
     // The primer as it opens in a session that lets the app send keystrokes or not; shown how
-    // to get there already when `didRequest`.
-    function makeAccessibilityPrimer(isGranted, didRequest = false) {
+    // to get there already when `didRequest`. It waits for the grant for `grantWaitMs`.
+    function makeAccessibilityPrimer(isGranted, didRequest = false, grantWaitMs = 0) {
         const fixture = createTemporaryObject(fixtureComponent, testCase,
-                                              { keystrokesAllowed: isGranted })
+                                              { keystrokesAllowed: isGranted,
+                                                grantWaitMs: grantWaitMs })
         fixture.state.openAccessibilityPrimer()
         const state = fixture.state.accessibilityPrimer
         if (didRequest) {
@@ -138,7 +139,7 @@ TestCase {
     }
 
     function test_aGrantNoticedWhileOpenSwitchesTheView() {
-        const primer = makeAccessibilityPrimer(false)
+        const primer = makeAccessibilityPrimer(false, false, 120000)
         verify(shown(primer.view, "steps"))
 
         primer.fixture.keystrokesAllowed = true
