@@ -30,7 +30,7 @@ ScreenStates::ScreenStates()
     microphoneChoice_ = std::make_unique<MicrophoneChoiceState>(settings_, inputDevices_);
     settingsView_->setMicrophoneChoice(microphoneChoice_.get());
     recordView_ = std::make_unique<RecordViewState>(
-        settings_, store_->mainContext(), hotKeyController_.get(),
+        settings_, store_->history(), hotKeyController_.get(),
         RecordViewState::Services{*take_, clipboard_, workspace_, latest_});
 }
 

@@ -33,9 +33,9 @@ private:
     }
 
     QTemporaryDir root_;
-    std::unique_ptr<HistoryStore> history_ = HistoryStore::openOrTerminate(
+    std::unique_ptr<HistoryStore> historyStore_ = HistoryStore::openOrTerminate(
         folderForAFile(root_), root_.filePath(QStringLiteral("state")));
-    StorageNotices notices_{history_->mainContext(), std::nullopt};
+    StorageNotices notices_{historyStore_->history(), std::nullopt};
 };
 
 } // namespace tolvan
