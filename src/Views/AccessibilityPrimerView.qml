@@ -10,8 +10,8 @@ import Tolvan.Views
 Rectangle {
     id: primer
 
-    // An AccessibilityPrimerState; while the sheet closes it may already be gone.
-    property var primerState
+    // While the sheet closes it may already be gone.
+    required property AccessibilityPrimerState primerState
     readonly property bool granted: primerState ? primerState.isGranted : false
     readonly property bool requested: primerState ? primerState.didRequest : false
     readonly property string shortcutLabel: primerState ? primerState.shortcutLabel : ""

@@ -1,5 +1,5 @@
-// Its components are instantiated by loaders, stacks and views that are not of this file, which
-// a bound component forbids; they reach this file's ids as unbound components do.
+// Reveal's loader makes the components passed to it in a context of its own, which a bound
+// component forbids (Qt 6.4); they reach this file's ids unbound.
 // qmllint disable unqualified
 import QtQuick
 import QtQuick.Layouts
@@ -10,7 +10,7 @@ import Tolvan.Views
 ColumnLayout {
     id: stack
 
-    required property var recordState
+    required property RecordViewState recordState
     // Whether any of it is showing or still leaving.
     readonly property bool hasContent: live.progress > 0 || latest.progress > 0
                                        || banner.progress > 0

@@ -8,7 +8,7 @@ import Tolvan.Views
 SoftCard {
     id: banner
 
-    required property var recordState
+    required property RecordViewState recordState
 
     objectName: "errorBanner"
     padding: 14

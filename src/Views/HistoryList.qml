@@ -117,6 +117,7 @@ Item {
                 visible: !page.historyState.showsEmptyHistory
                          && !page.historyState.showsEmptyFavorites
                 clip: true
+                // Item models have no type qmllint knows in Qt 6.4.
                 model: page.historyState.filtered // qmllint disable type
                 activeFocusOnTab: true
                 keyNavigationEnabled: true

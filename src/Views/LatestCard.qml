@@ -8,7 +8,7 @@ import Tolvan.Views
 SoftCard {
     id: card
 
-    required property var recordState
+    required property RecordViewState recordState
 
     objectName: "latestCard"
     padding: 16

@@ -9,7 +9,7 @@ import Tolvan.Views
 ColumnLayout {
     id: cluster
 
-    required property var recordState
+    required property RecordViewState recordState
     property real buttonSize: 208
 
     spacing: 8

@@ -1,5 +1,5 @@
-// Its components are instantiated by loaders, stacks and views that are not of this file, which
-// a bound component forbids; they reach this file's ids as unbound components do.
+// Reveal's loader makes the components passed to it in a context of its own, which a bound
+// component forbids (Qt 6.4); they reach this file's ids unbound.
 // qmllint disable unqualified
 import QtQuick
 import QtQuick.Controls
@@ -9,14 +9,13 @@ import Tolvan.Views
 
 // The Record tab: the record button with its meter and status, the running take's words or the
 // latest transcript, and what went wrong. Upright, everything stacks under the app's name;
-// wider than tall, the controls stand beside the cards. All state lives in `recordState`, a
-// RecordViewState.
+// wider than tall, the controls stand beside the cards. All state lives in `recordState`.
 Item {
     id: view
 
-    required property var recordState
-    // A StorageNotices; without one nothing is told.
-    property var notices
+    required property RecordViewState recordState
+    // Without notices nothing is told.
+    property StorageNotices notices
     readonly property bool landscape: width > height
     // The smallest size each layout still fits its controls and a card in: upright, the large
     // button above a card; wider than tall, the small button beside one.

@@ -1,6 +1,5 @@
-// Its components are instantiated by loaders, stacks and views that are not of this file, which
-// a bound component forbids; they reach this file's ids as unbound components do.
-// qmllint disable unqualified
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -9,15 +8,18 @@ import Tolvan.Views
 
 // The Settings tab: one scrolling form whose switches write straight into the settings, the
 // shortcut recorder, the two word lists on pages of their own, and the state of the global
-// shortcut and of the permissions. `settingsState` is a SettingsViewState; `loginItem`, when
-// given, is the app's start-at-login choice (isEnabled, errorMessage, refresh()).
+// shortcut and of the permissions.
 Item {
     id: view
 
-    required property var settingsState
+    required property SettingsViewState settingsState
+    // The app's start-at-login choice (isEnabled, errorMessage, refresh()), when given. A LoginItem
+    // of the desktop layer, whose types this module doesn't know, so untyped.
     property var loginItem: null
-    readonly property var settings: settingsState.settings
+    readonly property AppSettings settings: settingsState.settings
     readonly property ShortcutRecorderState recorderState: settingsState.shortcutRecorder
+    // The word-list page on top, if one is.
+    readonly property StringListEditor editorOnTop: pages.currentItem as StringListEditor
     // Shown in a window that is shown; each time it comes to be, and each time its window
     // becomes active again, what may have changed outside the app is looked at again.
     readonly property bool shown: visible && Window.window !== null && Window.window.visible
@@ -47,7 +49,7 @@ Item {
         pages.pop(null, StackView.Immediate)
     }
 
-    function openEditor(editorState) {
+    function openEditor(editorState: StringListEditorState) {
         pages.push(editorPage, { editorState: editorState })
     }
 
@@ -98,7 +100,7 @@ Item {
                 Text {
                     objectName: "navigationTitle"
                     Layout.fillWidth: true
-                    text: pages.currentItem ? pages.currentItem.title : "" // qmllint disable type
+                    text: view.editorOnTop ? view.editorOnTop.title : qsTr("Settings")
                     font: BrandFonts.brandTitle
                     color: Brand.ink
                     elide: Text.ElideRight
@@ -108,11 +110,11 @@ Item {
 
                 LabelButton {
                     objectName: "resetListButton"
-                    visible: pages.currentItem !== null && pages.currentItem.showsReset === true // qmllint disable type
+                    visible: view.editorOnTop !== null && view.editorOnTop.showsReset
                     plain: true
                     tint: Brand.blush
                     text: qsTr("Reset")
-                    onClicked: pages.currentItem.resetList() // qmllint disable type
+                    onClicked: view.editorOnTop.resetList()
                 }
             }
         }
@@ -139,8 +141,6 @@ Item {
 
         Flickable {
             id: form
-
-            readonly property string title: qsTr("Settings")
 
             objectName: "settingsForm"
             contentWidth: width
@@ -366,7 +366,8 @@ Item {
                     FormChoice {
                         id: microphoneRow
 
-                        readonly property var choice: view.settingsState.microphoneChoice ?? null
+                        readonly property MicrophoneChoiceState choice:
+                            view.settingsState.microphoneChoice
                         // The bar follows the entry under the pointer while the list is open, the
                         // chosen one otherwise; metered only while the screen shows: no capture
                         // otherwise.

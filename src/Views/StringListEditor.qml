@@ -1,5 +1,5 @@
-// Its components are instantiated by loaders, stacks and views that are not of this file, which
-// a bound component forbids; they reach this file's ids as unbound components do.
+// The list makes its header and footer in a context of their own, which a bound component
+// forbids (Qt 6.4); they reach this file's ids unbound.
 // qmllint disable unqualified
 import QtQuick
 import QtQuick.Controls

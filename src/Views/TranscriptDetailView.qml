@@ -1,5 +1,5 @@
-// Its components are instantiated by loaders, stacks and views that are not of this file, which
-// a bound component forbids; they reach this file's ids as unbound components do.
+// The editor's loader makes its component in a context of its own, which a bound component
+// forbids (Qt 6.4); it reaches this file's ids unbound.
 // qmllint disable unqualified
 import QtQuick
 import QtQuick.Controls
@@ -155,9 +155,10 @@ Item {
                             id: editorLoader
 
                             function takeFocus() {
-                                if (item !== null && view.detailState.editorFocused) {
-                                    item.forceActiveFocus() // qmllint disable type
-                                    item.cursorPosition = item.length
+                                const editor = item as TextArea
+                                if (editor !== null && view.detailState.editorFocused) {
+                                    editor.forceActiveFocus()
+                                    editor.cursorPosition = editor.length
                                 }
                             }
 

@@ -9,7 +9,7 @@ Item {
     // "list", "search" or "empty".
     required property string moment
     required property bool dark
-    required property var historyState
+    required property HistoryViewState historyState
 
     width: 420
     height: 720

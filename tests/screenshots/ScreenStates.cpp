@@ -6,6 +6,8 @@
 
 #include <QCoroTask>
 
+#include <thread>
+
 namespace tolvan {
 
 ScreenStates::ScreenStates()
@@ -27,12 +29,31 @@ ScreenStates::ScreenStates()
         SettingsViewState::Services{microphone_, {keyboard_, textInjector_, workspace_}});
     microphoneChoice_ = std::make_unique<MicrophoneChoiceState>(settings_, inputDevices_);
     settingsView_->setMicrophoneChoice(microphoneChoice_.get());
+    recordView_ = std::make_unique<RecordViewState>(
+        settings_, store_->history(), hotKeyController_.get(),
+        RecordViewState::Services{*take_, clipboard_, workspace_, latest_});
 }
 
 // The shortcut goes while the fake desktop that holds it is still the platform's.
 ScreenStates::~ScreenStates() {
     hotKeyController_->unregisterHotKey();
     GlobalHotKey::setPlatformService(nullptr);
+}
+
+void ScreenStates::scriptSpeech(const QString& liveWords, const QString& finalWords) {
+    speechEngine_->feedResults = {{SpeechResult{liveWords, false}}};
+    speechEngine_->finalResults = {SpeechResult{finalWords, true}};
+}
+
+void ScreenStates::speak(float level, int blocks) {
+    // The meter shows the blocks' loudness amplified; this undoes it.
+    constexpr float meterGain = 24.0f;
+    std::thread server([this, level, blocks] {
+        for (int i = 0; i < blocks; ++i) {
+            audio_.deliver(testing::constantBlock(audio_.input, level / meterGain));
+        }
+    });
+    server.join();
 }
 
 TranscriptEntry* ScreenStates::addTranscript(const QString& text, const QDateTime& createdAt,

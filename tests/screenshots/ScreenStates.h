@@ -1,6 +1,6 @@
 // The screens' own state objects, wired as the app wires them, over a history in a temporary
-// SQLite file, settings held in memory and a desktop of fakes that grants the microphone and the
-// global shortcut but no keystrokes.
+// SQLite file, settings held in memory, a desktop of fakes that grants the microphone and the
+// global shortcut but no keystrokes, and a speech engine that says what it is told to.
 #pragma once
 
 #include "Models/HistoryStore.h"
@@ -15,10 +15,12 @@
 #include "Speech/SpeechTranscriber.h"
 #include "Views/HistoryViewState.h"
 #include "Views/MicrophoneChoiceState.h"
+#include "Views/RecordViewState.h"
 #include "Views/SettingsViewState.h"
 
 #include "FakeAudioEngine.h"
 #include "FakeDesktop.h"
+#include "FakeSpeechEngine.h"
 
 #include <QTemporaryDir>
 
@@ -59,6 +61,12 @@ public:
     AppSettings& settings() { return settings_; }
     HistoryViewState& history() { return *history_; }
     SettingsViewState& settingsView() { return *settingsView_; }
+    RecordViewState& recordView() { return *recordView_; }
+
+    // What recognition makes of the next take: its words while it runs, and in the end.
+    void scriptSpeech(const QString& liveWords, const QString& finalWords);
+    // Blocks of sound at that level of the meter reach the recorder, as from the sound server.
+    void speak(float level, int blocks);
 
 private:
     testing::CallLog log_;
@@ -79,12 +87,14 @@ private:
     AudioRecorder recorder_{std::make_unique<testing::FakeAudioEngine>(audio_),
                             std::make_shared<testing::FakePlayback>(timeline_, false)};
     LatestTranscriptStore latest_{preferences_};
-    // The screens are drawn without recognition.
-    SpeechTranscriber speech_{nullptr};
+    std::shared_ptr<testing::FakeSpeechEngine> speechEngine_ =
+        std::make_shared<testing::FakeSpeechEngine>();
+    SpeechTranscriber speech_{speechEngine_};
     std::unique_ptr<DictationTake> take_;
     std::unique_ptr<HotKeyDictationController> hotKeyController_;
     std::unique_ptr<HistoryViewState> history_;
     std::unique_ptr<SettingsViewState> settingsView_;
+    std::unique_ptr<RecordViewState> recordView_;
     SampleInputDevices inputDevices_;
     std::unique_ptr<MicrophoneChoiceState> microphoneChoice_;
 };

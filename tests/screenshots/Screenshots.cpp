@@ -1,13 +1,14 @@
 // Draws every screen of the app in the moments the documentation shows, in the light and the dark
 // appearance, and writes each picture as <screen>-<moment>-<light|dark>.png into the directory
 // given, in the language of the locale given (American English without one). The screens run on
-// their real state (ScreenStates) filled with a few days' use; only the Record screen's state,
-// which needs a microphone, stands in.
+// their real state (ScreenStates) filled with a few days' use; the Record screen's takes hear
+// sound and words the program makes up.
 #include "ScreenStates.h"
 #include "Views/Translations.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
@@ -17,6 +18,8 @@
 #include <QTextStream>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
+
+#include <functional>
 
 Q_IMPORT_QML_PLUGIN(Tolvan_DesignSystemPlugin)
 Q_IMPORT_QML_PLUGIN(Tolvan_ViewsPlugin)
@@ -35,8 +38,8 @@ struct Scene {
     QVariantMap (*state)(ScreenStates&);
 };
 
-QVariantMap noState(ScreenStates&) {
-    return {};
+QVariantMap recordState(ScreenStates& states) {
+    return {{QStringLiteral("recordState"), QVariant::fromValue(&states.recordView())}};
 }
 
 QVariantMap historyState(ScreenStates& states) {
@@ -51,7 +54,7 @@ QVariantMap settingsState(ScreenStates& states) {
     return {{QStringLiteral("settingsState"), QVariant::fromValue(&states.settingsView())}};
 }
 
-const Scene recordScene{"RecordScene.qml", noState};
+const Scene recordScene{"RecordScene.qml", recordState};
 const Scene historyScene{"HistoryScene.qml", historyState};
 const Scene transcriptScene{"TranscriptScene.qml", detailState};
 const Scene settingsScene{"SettingsScene.qml", settingsState};
@@ -108,20 +111,73 @@ void withSettings(ScreenStates& states) {
     states.settings().setHoldToTalk(true);
 }
 
-// One picture: <screen>-<moment>. The scene gets the moment and does what the user would have
-// done on the screen to reach it; `prepare` gives the states their contents first.
+void runEventLoopFor(int milliseconds) {
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Runs the event loop until `done`; false when it takes longer than five seconds.
+bool waitUntil(const std::function<bool()>& done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.hasExpired(5000)) {
+            return false;
+        }
+        runEventLoopFor(10);
+    }
+    return true;
+}
+
+void withPrimerSeen(ScreenStates& states) {
+    states.settings().setHasSeenPermissionPrimer(true);
+}
+
+const QString plan = QStringLiteral("So the plan for Thursday is to meet the design team at ten");
+
+// The record button held down while the user speaks, their first words showing.
+bool holdWhileSpeaking(ScreenStates& states) {
+    RecordViewState& record = states.recordView();
+    states.scriptSpeech(plan + QStringLiteral(" and"),
+                        plan + QStringLiteral(". Bring the sketches for the new onboarding flow."));
+    record.pressDown();
+    if (!waitUntil([&] { return record.phase() == RecordPhase::Recording; })) {
+        return false;
+    }
+    states.speak(0.32f, 8);
+    return waitUntil([&] { return record.showsLiveCard(); });
+}
+
+// A take held, spoken and let go of, transcribed and copied.
+bool finishATake(ScreenStates& states) {
+    if (!holdWhileSpeaking(states)) {
+        return false;
+    }
+    // Held long enough for the release to end the take.
+    runEventLoopFor(500);
+    RecordViewState& record = states.recordView();
+    record.pressUp();
+    return waitUntil(
+        [&] { return record.hasLastTranscript() && record.phase() == RecordPhase::Idle; });
+}
+
+// One picture: <screen>-<moment>. `prepare` gives the states their contents first; the scene gets
+// the moment and does what the user would have done on the screen to reach it, or, where sound
+// and speech are part of it, `act` does once the screen shows.
 struct Shot {
     const char* name;
     const Scene& scene;
     void (*prepare)(ScreenStates&);
+    bool (*act)(ScreenStates&) = nullptr;
 };
 
 void asInstalled(ScreenStates&) {}
 
 const Shot shots[] = {
-    {"record-idle", recordScene, asInstalled},
-    {"record-recording", recordScene, asInstalled},
-    {"record-latest", recordScene, asInstalled},
+    {"record-idle", recordScene, withPrimerSeen},
+    {"record-recording", recordScene, withPrimerSeen, holdWhileSpeaking},
+    {"record-latest", recordScene, withPrimerSeen, finishATake},
     {"permission-primer", recordScene, asInstalled},
     {"history-list", historyScene, withHistory},
     {"history-search", historyScene, withHistory},
@@ -140,12 +196,6 @@ const Shot shots[] = {
     {"accessibility-relaunch", settingsScene, withSettings},
 };
 
-void letAnimationsSettle() {
-    QEventLoop loop;
-    QTimer::singleShot(kSettleMs, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 bool take(const Shot& shot, bool dark, const QDir& directory) {
     ScreenStates states;
     shot.prepare(states);
@@ -162,7 +212,11 @@ bool take(const Shot& shot, bool dark, const QDir& directory) {
         return false;
     }
     view.show();
-    letAnimationsSettle();
+    if (shot.act && !shot.act(states)) {
+        QTextStream(stderr) << name << ": the screen did not reach its moment" << Qt::endl;
+        return false;
+    }
+    runEventLoopFor(kSettleMs);
     const QString file =
         directory.filePath(QStringLiteral("%1-%2.png")
                                .arg(name, dark ? QStringLiteral("dark") : QStringLiteral("light")));

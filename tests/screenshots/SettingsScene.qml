@@ -13,7 +13,7 @@ Item {
     // "primer" or "relaunch".
     required property string moment
     required property bool dark
-    required property var settingsState
+    required property SettingsViewState settingsState
 
     // The first visible item of that name under `item`.
     function find(item, name) {

@@ -9,7 +9,7 @@ Item {
     // "reading" or "editing".
     required property string moment
     required property bool dark
-    required property var detailState
+    required property TranscriptDetailState detailState
 
     width: 420
     height: 720

@@ -2,6 +2,7 @@
 
 #include "Services/PlatformAlerts.h"
 #include "Services/PlatformClipboard.h"
+#include "Services/PlatformDesktopKeybinding.h"
 #include "Services/PlatformHotKeyService.h"
 #include "Services/PlatformInputSources.h"
 #include "Services/PlatformKeyboard.h"
@@ -11,6 +12,7 @@
 
 #include <chrono>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -148,6 +150,23 @@ private:
     PressHandler handler_;
     ReleaseHandler releaseHandler_;
     FailureHandler failureHandler_;
+};
+
+// The desktop's keybindings, as far as the screen can tell: what it was asked to write.
+class FakeDesktopKeybinding final : public PlatformDesktopKeybinding {
+public:
+    bool isWritten() override { return written.has_value(); }
+    std::optional<Refusal> write(const DictationShortcut& shortcut) override {
+        if (refusal) {
+            return refusal;
+        }
+        written = shortcut;
+        return std::nullopt;
+    }
+    void remove() override { written.reset(); }
+
+    std::optional<DictationShortcut> written;
+    std::optional<Refusal> refusal;
 };
 
 } // namespace tolvan::testing

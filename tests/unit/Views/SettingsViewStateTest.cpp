@@ -33,22 +33,7 @@ const std::pair<uint32_t, uint32_t> controlAltSpace{49, 4096 | 2048};
 // Control-Option-D.
 const std::pair<uint32_t, uint32_t> controlOptionD{2, 4096 | 2048};
 
-// The desktop's keybindings, as far as the screen can tell: what it was asked to write.
-class FakeDesktopKeybinding final : public PlatformDesktopKeybinding {
-public:
-    bool isWritten() override { return written.has_value(); }
-    std::optional<Refusal> write(const DictationShortcut& shortcut) override {
-        if (refusal) {
-            return refusal;
-        }
-        written = shortcut;
-        return std::nullopt;
-    }
-    void remove() override { written.reset(); }
-
-    std::optional<DictationShortcut> written;
-    std::optional<Refusal> refusal;
-};
+using testing::FakeDesktopKeybinding;
 
 class SettingsViewStateTest : public ::testing::Test, protected testing::ControllerOnFakes {
 protected:

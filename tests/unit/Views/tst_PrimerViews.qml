@@ -2,9 +2,11 @@ import QtQuick
 import QtTest
 import Tolvan.DesignSystem
 import Tolvan.Views
+import Tolvan.ViewsTest
 
 // The microphone and keyboard-control primers: their texts by state, and where each button
-// leads.
+// leads. The keyboard-control primer shows its real state, opened from the Settings screen's over
+// a desktop of fakes.
 TestCase {
     id: testCase
 
@@ -15,24 +17,9 @@ TestCase {
     when: windowShown
 
     Component {
-        id: primerStateComponent
+        id: fixtureComponent
 
-        // Stands in for an AccessibilityPrimerState.
-        QtObject {
-            property bool isGranted: false
-            property bool didRequest: false
-            property string shortcutLabel: "Alt+Space"
-            property var steps: ["Pick an X11 session", "Log back in"]
-            property string stepsNote: "Until then your words wait on the clipboard."
-            property var calls: []
-
-            function showHow() {
-                calls.push("showHow")
-                didRequest = true
-            }
-            function relaunch() { calls.push("relaunch") }
-            function showInFiles() { calls.push("showInFiles") }
-        }
+        SettingsFixture {}
     }
 
     Component {
@@ -40,7 +27,7 @@ TestCase {
 
         AccessibilityPrimerView {
             width: 420
-            property var dismissals: 0
+            property int dismissals: 0
             onDismiss: dismissals++
         }
     }
@@ -50,15 +37,30 @@ TestCase {
 
         PermissionPrimerView {
             anchors.fill: parent
-            property var continuations: 0
+            property int continuations: 0
             onContinued: continuations++
         }
     }
 
-    function makeAccessibilityPrimer(stateProperties) {
-        const state = createTemporaryObject(primerStateComponent, testCase, stateProperties)
-        const view = createTemporaryObject(accessibilityPrimerComponent, testCase, { primerState: state })
-        return { state: state, view: view }
+    // The primer as it opens in a session that lets the app send keystrokes or not; shown how
+    // to get there already when `didRequest`. It waits for the grant for `grantWaitMs`.
+    function makeAccessibilityPrimer(isGranted, didRequest = false, grantWaitMs = 0) {
+        const fixture = createTemporaryObject(fixtureComponent, testCase,
+                                              { keystrokesAllowed: isGranted,
+                                                grantWaitMs: grantWaitMs })
+        fixture.state.openAccessibilityPrimer()
+        const state = fixture.state.accessibilityPrimer
+        if (didRequest) {
+            state.showHow()
+        }
+        const view = createTemporaryObject(accessibilityPrimerComponent, testCase,
+                                           { primerState: state })
+        return { fixture: fixture, state: state, view: view }
+    }
+
+    // What the primer asked of the desktop beyond whether it may send keystrokes.
+    function asked(primer) {
+        return primer.fixture.log().filter(entry => entry !== "may send keystrokes")
     }
 
     function shown(view, name) {
@@ -106,8 +108,7 @@ TestCase {
     }
 
     function test_keyboardControlPrimerByState(data) {
-        const primer = makeAccessibilityPrimer({ isGranted: data.isGranted,
-                                                 didRequest: data.didRequest })
+        const primer = makeAccessibilityPrimer(data.isGranted, data.didRequest)
 
         compare(findChild(primer.view, "primerTitle").text, data.title)
         compare(findChild(primer.view, "primaryButton").text, data.primary)
@@ -119,34 +120,36 @@ TestCase {
     }
 
     function test_theStepsAndTheirNoteAreTheStates() {
-        const primer = makeAccessibilityPrimer({ isGranted: false,
-                                                 steps: ["Press Alt+Space", "Allow it"],
-                                                 stepsNote: "It asks once." })
+        const primer = makeAccessibilityPrimer(false)
         const all = texts(findChild(primer.view, "steps"))
 
-        compare(all, ["1", "Press Alt+Space", "2", "Allow it", "It asks once."])
+        let expected = []
+        primer.state.steps.forEach((step, index) => expected.push(String(index + 1), step))
+        expected.push(primer.state.stepsNote)
+        verify(primer.state.steps.length > 1)
+        compare(all, expected)
     }
 
     function test_grantedExplanationNamesTheShortcut() {
-        const primer = makeAccessibilityPrimer({ isGranted: true })
+        const primer = makeAccessibilityPrimer(true)
 
         compare(findChild(primer.view, "primerExplanation").text,
-                "Tolvan can now paste straight into whatever you're typing in. Press Alt+Space "
-                + "anywhere to start a take.")
+                "Tolvan can now paste straight into whatever you're typing in. Press "
+                + "Ctrl+Alt+Space anywhere to start a take.")
     }
 
     function test_aGrantNoticedWhileOpenSwitchesTheView() {
-        const primer = makeAccessibilityPrimer({ isGranted: false })
+        const primer = makeAccessibilityPrimer(false, false, 120000)
         verify(shown(primer.view, "steps"))
 
-        primer.state.isGranted = true
+        primer.fixture.keystrokesAllowed = true
 
-        compare(findChild(primer.view, "primerTitle").text, "Ready to paste")
+        tryCompare(findChild(primer.view, "primerTitle"), "text", "Ready to paste")
         verify(!shown(primer.view, "steps"))
     }
 
     function test_showHowThenRelaunch() {
-        const primer = makeAccessibilityPrimer({ isGranted: false })
+        const primer = makeAccessibilityPrimer(false)
 
         mouseClick(findChild(primer.view, "primaryButton"))
         compare(findChild(primer.view, "primaryButton").text, "Relaunch Tolvan")
@@ -156,17 +159,18 @@ TestCase {
         mouseClick(findChild(primer.view, "showInFilesButton"))
         mouseClick(findChild(primer.view, "primaryButton"))
 
-        compare(primer.state.calls, ["showHow", "showHow", "showInFiles", "relaunch"])
+        verify(primer.state.didRequest)
+        compare(asked(primer), ["reveal", "start new instance", "quit"])
         compare(primer.view.dismissals, 0)
     }
 
     function test_doneDismisses() {
-        const primer = makeAccessibilityPrimer({ isGranted: true })
+        const primer = makeAccessibilityPrimer(true)
 
         mouseClick(findChild(primer.view, "primaryButton"))
 
         compare(primer.view.dismissals, 1)
-        compare(primer.state.calls, [])
+        compare(asked(primer), [])
     }
 
     function test_notNowOnlyDismisses_data() {
@@ -178,12 +182,12 @@ TestCase {
     }
 
     function test_notNowOnlyDismisses(data) {
-        const primer = makeAccessibilityPrimer({ isGranted: data.isGranted,
-                                                 didRequest: data.didRequest })
+        const primer = makeAccessibilityPrimer(data.isGranted, data.didRequest)
 
         mouseClick(findChild(primer.view, "notNowButton"))
 
         compare(primer.view.dismissals, 1)
-        compare(primer.state.calls, [])
+        compare(asked(primer), [])
+        compare(primer.state.didRequest, data.didRequest)
     }
 }

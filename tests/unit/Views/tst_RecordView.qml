@@ -27,8 +27,8 @@ TestCase {
             id: screenItem
 
             property bool primerSeen: true
+            property StorageNotices notices: null
             property alias fixture: fixture
-            property alias notices: notices
             property alias view: view
             readonly property RecordViewState recordState: fixture.state
 
@@ -39,21 +39,7 @@ TestCase {
 
                 anchors.fill: parent
                 recordState: fixture.state
-                notices: notices
-            }
-
-            // A StorageNotices with nothing to tell until a test says so.
-            QtObject {
-                id: notices
-
-                property string historyMessage: ""
-                property bool showsHistoryMessageInRecord: false
-                property int dismissals: 0
-
-                function dismissHistoryMessageInRecord() {
-                    dismissals += 1
-                    showsHistoryMessageInRecord = false
-                }
+                notices: screenItem.notices
             }
 
             // Made after the screen, so that it goes after it.
@@ -63,6 +49,12 @@ TestCase {
                 primerSeen: screenItem.primerSeen
             }
         }
+    }
+
+    Component {
+        id: noticesComponent
+
+        NoticesFixture {}
     }
 
     // A screen on a fresh state; `properties` are the screen's, such as `primerSeen`.
@@ -424,18 +416,18 @@ TestCase {
     }
 
     function test_theHistorysProblemIsToldUntilTheUserHasSeenIt() {
+        // Without notices, nothing to tell.
         makeView()
-        const message = "Tolvan can't save its history: the disk is full. New transcripts are "
-                      + "kept in /home/ada/.local/state/tolvan/history-recovery.jsonl until this "
-                      + "is fixed."
-        screen.notices.historyMessage = message
         part(screen.view, "storageNoticeMessage", false)
+        cleanup()
 
-        screen.notices.showsHistoryMessageInRecord = true
-        compare(part(screen.view, "storageNoticeMessage").text, message)
+        const notices = createTemporaryObject(noticesComponent, testCase).notices
+        verify(notices.historyMessage.startsWith("Tolvan can't save its history: "))
+        makeView({ notices: notices })
+        compare(part(screen.view, "storageNoticeMessage").text, notices.historyMessage)
         mouseClick(part(screen.view, "storageNoticeOK"))
 
-        compare(screen.notices.dismissals, 1)
+        verify(!notices.showsHistoryMessageInRecord)
         part(screen.view, "historyNoticeInRecord", false)
     }
 }

@@ -3,11 +3,11 @@ import QtQuick.Window
 import QtTest
 import Tolvan.DesignSystem
 import Tolvan.Views
+import Tolvan.ViewsTest
 
-// The Settings screen over a stand-in state with the real settings, recorder and word-list
-// editors in memory: its sections and texts, which rows each condition shows,
-// switches that write the settings, the word-list pages, the shortcut recorder and the
-// keyboard-control primer.
+// The Settings screen over its real state, on settings in memory and a desktop of fakes: its
+// sections and texts, which rows each session and condition shows, switches that write the
+// settings, the word-list pages, the shortcut recorder and the keyboard-control primer.
 TestCase {
     id: testCase
 
@@ -18,24 +18,16 @@ TestCase {
     when: windowShown
 
     Component {
+        id: fixtureComponent
+
+        SettingsFixture {}
+    }
+
+    Component {
         id: screenComponent
 
-        Item {
-            property alias standIn: standIn
-            property alias view: view
-
+        SettingsView {
             anchors.fill: parent
-
-            SettingsStateStandIn {
-                id: standIn
-            }
-
-            SettingsView {
-                id: view
-
-                anchors.fill: parent
-                settingsState: standIn
-            }
         }
     }
 
@@ -59,12 +51,28 @@ TestCase {
         }
     }
 
-    function makeScreen(stateProperties) {
-        const screen = createTemporaryObject(screenComponent, testCase)
-        for (const name in stateProperties) {
-            screen.standIn[name] = stateProperties[name]
+    // The screens of the running test, which go before their fixtures.
+    property var views: []
+
+    // The screen over a fixture with those properties: the session's mechanisms, what it allows.
+    function makeScreen(fixtureProperties) {
+        const fixture = createTemporaryObject(fixtureComponent, testCase, fixtureProperties || {})
+        const view = screenComponent.createObject(testCase, { settingsState: fixture.state })
+        views.push(view)
+        return { fixture: fixture, state: fixture.state, settings: fixture.settings, view: view }
+    }
+
+    function cleanup() {
+        for (const view of views) {
+            view.destroy()
         }
-        return screen
+        views = []
+    }
+
+    // How often the screen asked whether it may send keystrokes: once each time it looked at
+    // the permissions.
+    function permissionLooks(screen) {
+        return screen.fixture.log().filter(entry => entry === "may send keystrokes").length
     }
 
     function shown(root, name) {
@@ -147,14 +155,18 @@ TestCase {
     }
 
     function test_privacyRowsNameTheStoreAndTheMicrophone() {
-        const screen = makeScreen({ microphoneStatus: "Not requested" })
+        const screen = makeScreen()
 
         compare(findChild(screen.view, "privacyText").text,
                 "Recording and transcription happen entirely on this device. Transcripts are "
                 + "stored locally with SQLite and never leave your computer.")
         compare(findChild(findChild(screen.view, "microphoneRow"), "value").text, "Not requested")
-        screen.standIn.microphoneStatus = "Denied"
-        compare(findChild(findChild(screen.view, "microphoneRow"), "value").text, "Denied")
+        screen.fixture.askForMicrophone(false)
+        screen.state.refreshPermissions()
+        compare(findChild(findChild(screen.view, "microphoneRow"), "value").text, "No input found")
+        screen.fixture.askForMicrophone(true)
+        screen.state.refreshPermissions()
+        compare(findChild(findChild(screen.view, "microphoneRow"), "value").text, "Granted")
     }
 
     function test_theShortcutSwitchNamesTheShortcutAndWritesTheSetting() {
@@ -167,88 +179,104 @@ TestCase {
         compare(toggle.text, "Dictate with Ctrl+Alt+D anywhere")
 
         mouseClick(switchOf(screen.view, "globalHotKeyToggle"))
-        compare(screen.standIn.settings.globalHotKeyEnabled, false)
+        compare(screen.settings.globalHotKeyEnabled, false)
         compare(switchOf(screen.view, "globalHotKeyToggle").checked, false)
         mouseClick(switchOf(screen.view, "globalHotKeyToggle"))
-        compare(screen.standIn.settings.globalHotKeyEnabled, true)
+        compare(screen.settings.globalHotKeyEnabled, true)
         // Changed elsewhere, the switch follows.
-        screen.standIn.settings.globalHotKeyEnabled = false
+        screen.settings.globalHotKeyEnabled = false
         compare(switchOf(screen.view, "globalHotKeyToggle").checked, false)
     }
 
     function test_theStatusRowFollowsTheState() {
         const screen = makeScreen()
         const value = findChild(findChild(screen.view, "hotKeyStatusRow"), "value")
-        for (const status of ["Listening", "Off", "Starting…",
-                              "Unavailable — in use by another app"]) {
-            screen.standIn.hotKeyStatus = status
-            compare(value.text, status)
-        }
+        compare(value.text, "Listening")
+
+        screen.settings.globalHotKeyEnabled = false
+        compare(value.text, "Off")
+        screen.fixture.takeShortcutElsewhere()
+        screen.settings.globalHotKeyEnabled = true
+        compare(value.text, "Unavailable — in use by another app")
+        // Before the app hands the screen its controller.
+        screen.state.hotKeyController = null
+        compare(value.text, "Starting…")
     }
 
     function test_shortcutGuidanceByMechanism_data() {
         return [
-            { tag: "X11", guidance: "", line: "", offers: false, written: false },
-            { tag: "portal", guidance: "Your desktop holds the shortcut.", line: "",
-              offers: false, written: false },
-            { tag: "GNOME, not added", guidance: "Add one to GNOME.", line: "", offers: true,
-              written: false },
-            { tag: "GNOME, added", guidance: "GNOME runs Tolvan.", line: "", offers: true,
-              written: true },
-            { tag: "sway", guidance: "Add this line:",
-              line: "bindsym Ctrl+Alt+d exec '/usr/bin/tolvan' toggle", offers: false,
-              written: false },
+            { tag: "X11", shortcut: SettingsFixture.KeyGrab, guidance: false, line: "",
+              offers: false },
+            { tag: "portal", shortcut: SettingsFixture.ShortcutPortal, guidance: true, line: "",
+              offers: false },
+            { tag: "GNOME, not added", shortcut: SettingsFixture.DesktopKeybinding, guidance: true,
+              line: "", offers: true },
+            { tag: "GNOME, added", shortcut: SettingsFixture.DesktopKeybinding, added: true,
+              guidance: true, line: "", offers: false },
+            { tag: "sway", shortcut: SettingsFixture.CompositorBinding, guidance: true,
+              line: "bindsym Ctrl+Alt+Space exec tolvan toggle", offers: false },
         ]
     }
 
     function test_shortcutGuidanceByMechanism(data) {
-        const screen = makeScreen({ hotKeyGuidance: data.guidance,
-                                    configurationLine: data.line,
-                                    offersDesktopKeybinding: data.offers,
-                                    desktopKeybindingWritten: data.written })
+        const screen = makeScreen({ shortcut: data.shortcut })
+        if (data.added) {
+            screen.state.addDesktopKeybinding()
+        }
 
-        compare(shown(screen.view, "hotKeyGuidance"), data.guidance !== "")
-        compare(findChild(screen.view, "hotKeyGuidance").text, data.guidance)
+        compare(shown(screen.view, "hotKeyGuidance"), data.guidance)
+        compare(findChild(screen.view, "hotKeyGuidance").text, screen.state.hotKeyGuidance)
         compare(shown(screen.view, "configurationLineRow"), data.line !== "")
         compare(findChild(screen.view, "configurationLine").text, data.line)
-        compare(shown(screen.view, "addDesktopKeybindingButton"), data.offers && !data.written)
+        compare(shown(screen.view, "addDesktopKeybindingButton"), data.offers)
     }
 
-    function test_theButtonsBesideTheStatusCallTheState() {
-        const screen = makeScreen({ configurationLine: "bindsym Alt+space exec tolvan toggle",
-                                    offersDesktopKeybinding: true })
+    function test_theButtonsBesideTheStatusReachTheDesktop_data() {
+        return [
+            { tag: "copy the line", shortcut: SettingsFixture.CompositorBinding,
+              button: "copyConfigurationLineButton",
+              asked: ["clipboard bindsym Ctrl+Alt+Space exec tolvan toggle"], stays: true },
+            { tag: "add to GNOME", shortcut: SettingsFixture.DesktopKeybinding,
+              button: "addDesktopKeybindingButton", asked: [], stays: false },
+        ]
+    }
+
+    function test_theButtonsBesideTheStatusReachTheDesktop(data) {
+        const screen = makeScreen({ shortcut: data.shortcut })
 
         // The rows that came to show are laid out before they are clicked.
         waitForRendering(screen.view)
-        mouseClick(findChild(screen.view, "copyConfigurationLineButton"))
-        mouseClick(findChild(screen.view, "addDesktopKeybindingButton"))
+        mouseClick(findChild(screen.view, data.button))
 
-        compare(screen.standIn.calls.filter(c => c !== "refreshPermissions"),
-                ["copyConfigurationLine", "addDesktopKeybinding"])
-        verify(!shown(screen.view, "addDesktopKeybindingButton"))
+        compare(screen.fixture.log().filter(entry => entry !== "may send keystrokes"), data.asked)
+        compare(screen.state.desktopKeybindingWritten, !data.stays)
+        compare(shown(screen.view, data.button), data.stays)
     }
 
     function test_pastingRowsByKeyboardControl_data() {
         return [
-            { tag: "granted, pausing", granted: true, pausing: true, paste: "Granted",
-              guidance: "", button: false },
+            { tag: "granted, pausing", granted: true, pausing: true,
+              paste: SettingsFixture.X11Keystrokes, status: "Granted", guidance: false,
+              button: false },
             { tag: "not granted, pausing", granted: false, pausing: true,
-              paste: "Clipboard only", guidance: "", button: true },
+              paste: SettingsFixture.X11Keystrokes, status: "Clipboard only", guidance: false,
+              button: true },
             { tag: "not granted, not pausing", granted: false, pausing: false,
-              paste: "Clipboard only", guidance: "", button: true },
-            { tag: "the desktop asks once", granted: true, pausing: true, paste: "Asks for approval",
-              guidance: "Allow it once.", button: false },
+              paste: SettingsFixture.X11Keystrokes, status: "Clipboard only", guidance: false,
+              button: true },
+            { tag: "the desktop asks once", granted: true, pausing: true,
+              paste: SettingsFixture.RemoteDesktopPortal, status: "Asks for approval",
+              guidance: true, button: false },
         ]
     }
 
     function test_pastingRowsByKeyboardControl(data) {
-        const screen = makeScreen({ accessibilityGranted: data.granted, pasteStatus: data.paste,
-                                    pasteGuidance: data.guidance })
-        screen.standIn.settings.pausePlaybackWhileRecording = data.pausing
+        const screen = makeScreen({ keystrokesAllowed: data.granted, paste: data.paste })
+        screen.settings.pausePlaybackWhileRecording = data.pausing
 
-        compare(findChild(findChild(screen.view, "pasteStatusRow"), "value").text, data.paste)
-        compare(shown(screen.view, "pasteGuidance"), data.guidance !== "")
-        compare(findChild(screen.view, "pasteGuidance").text, data.guidance)
+        compare(findChild(findChild(screen.view, "pasteStatusRow"), "value").text, data.status)
+        compare(shown(screen.view, "pasteGuidance"), data.guidance)
+        compare(findChild(screen.view, "pasteGuidance").text, screen.state.pasteGuidance)
         compare(shown(screen.view, "setUpPastingButton"), data.button)
         // Pausing the players needs no keyboard control here, so that section never asks.
         const playback = findChild(screen.view, "playback")
@@ -262,20 +290,21 @@ TestCase {
     }
 
     function test_setUpPastingOpensThePrimerWhoseWayOutTheStateTakes() {
-        const screen = makeScreen({ accessibilityGranted: false })
+        const screen = makeScreen({ keystrokesAllowed: false })
         const sheet = findChild(screen.view, "accessibilityPrimerSheet")
         verify(!sheet.visible)
 
         mouseClick(findChild(screen.view, "setUpPastingButton"))
 
-        compare(screen.standIn.calls.filter(c => c !== "refreshPermissions"),
-                ["openAccessibilityPrimer"])
+        verify(screen.state.showAccessibilityPrimer)
         tryCompare(sheet, "opened", true)
+        const primer = findChild(sheet.contentItem, "primerTitle")
+        compare(primer.text, "Let Tolvan paste for you")
         const notNow = findChild(sheet.contentItem, "notNowButton")
         verify(notNow !== null)
         mouseClick(notNow)
-        compare(screen.standIn.calls.filter(c => c !== "refreshPermissions"),
-                ["openAccessibilityPrimer", "dismissAccessibilityPrimer"])
+        verify(!screen.state.showAccessibilityPrimer)
+        verify(screen.settings.hasSeenAccessibilityPrimer)
         tryCompare(sheet, "visible", false)
     }
 
@@ -296,12 +325,12 @@ TestCase {
         const screen = makeScreen()
         const control = findChild(findToggle(screen.view, "Keep my clipboard"), "switch")
         compare(control.checked, false)
-        compare(findChild(screen.view, "keepClipboardText").text, screen.standIn.keepClipboardText)
-        compare(findChild(screen.view, "terminalPasteText").text, screen.standIn.terminalPasteText)
+        compare(findChild(screen.view, "keepClipboardText").text, screen.state.keepClipboardText)
+        compare(findChild(screen.view, "terminalPasteText").text, screen.state.terminalPasteText)
 
         mouseClick(control)
 
-        compare(screen.standIn.settings.keepClipboard, true)
+        compare(screen.settings.keepClipboard, true)
     }
 
     // Where the desktop names no window, the user chooses the chord instead of listing terminals.
@@ -324,7 +353,7 @@ TestCase {
 
         mouseClick(control)
 
-        compare(screen.standIn.settings.pasteWithControlShiftV, true)
+        compare(screen.settings.pasteWithControlShiftV, true)
     }
 
     // The choice writes holdToTalk; where the desktop reports no releases it stays on pressing
@@ -337,21 +366,21 @@ TestCase {
     }
 
     function test_shortcutActionChoosesHoldingWhereTheDesktopAllowsIt(data) {
-        const screen = makeScreen({ canHoldShortcut: data.canHold })
+        const screen = makeScreen({ reportsReleases: data.canHold })
         const choice = findChild(screen.view, "shortcutActionChoice")
         verify(choice !== null)
         compare(choice.currentText, "Press to start, press again to stop")
         compare(choice.enabled, data.canHold)
         compare(shown(screen.view, "holdUnavailable"), !data.canHold)
         if (!data.canHold) {
-            screen.standIn.settings.holdToTalk = true
+            screen.settings.holdToTalk = true
             compare(choice.currentText, "Press to start, press again to stop")
             return
         }
         choice.activated(1)
-        compare(screen.standIn.settings.holdToTalk, true)
+        compare(screen.settings.holdToTalk, true)
         compare(choice.currentText, "Hold while speaking")
-        screen.standIn.settings.holdToTalk = false
+        screen.settings.holdToTalk = false
         compare(choice.currentText, "Press to start, press again to stop")
     }
 
@@ -364,8 +393,8 @@ TestCase {
 
         mouseClick(control)
 
-        compare(screen.standIn.settings[data.setting], false)
-        screen.standIn.settings[data.setting] = true
+        compare(screen.settings[data.setting], false)
+        screen.settings[data.setting] = true
         compare(control.checked, true)
     }
 
@@ -386,12 +415,16 @@ TestCase {
         const screen = makeScreen()
         const login = createTemporaryObject(loginItemComponent, testCase)
         screen.view.loginItem = login
-        compare(screen.standIn.calls, ["refreshPermissions"])
+        compare(permissionLooks(screen), 1)
+        compare(findChild(findChild(screen.view, "pasteStatusRow"), "value").text, "Granted")
+        screen.fixture.keystrokesAllowed = false
 
         screen.view.visible = false
         screen.view.visible = true
 
-        compare(screen.standIn.calls, ["refreshPermissions", "refreshPermissions"])
+        compare(permissionLooks(screen), 2)
+        compare(findChild(findChild(screen.view, "pasteStatusRow"), "value").text,
+                "Clipboard only")
         compare(login.refreshes, 1)
     }
 
@@ -409,7 +442,7 @@ TestCase {
         const screen = makeScreen()
         const window = screen.view.Window.window
         tryCompare(screen.view, "windowActive", true)
-        compare(screen.standIn.calls, ["refreshPermissions"])
+        compare(permissionLooks(screen), 1)
 
         // Made without a parent, so that it does not belong to the screen's window.
         const other = createTemporaryObject(otherWindowComponent, null)
@@ -417,11 +450,11 @@ TestCase {
         other.requestActivate()
         tryCompare(other, "active", true)
         tryCompare(screen.view, "windowActive", false)
-        compare(screen.standIn.calls, ["refreshPermissions"])
+        compare(permissionLooks(screen), 1)
         window.requestActivate()
         tryCompare(screen.view, "windowActive", true)
 
-        compare(screen.standIn.calls, ["refreshPermissions", "refreshPermissions"])
+        compare(permissionLooks(screen), 2)
     }
 
     function test_startAtLogin() {
@@ -455,8 +488,8 @@ TestCase {
         compare(fillers.text, "9")
         compare(vocabulary.text, "0")
 
-        screen.standIn.settings.fillerWords = []
-        screen.standIn.settings.customVocabulary = ["Tolvan", "Kubernetes"]
+        screen.settings.fillerWords = []
+        screen.settings.customVocabulary = ["Tolvan", "Kubernetes"]
 
         compare(fillers.text, "0")
         compare(vocabulary.text, "2")
@@ -475,7 +508,7 @@ TestCase {
 
     function test_aWordListOpensOnItsOwnPageAndBack(data) {
         const screen = makeScreen()
-        const editorState = screen.standIn[data.editor]
+        const editorState = screen.state[data.editor]
         editorState.newItem = "left over"
 
         mouseClick(findChild(screen.view, data.row))
@@ -499,18 +532,18 @@ TestCase {
         currentPage(screen, "Filler words")
         verify(!shown(screen.view, "resetListButton"))
 
-        screen.standIn.settings.fillerWords = ["um"]
+        screen.settings.fillerWords = ["um"]
         verify(shown(screen.view, "resetListButton"))
         mouseClick(findChild(screen.view, "resetListButton"))
 
-        compare(screen.standIn.settings.fillerWords,
+        compare(screen.settings.fillerWords,
                 ["um", "uh", "umm", "uhh", "erm", "er", "ah", "hmm", "mm"])
         verify(!shown(screen.view, "resetListButton"))
     }
 
     function test_theRecorderInTheShortcutRow() {
         const screen = makeScreen()
-        const recorder = screen.standIn.shortcutRecorder
+        const recorder = screen.state.shortcutRecorder
         const keyCap = findChild(screen.view, "keyCap")
         compare(keyCap.text, "Ctrl+Alt+Space")
         verify(!shown(screen.view, "resetButton"))
