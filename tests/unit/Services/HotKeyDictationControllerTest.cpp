@@ -223,6 +223,16 @@ protected:
         ASSERT_TRUE(eventually([this] { return isIdle(); }));
     }
 
+    // Block by block, each fed to the engine before the next comes: a busy machine would join
+    // blocks that queue up into one feed, and the engine's scripted results are one per feed.
+    void speakEachFed(const std::vector<AudioBuffer>& blocks) {
+        for (const AudioBuffer& block : blocks) {
+            const int fed = engine->feedCount();
+            speak({block});
+            ASSERT_TRUE(eventually([&] { return engine->feedCount() > fed; }));
+        }
+    }
+
     // A take that is spoken into for longer than a double press lasts.
     void spokenTake(const std::vector<AudioBuffer>& blocks) {
         startTake();
@@ -314,7 +324,10 @@ TEST_P(LiveTake, RecordsWithLiveTextThenDeliversStoresAndRemembersTheCleanText) 
     QElapsedTimer clock;
     clock.start();
 
-    spokenTake(loudBlocks(4));
+    startTake();
+    speakEachFed(loudBlocks(4));
+    QTest::qWait(kSpokenMs);
+    finishTake();
 
     CallLog expected =
         kStarted + kStopped + c.desktopCalls + CallLog{"lastDelivery " + describe(c.lastDelivery)};

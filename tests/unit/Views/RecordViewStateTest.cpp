@@ -138,6 +138,16 @@ protected:
     }
 
     // Blocks reach the tap on a thread of their own, as they do from the sound server.
+    // Block by block, each fed to the engine before the next comes: a busy machine would join
+    // blocks that queue up into one feed, and the engine's scripted results are one per feed.
+    void speakEachFed(int blocks) {
+        for (int i = 0; i < blocks; ++i) {
+            const int fed = engine->feedCount();
+            speak(audio, 1);
+            ASSERT_TRUE(eventually([&] { return engine->feedCount() > fed; }));
+        }
+    }
+
     static void speak(FakeAudioSystem& system, int blocks, float value = 0.3f) {
         std::thread server([&] {
             for (int i = 0; i < blocks; ++i) {
@@ -242,7 +252,7 @@ TEST_P(HeldPress, RecordsWithLiveTextWhileHeldAndKeepsTheLiveSessionsTextOnRelea
     screen.pressDown();
     ASSERT_TRUE(eventually([this] { return isRecording(); }));
     EXPECT_EQ(screen.statusText(), releaseToFinish);
-    speak(audio, 4);
+    speakEachFed(4);
     ASSERT_TRUE(
         eventually([this] { return screen.liveText() == QStringLiteral(" hello world."); }));
     EXPECT_TRUE(screen.showsLiveCard());
