@@ -4,6 +4,8 @@
 #include "Linux/QuitCommand.h"
 #include "Linux/ToggleCommand.h"
 #include "Linux/TranscribeCommand.h"
+#include "Views/FailureTexts.h"
+#include "Views/Translations.h"
 #include "tolvanApp.h"
 
 #include <QCommandLineOption>
@@ -160,7 +162,9 @@ int main(int argc, char** argv) {
         return tolvan::ToggleCommand::run(argc, argv);
     case Kind::transcribe:
         // FILE is the last argument either way, passed on as the bytes the user gave.
-        return tolvan::TranscribeCommand::run(argc, argv, argv[argc - 1]);
+        return tolvan::TranscribeCommand::run(
+            argc, argv, argv[argc - 1],
+            {tolvan::Translations::install, tolvan::FailureTexts::noWords});
     case Kind::keepClipboard:
         return tolvan::ClipboardKeeper::serve(argc, argv);
     }

@@ -43,6 +43,7 @@
 #include "Speech/SpeechLog.h"
 #include "Speech/SpeechTranscriber.h"
 #include "Views/ContentViewState.h"
+#include "Views/FailureTexts.h"
 #include "Views/HistoryViewState.h"
 #include "Views/LostTranscriptsDialog.h"
 #include "Views/MicrophoneChoiceState.h"
@@ -240,7 +241,7 @@ public:
                 {recorder_, microphone_, latestTranscript_, alerts_, speech_})
         , hotKeyController_(settings_, take_, {textInjector_, alerts_})
         , bus_(latestTranscript_, *clipboard_, hotKeyController_,
-               {[this] { showWindow(); }, [this] { quit(); }}) {
+               {[this] { showWindow(); }, [this] { quit(); }}, FailureTexts::describeInEnglish) {
         GlobalHotKey::setPlatformService(hotKeyService_.get());
         GlobalHotKey::setUnavailableReason(shortcutInstead(routes_));
         preloadSpeechModel(speech_);

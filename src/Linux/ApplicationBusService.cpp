@@ -28,7 +28,11 @@ QString deliveryText(Delivery::Kind kind) {
     return {};
 }
 
-QString problemText(const HotKeyProblem& problem) {
+QString problemText(const HotKeyProblem& problem,
+                    const ApplicationBusService::FailureText& failureText) {
+    if (problem.failure) {
+        return failureText(*problem.failure);
+    }
     switch (problem.kind) {
     case HotKeyProblem::Kind::shortcutTaken:
         return QStringLiteral("Another app is already using %1.").arg(problem.detail);
@@ -69,12 +73,14 @@ QString refusalText(ToggleRefusal refusal) {
 ApplicationBusService::ApplicationBusService(const LatestTranscriptStore& latestTranscript,
                                              PlatformClipboard& clipboard,
                                              HotKeyDictationController& controller,
-                                             WindowActions actions, QObject* parent)
+                                             WindowActions actions, FailureText failureText,
+                                             QObject* parent)
     : QObject(parent)
     , latestTranscript_(latestTranscript)
     , clipboard_(clipboard)
     , controller_(controller)
-    , actions_(std::move(actions)) {
+    , actions_(std::move(actions))
+    , failureText_(std::move(failureText)) {
     new FreedesktopApplicationAdaptor(this);
     // Every property, with the controller's signal that says it changed.
     const std::pair<const char*, void (HotKeyDictationController::*)()> properties[] = {
@@ -130,7 +136,7 @@ QString ApplicationBusService::lastDelivery() const {
 }
 QString ApplicationBusService::errorMessage() const {
     const std::optional<HotKeyProblem> problem = controller_.problem();
-    return problem ? problemText(*problem) : QString();
+    return problem ? problemText(*problem, failureText_) : QString();
 }
 QString ApplicationBusService::liveTranscript() const {
     return controller_.liveTranscript();

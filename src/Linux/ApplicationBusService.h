@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/AppError.h"
+
 #include <QDBusContext>
 #include <QObject>
 #include <QString>
@@ -31,10 +33,13 @@ public:
         std::function<void()> show;
         std::function<void()> quit;
     };
+    // A failure of recording or recognition in English, as the screens word it.
+    using FailureText = std::function<QString(const AppError& failure)>;
 
     ApplicationBusService(const LatestTranscriptStore& latestTranscript,
                           PlatformClipboard& clipboard, HotKeyDictationController& controller,
-                          WindowActions actions, QObject* parent = nullptr);
+                          WindowActions actions, FailureText failureText,
+                          QObject* parent = nullptr);
 
     // Exports this object under the name the caller already owns; false without a session bus.
     bool exportOnSessionBus();
@@ -65,6 +70,7 @@ private:
     PlatformClipboard& clipboard_;
     HotKeyDictationController& controller_;
     WindowActions actions_;
+    FailureText failureText_;
     bool exported_ = false;
 };
 
