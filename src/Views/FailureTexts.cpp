@@ -81,7 +81,7 @@ QString describeInEnglish(const AppError& failure) {
 
 QString noWords(const std::optional<AppError>& failure) {
     return failure ? describe(*failure)
-                   : QCoreApplication::translate(kContext, "No speech was detected.");
+                   : QCoreApplication::translate("FailureTexts", "No speech was detected.");
 }
 
 } // namespace tolvan::FailureTexts

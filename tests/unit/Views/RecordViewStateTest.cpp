@@ -443,14 +443,13 @@ const TakeFailureCase takeFailureCases[] = {
     {"transcriptionFails",
      [](const std::shared_ptr<FakeSpeechEngine>& engine) { engine->feedFailure = "decoder broke"; },
      [](const std::shared_ptr<FakeSpeechEngine>& engine) { engine->feedFailure.reset(); },
-     QStringLiteral("decoder broke")},
+     QStringLiteral("Speech recognition failed: decoder broke")},
     {"speechModelMissing",
      [](const std::shared_ptr<FakeSpeechEngine>& engine) {
-         engine->loadFailure = QStringLiteral("no model files");
+         engine->loadFailure = AppError(AppError::Kind::modelFileMissing, "/models/en-us/mdef");
      },
      [](const std::shared_ptr<FakeSpeechEngine>& engine) { engine->loadFailure.reset(); },
-     QStringLiteral("Couldn't download the offline speech model. Check your internet connection "
-                    "and free storage, then try again. (no model files)")},
+     QStringLiteral("The speech model file /models/en-us/mdef is missing.")},
     {"nothingSaid",
      [](const std::shared_ptr<FakeSpeechEngine>& engine) { engine->finalResults.clear(); },
      [](const std::shared_ptr<FakeSpeechEngine>& engine) {
@@ -537,7 +536,8 @@ TEST_F(RecordViewStateTest, ARefusedStartShowsWhyAndTheNextStartClearsIt) {
          QStringLiteral("No microphone input was found."), false},
         {"sound server refuses",
          [this] { audio.startError = QStringLiteral("Connection refused"); },
-         [this] { audio.startError.reset(); }, QStringLiteral("Connection refused"), false},
+         [this] { audio.startError.reset(); },
+         QStringLiteral("The sound server refused to record: Connection refused"), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -740,9 +740,11 @@ TEST_F(RecordViewStateTest, AHotKeyTakeWhoseRecognitionFailsIsOfferedAgainWithIt
     controller.toggle();
     ASSERT_TRUE(eventually([this] { return !controller.isFinalizing() && isIdle(); }));
 
-    EXPECT_EQ(controller.problem(), (HotKeyProblem{HotKeyProblem::Kind::recognitionFailed,
-                                                   QStringLiteral("decoder broke")}));
-    EXPECT_EQ(screen.errorMessage(), QStringLiteral("decoder broke"));
+    EXPECT_EQ(controller.problem(),
+              (HotKeyProblem{HotKeyProblem::Kind::recognitionFailed,
+                             {},
+                             AppError(AppError::Kind::decodingFailed, "decoder broke")}));
+    EXPECT_EQ(screen.errorMessage(), QStringLiteral("Speech recognition failed: decoder broke"));
     EXPECT_TRUE(screen.canRetry());
     EXPECT_TRUE(historyEntries().empty());
 
@@ -817,7 +819,7 @@ TEST_P(FirstAppearance, AsksForTheMicrophonePrimerOnlyWhenItWasNeverSeen) {
     const PrimerCase& c = GetParam();
     settings.setHasSeenPermissionPrimer(c.hasSeenPermissionPrimer);
     if (!c.modelLoads) {
-        engine->loadFailure = QStringLiteral("no model files");
+        engine->loadFailure = AppError(AppError::Kind::modelFileMissing, "/models/en-us/mdef");
     }
 
     screen.appear();
