@@ -791,7 +791,7 @@ TEST_F(RecordViewStateTest, AHotKeyTakeThatPastesLeavesTheBannerOfAFailedWindowT
 
     ASSERT_NO_FATAL_FAILURE(takeByShortcut(1));
 
-    EXPECT_EQ(screen.errorMessage(), QStringLiteral("decoder broke"));
+    EXPECT_EQ(screen.errorMessage(), QStringLiteral("Speech recognition failed: decoder broke"));
     EXPECT_TRUE(screen.canRetry());
 }
 
