@@ -2,7 +2,7 @@
 // list shows the new result, over 10,000 stored transcripts. Measured at the screen's state (the
 // filtered list ready) and in the drawn window (the next frame shown).
 #include "Models/HistoryStore.h"
-#include "Models/ModelContext.h"
+#include "Models/TranscriptHistory.h"
 #include "Services/PlatformClipboard.h"
 #include "Views/HistoryViewState.h"
 #include "Views/TranscriptFormats.h"
@@ -61,18 +61,18 @@ std::unique_ptr<tolvan::HistoryStore> longHistory() {
     QRandomGenerator random(42);
     const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-365);
     for (int number = 0; number < historySize; ++number) {
-        store->mainContext().insert(std::make_unique<tolvan::TranscriptEntry>(
+        store->history().insert(std::make_unique<tolvan::TranscriptEntry>(
             dictatedText(random), start.addSecs(number * 3000), 4.2,
             QStringLiteral("pocketsphinx-en-us"), false, number % 17 == 0));
     }
-    store->mainContext().save();
+    store->history().save();
     return store;
 }
 
 void typeCharacterIntoState(benchmark::State& state) {
     auto store = longHistory();
     NoClipboard clipboard;
-    tolvan::HistoryViewState history(store->mainContext(), clipboard,
+    tolvan::HistoryViewState history(store->history(), clipboard,
                                      tolvan::TranscriptFormats::user());
     qsizetype typed = 0;
     for (auto _ : state) {
@@ -95,7 +95,7 @@ void firstCharacterOfTheFirstSearch(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto history = std::make_unique<tolvan::HistoryViewState>(
-            store->mainContext(), clipboard, tolvan::TranscriptFormats::user());
+            store->history(), clipboard, tolvan::TranscriptFormats::user());
         state.ResumeTiming();
         history->setSearchText(query.left(1));
         benchmark::DoNotOptimize(history->filtered()->rowCount());
@@ -120,7 +120,7 @@ HistoryView {
 void typeCharacterIntoWindow(benchmark::State& state) {
     auto store = longHistory();
     NoClipboard clipboard;
-    tolvan::HistoryViewState history(store->mainContext(), clipboard,
+    tolvan::HistoryViewState history(store->history(), clipboard,
                                      tolvan::TranscriptFormats::user());
     QQuickView view;
     QQmlComponent component(view.engine());

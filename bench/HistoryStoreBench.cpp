@@ -32,9 +32,9 @@ public:
         auto store = tolvan::HistoryStore::openOrTerminate(path(), recoveryFolder());
         const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-365);
         for (int number = 0; number < historySize; ++number) {
-            store->mainContext().insert(makeEntry(number, start.addSecs(number * 3000)));
+            store->history().insert(makeEntry(number, start.addSecs(number * 3000)));
         }
-        store->mainContext().save();
+        store->history().save();
     }
     QString path() const { return directory_.filePath(QStringLiteral("history.sqlite")); }
     QString recoveryFolder() const { return directory_.filePath(QStringLiteral("state")); }
@@ -48,7 +48,7 @@ void openAndBuildLiveList(benchmark::State& state) {
     for (auto _ : state) {
         auto store =
             tolvan::HistoryStore::openOrTerminate(history.path(), history.recoveryFolder());
-        const tolvan::TranscriptHistoryModel list(store->mainContext());
+        const tolvan::TranscriptHistoryModel list(store->history());
         benchmark::DoNotOptimize(list.rowCount());
         state.PauseTiming();
         store.reset();
@@ -61,11 +61,11 @@ BENCHMARK(openAndBuildLiveList)->Unit(benchmark::kMillisecond);
 void insertAndSaveOne(benchmark::State& state) {
     const History history;
     auto store = tolvan::HistoryStore::openOrTerminate(history.path(), history.recoveryFolder());
-    const tolvan::TranscriptHistoryModel list(store->mainContext());
+    const tolvan::TranscriptHistoryModel list(store->history());
     int number = historySize;
     for (auto _ : state) {
-        store->mainContext().insert(makeEntry(number++, QDateTime::currentDateTimeUtc()));
-        if (!store->mainContext().save()) {
+        store->history().insert(makeEntry(number++, QDateTime::currentDateTimeUtc()));
+        if (!store->history().save()) {
             state.SkipWithError("save failed");
         }
     }

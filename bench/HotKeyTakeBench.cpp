@@ -170,7 +170,7 @@ public:
                            scratch + QStringLiteral("/config/tolvan/preferences.json")),
                        timeline_)
         , settings_(preferences_)
-        , history_(tolvan::HistoryStore::openOrTerminate(
+        , historyStore_(tolvan::HistoryStore::openOrTerminate(
               scratch + QStringLiteral("/data/tolvan/history.sqlite"),
               scratch + QStringLiteral("/state/tolvan")))
         , clipboard_(std::move(clipboard), timeline_)
@@ -187,7 +187,7 @@ public:
         , engine_(std::make_shared<tolvan::bench::TimedSpeechEngine>(
               tolvan::SpeechEngineChoice::preferredEngine(), timeline_))
         , transcriber_(engine_)
-        , take_(settings_, history_->mainContext(),
+        , take_(settings_, historyStore_->history(),
                 {recorder_, microphone_, latest_, alerts_, transcriber_})
         , controller_(settings_, take_, {textInjector_, alerts_})
         , soundServer_(microphone)
@@ -288,7 +288,7 @@ private:
     TakeTimeline timeline_;
     tolvan::bench::TimedPreferencesStore preferences_;
     tolvan::AppSettings settings_;
-    std::unique_ptr<tolvan::HistoryStore> history_;
+    std::unique_ptr<tolvan::HistoryStore> historyStore_;
     tolvan::bench::TimedClipboard clipboard_;
     tolvan::bench::TimedKeyboard keyboard_;
     tolvan::DesktopWorkspace workspace_;

@@ -277,7 +277,7 @@ public:
         : preferences_(std::make_unique<tolvan::JsonPreferencesStore>(
               scratch + QStringLiteral("/config/tolvan/preferences.json")))
         , settings_(*preferences_)
-        , history_(tolvan::HistoryStore::openOrTerminate(
+        , historyStore_(tolvan::HistoryStore::openOrTerminate(
               scratch + QStringLiteral("/data/tolvan/history.sqlite"),
               scratch + QStringLiteral("/state/tolvan")))
         , microphone_(microphoneAccess_)
@@ -286,7 +286,7 @@ public:
         , latest_(*preferences_)
         , log_(std::move(engine))
         , transcriber_(log_)
-        , take_(settings_, history_->mainContext(),
+        , take_(settings_, historyStore_->history(),
                 {recorder_, microphone_, latest_, alerts_, transcriber_})
         , soundServer_(microphone) {}
 
@@ -351,7 +351,7 @@ public:
 private:
     std::unique_ptr<tolvan::JsonPreferencesStore> preferences_;
     tolvan::AppSettings settings_;
-    std::unique_ptr<tolvan::HistoryStore> history_;
+    std::unique_ptr<tolvan::HistoryStore> historyStore_;
     tolvan::PulseInputSources microphoneAccess_;
     tolvan::InputSourceCheck microphone_;
     tolvan::AudioRecorder recorder_;

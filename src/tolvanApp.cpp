@@ -229,7 +229,7 @@ class TolvanApp {
 public:
     TolvanApp()
         : settings_(preferences_)
-        , sharedModelContainer_(HistoryStore::openOrTerminate())
+        , historyStore_(HistoryStore::openOrTerminate())
         , textInjector_(*clipboard_, *keyboard_, workspace_,
                         {[this] { return terminalPasteChord_.forFocusedWindow(); },
                          [this] { return settings_.keepClipboard(); }, clipboardSnapshot_.get()})
@@ -237,7 +237,7 @@ public:
         , recorder_(std::make_unique<PulseAudioCapture>(),
                     std::make_shared<SystemPlayback>(QDBusConnection::sessionBus()))
         , latestTranscript_(preferences_)
-        , take_(settings_, sharedModelContainer_->mainContext(),
+        , take_(settings_, historyStore_->history(),
                 {recorder_, microphone_, latestTranscript_, alerts_, speech_})
         , hotKeyController_(settings_, take_, {textInjector_, alerts_})
         , bus_(latestTranscript_, *clipboard_, hotKeyController_,
@@ -255,7 +255,7 @@ public:
         // The desktop session ends: what records is kept before the session manager ends us.
         QObject::connect(qApp, &QGuiApplication::commitDataRequest, [this] { finishBeforeQuit(); });
         // Once quitting, what the history can keep nowhere is shown before Tolvan ends.
-        QObject::connect(&sharedModelContainer_->mainContext(), &ModelContext::changesWouldBeLost,
+        QObject::connect(&historyStore_->history(), &TranscriptHistory::changesWouldBeLost,
                          &notices_, &showTranscriptsWouldBeLost);
     }
 
@@ -362,7 +362,7 @@ private:
     const SessionRoutes routes_ = sessionRoutes(wayland_.get());
     JsonPreferencesStore preferences_{JsonPreferencesStore::defaultFilePath()};
     AppSettings settings_;
-    std::unique_ptr<HistoryStore> sharedModelContainer_;
+    std::unique_ptr<HistoryStore> historyStore_;
     std::unique_ptr<PlatformClipboard> clipboard_ = clipboardFor(routes_, wayland_.get());
     std::unique_ptr<PlatformKeyboard> keyboard_ =
         keyboardFor(routes_, wayland_.get(), preferences_);
@@ -386,7 +386,7 @@ private:
     ApplicationBusService bus_;
     // The screens' state.
     RecordViewState recordView_{settings_,
-                                sharedModelContainer_->mainContext(),
+                                historyStore_->history(),
                                 &hotKeyController_,
                                 {take_, *clipboard_, workspace_, latestTranscript_}};
     const AccessibilityPrimerState::Services primerServices_{.keyboard = *keyboard_,
@@ -394,11 +394,9 @@ private:
                                                              .workspace = workspace_,
                                                              .paste = pasteMechanismFor(routes_)};
     ContentViewState contentView_{settings_, primerServices_};
-    HistoryViewState historyView_{sharedModelContainer_->mainContext(), *clipboard_,
-                                  TranscriptFormats::user()};
+    HistoryViewState historyView_{historyStore_->history(), *clipboard_, TranscriptFormats::user()};
     LoginItem loginItem_;
-    StorageNotices notices_{sharedModelContainer_->mainContext(),
-                            preferences_.unreadableFileKeptAs()};
+    StorageNotices notices_{historyStore_->history(), preferences_.unreadableFileKeptAs()};
     SettingsViewState settingsView_{settings_,
                                     &hotKeyController_,
                                     {.microphone = microphone_,

@@ -3,8 +3,8 @@
 #include "Linux/ApplicationBus.h"
 #include "Linux/CopyLatestAnswer.h"
 #include "Linux/FreedesktopApplicationAdaptor.h"
+#include "Services/CopyLatestAction.h"
 #include "Services/HotKeyDictationController.h"
-#include "Services/TolvanAppIntents.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -143,8 +143,7 @@ QString ApplicationBusService::liveTranscript() const {
 }
 
 QString ApplicationBusService::CopyLatestTranscript() {
-    return copyLatestAnswer(
-        CopyLatestTolvanTranscriptIntent::perform(latestTranscript_, clipboard_));
+    return copyLatestAnswer(CopyLatestAction::perform(latestTranscript_, clipboard_));
 }
 
 void ApplicationBusService::ToggleDictation() {

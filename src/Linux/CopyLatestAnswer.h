@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Services/TolvanAppIntents.h"
+#include "Services/CopyLatestAction.h"
 
 #include <QString>
 

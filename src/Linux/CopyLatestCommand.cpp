@@ -4,8 +4,8 @@
 #include "Linux/JsonPreferencesStore.h"
 #include "Linux/KeeperClipboard.h"
 #include "Linux/RunningInstance.h"
+#include "Services/CopyLatestAction.h"
 #include "Services/LatestTranscriptStore.h"
-#include "Services/TolvanAppIntents.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -24,8 +24,7 @@ int run(int argc, char** argv) {
     JsonPreferencesStore preferences(JsonPreferencesStore::defaultFilePath());
     const LatestTranscriptStore latestTranscript(preferences);
     KeeperClipboard clipboard;
-    const CopyLatestOutcome outcome =
-        CopyLatestTolvanTranscriptIntent::perform(latestTranscript, clipboard);
+    const CopyLatestOutcome outcome = CopyLatestAction::perform(latestTranscript, clipboard);
     if (clipboard.failed()) {
         QTextStream(stderr)
             << "tolvan: could not reach the clipboard (is a desktop session running?)" << Qt::endl;

@@ -43,14 +43,14 @@ std::unique_ptr<HistoryStore> HistoryStore::openOrTerminate(const QString& path,
         inMemory = true;
     }
     if (database == nullptr) {
-        qFatal("Could not create even an in-memory ModelContainer: %s", qUtf8Printable(error));
+        qFatal("Could not create even an in-memory history: %s", qUtf8Printable(error));
     }
     std::unique_ptr<HistoryStore> store(new HistoryStore(
         std::move(database), std::move(recovery), std::move(contents), path, problem, inMemory));
     // Brought in with one save: a crash before it commits leaves the recovery file to the next
     // start, and one after finds the entries already there.
-    store->mainContext().applyRecovered(recovered);
-    store->mainContext().save();
+    store->history().applyRecovered(recovered);
+    store->history().save();
     return store;
 }
 
@@ -81,21 +81,21 @@ HistoryStore::HistoryStore(std::unique_ptr<HistoryDatabase> database,
                            bool isStoredInMemoryOnly)
     : database_(std::move(database))
     , recovery_(std::move(recovery))
-    , mainContext_(new ModelContext({*database_, recovery_.get(), path, openingProblem},
-                                    std::move(contents)))
+    , history_(new TranscriptHistory({*database_, recovery_.get(), path, openingProblem},
+                                     std::move(contents)))
     , isStoredInMemoryOnly_(isStoredInMemoryOnly) {
     // While the application can still show what would be lost.
     if (QCoreApplication::instance() != nullptr) {
         QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
-                         mainContext_.get(), &ModelContext::saveBeforeQuit);
+                         history_.get(), &TranscriptHistory::saveBeforeQuit);
     }
 }
 
 // The last chance for what quitting did not save, when the application did not quit through
 // its event loop.
 HistoryStore::~HistoryStore() {
-    if (mainContext_->hasChanges()) {
-        mainContext_->save();
+    if (history_->hasChanges()) {
+        history_->save();
     }
 }
 

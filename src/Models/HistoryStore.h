@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/ModelContext.h"
+#include "Models/TranscriptHistory.h"
 
 #include <QString>
 
@@ -12,7 +12,8 @@ class HistoryDatabase;
 class RecoveryFile;
 struct HistoryContents;
 
-// The transcript history: its database and the one main-thread context that reads and writes it.
+// The transcript history's storage: its database, its recovery file and the one main-thread
+// TranscriptHistory that reads and writes them.
 class HistoryStore {
 public:
     // $XDG_DATA_HOME/tolvan/history.sqlite, by default ~/.local/share/tolvan/history.sqlite.
@@ -37,7 +38,7 @@ public:
     HistoryStore(const HistoryStore&) = delete;
     HistoryStore& operator=(const HistoryStore&) = delete;
 
-    ModelContext& mainContext() { return *mainContext_; }
+    TranscriptHistory& history() { return *history_; }
     bool isStoredInMemoryOnly() const { return isStoredInMemoryOnly_; }
 
 private:
@@ -48,7 +49,7 @@ private:
     std::unique_ptr<HistoryDatabase> database_;
     std::unique_ptr<RecoveryFile> recovery_;
     // Declared after the database and the recovery file, so it is destroyed before them.
-    std::unique_ptr<ModelContext> mainContext_;
+    std::unique_ptr<TranscriptHistory> history_;
     bool isStoredInMemoryOnly_;
 };
 

@@ -1,6 +1,6 @@
 #include "Models/TranscriptEntry.h"
 
-#include "Models/ModelContext.h"
+#include "Models/TranscriptHistory.h"
 
 #include <utility>
 
@@ -61,11 +61,11 @@ void TranscriptEntry::setFavorite(bool favorite) {
     didChange(TranscriptProperty::favorite);
 }
 
-// The context, not a signal connection per entry, learns of writes: opening a long history would
+// The history, not a signal connection per entry, learns of writes: opening a long history would
 // otherwise spend its time connecting signals.
 void TranscriptEntry::didChange(TranscriptProperty property) {
-    if (modelContext_ != nullptr) {
-        modelContext_->entryDidChange(this, property);
+    if (history_ != nullptr) {
+        history_->entryDidChange(this, property);
     }
 }
 

@@ -6,7 +6,7 @@
 
 namespace tolvan {
 
-class ModelContext;
+class TranscriptHistory;
 
 // The stored values of an entry that can change after creation.
 enum class TranscriptProperty { text, duration, source, copiedToClipboard, favorite };
@@ -15,7 +15,8 @@ enum class TranscriptProperty { text, duration, source, copiedToClipboard, favor
 // holder is seen by all; identity is the store-assigned id, never the contents.
 class TranscriptEntry : public QObject {
     Q_OBJECT
-    Q_PROPERTY(qint64 persistentModelID READ persistentModelID NOTIFY persistentModelIDChanged)
+    // Not "id", which QML keeps for its own object names.
+    Q_PROPERTY(qint64 entryID READ id NOTIFY idChanged)
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
     Q_PROPERTY(QDateTime createdAt READ createdAt CONSTANT)
     Q_PROPERTY(double duration READ duration WRITE setDuration NOTIFY durationChanged)
@@ -28,8 +29,8 @@ public:
     TranscriptEntry(QString text, const QDateTime& createdAt, double duration, QString source,
                     bool copiedToClipboard, bool favorite);
 
-    // 0 until the entry is inserted into a context.
-    qint64 persistentModelID() const { return persistentModelID_; }
+    // 0 until the entry is inserted into the history.
+    qint64 id() const { return id_; }
     QString text() const { return text_; }
     QDateTime createdAt() const { return createdAt_; }
     double duration() const { return duration_; }
@@ -44,7 +45,7 @@ public:
     void setFavorite(bool favorite);
 
 signals:
-    void persistentModelIDChanged();
+    void idChanged();
     void textChanged();
     void durationChanged();
     void sourceChanged();
@@ -52,12 +53,12 @@ signals:
     void favoriteChanged();
 
 private:
-    friend class ModelContext;
+    friend class TranscriptHistory;
 
     void didChange(TranscriptProperty property);
 
-    qint64 persistentModelID_ = 0;
-    ModelContext* modelContext_ = nullptr;
+    qint64 id_ = 0;
+    TranscriptHistory* history_ = nullptr;
     QString text_;
     QDateTime createdAt_;
     double duration_;

@@ -1,7 +1,7 @@
 #include "Models/TranscriptHistoryModel.h"
 
-#include "Models/ModelContext.h"
 #include "Models/TranscriptEntry.h"
+#include "Models/TranscriptHistory.h"
 
 #include <algorithm>
 
@@ -17,7 +17,7 @@ bool newerFirst(const TranscriptEntry* left, const TranscriptEntry* right) {
     if (leftTime != rightTime) {
         return leftTime > rightTime;
     }
-    return left->persistentModelID() > right->persistentModelID();
+    return left->id() > right->id();
 }
 
 int roleOf(TranscriptProperty property) {
@@ -38,16 +38,19 @@ int roleOf(TranscriptProperty property) {
 
 } // namespace
 
-TranscriptHistoryModel::TranscriptHistoryModel(ModelContext& context, QObject* parent)
+TranscriptHistoryModel::TranscriptHistoryModel(TranscriptHistory& history, QObject* parent)
     : QAbstractListModel(parent) {
-    const QList<TranscriptEntry*> entries = context.entries();
+    const QList<TranscriptEntry*> entries = history.entries();
     entries_.assign(entries.begin(), entries.end());
     std::sort(entries_.begin(), entries_.end(), newerFirst);
-    connect(&context, &ModelContext::entryInserted, this, &TranscriptHistoryModel::entryInserted);
-    connect(&context, &ModelContext::entryDeleted, this, &TranscriptHistoryModel::entryDeleted);
-    connect(&context, &ModelContext::allEntriesDeleted, this,
+    connect(&history, &TranscriptHistory::entryInserted, this,
+            &TranscriptHistoryModel::entryInserted);
+    connect(&history, &TranscriptHistory::entryDeleted, this,
+            &TranscriptHistoryModel::entryDeleted);
+    connect(&history, &TranscriptHistory::allEntriesDeleted, this,
             &TranscriptHistoryModel::allEntriesDeleted);
-    connect(&context, &ModelContext::entryChanged, this, &TranscriptHistoryModel::entryChanged);
+    connect(&history, &TranscriptHistory::entryChanged, this,
+            &TranscriptHistoryModel::entryChanged);
 }
 
 int TranscriptHistoryModel::rowCount(const QModelIndex& parent) const {
@@ -72,8 +75,8 @@ QVariant TranscriptHistoryModel::data(const QModelIndex& index, int role) const 
         return entry->copiedToClipboard();
     case FavoriteRole:
         return entry->favorite();
-    case PersistentModelIDRole:
-        return entry->persistentModelID();
+    case EntryIDRole:
+        return entry->id();
     case EntryRole:
         return QVariant::fromValue(entry);
     default:
@@ -88,7 +91,7 @@ QHash<int, QByteArray> TranscriptHistoryModel::roleNames() const {
             {SourceRole, "source"},
             {CopiedToClipboardRole, "copiedToClipboard"},
             {FavoriteRole, "favorite"},
-            {PersistentModelIDRole, "persistentModelID"},
+            {EntryIDRole, "entryID"},
             {EntryRole, "entry"}};
 }
 

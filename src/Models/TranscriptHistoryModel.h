@@ -6,12 +6,12 @@
 
 namespace tolvan {
 
-class ModelContext;
+class TranscriptHistory;
 class TranscriptEntry;
 enum class TranscriptProperty;
 
-// The live list of every entry in a context, newest first; it follows each insertion, deletion
-// and property write at once. It must not outlive the context.
+// The live list of every entry in the history, newest first; it follows each insertion, deletion
+// and property write at once. It must not outlive the history.
 class TranscriptHistoryModel : public QAbstractListModel {
     Q_OBJECT
 
@@ -23,12 +23,12 @@ public:
         SourceRole,
         CopiedToClipboardRole,
         FavoriteRole,
-        PersistentModelIDRole,
+        EntryIDRole,
         EntryRole,
     };
     Q_ENUM(Role)
 
-    explicit TranscriptHistoryModel(ModelContext& context, QObject* parent = nullptr);
+    explicit TranscriptHistoryModel(TranscriptHistory& history, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;

@@ -39,8 +39,8 @@ const QStringList defaultFillerWords = {
 };
 
 // Only a stored bool counts; anything else under the key leaves the setting on.
-bool storedBoolOrTrue(const PlatformPreferencesStore& defaults, const QString& key) {
-    const std::optional<PreferenceValue> value = defaults.object(key);
+bool storedBoolOrTrue(const PlatformPreferencesStore& preferences, const QString& key) {
+    const std::optional<PreferenceValue> value = preferences.object(key);
     const bool* stored = value ? std::get_if<bool>(&*value) : nullptr;
     return stored == nullptr || *stored;
 }
@@ -50,10 +50,10 @@ bool fitsUInt32(std::optional<qint64> value) {
 }
 
 // The earlier form is taken only as a whole, so a half-written one never mixes with the default.
-std::optional<DictationShortcut> earlierShortcut(const PlatformPreferencesStore& defaults) {
-    const std::optional<qint64> keyCode = defaults.integer(hotKeyKeyCodeKey);
-    const std::optional<qint64> modifiers = defaults.integer(hotKeyModifiersKey);
-    if (!fitsUInt32(keyCode) || !fitsUInt32(modifiers) || !defaults.string(hotKeyLabelKey)) {
+std::optional<DictationShortcut> earlierShortcut(const PlatformPreferencesStore& preferences) {
+    const std::optional<qint64> keyCode = preferences.integer(hotKeyKeyCodeKey);
+    const std::optional<qint64> modifiers = preferences.integer(hotKeyModifiersKey);
+    if (!fitsUInt32(keyCode) || !fitsUInt32(modifiers) || !preferences.string(hotKeyLabelKey)) {
         return std::nullopt;
     }
     return DictationShortcut::fromKeyCode(static_cast<uint32_t>(*keyCode),
@@ -62,8 +62,8 @@ std::optional<DictationShortcut> earlierShortcut(const PlatformPreferencesStore&
 
 // The stored key sequence; else the earlier form, rewritten as a key sequence once; else the
 // default.
-DictationShortcut storedShortcut(PlatformPreferencesStore& defaults) {
-    if (const std::optional<QString> text = defaults.string(dictationShortcutKey)) {
+DictationShortcut storedShortcut(PlatformPreferencesStore& preferences) {
+    if (const std::optional<QString> text = preferences.string(dictationShortcutKey)) {
         const std::optional<DictationShortcut> stored = DictationShortcut::fromPortableText(*text);
         if (!stored) {
             qCWarning(lcSettings) << "The stored shortcut" << *text
@@ -71,12 +71,12 @@ DictationShortcut storedShortcut(PlatformPreferencesStore& defaults) {
         }
         return stored.value_or(DictationShortcut::defaultShortcut());
     }
-    const std::optional<DictationShortcut> earlier = earlierShortcut(defaults);
+    const std::optional<DictationShortcut> earlier = earlierShortcut(preferences);
     if (!earlier) {
         return DictationShortcut::defaultShortcut();
     }
     qCInfo(lcSettings) << "The shortcut is now stored as" << earlier->portableText();
-    defaults.setString(dictationShortcutKey, earlier->portableText());
+    preferences.setString(dictationShortcutKey, earlier->portableText());
     return *earlier;
 }
 
@@ -91,28 +91,29 @@ std::vector<std::u16string> toU16Strings(const QStringList& list) {
 
 } // namespace
 
-AppSettings::AppSettings(PlatformPreferencesStore& defaults, QObject* parent)
+AppSettings::AppSettings(PlatformPreferencesStore& preferences, QObject* parent)
     : QObject(parent)
-    , defaults_(defaults)
-    , copyToClipboard_(storedBoolOrTrue(defaults, copyToClipboardKey))
-    , appendTrailingSpace_(storedBoolOrTrue(defaults, appendTrailingSpaceKey))
-    , paragraphPerSentence_(storedBoolOrTrue(defaults, paragraphPerSentenceKey))
-    , trimSilence_(storedBoolOrTrue(defaults, trimSilenceKey))
-    , removeFillerWords_(storedBoolOrTrue(defaults, removeFillerWordsKey))
-    , correctWithVocabulary_(storedBoolOrTrue(defaults, correctWithVocabularyKey))
-    , customVocabulary_(defaults.stringList(customVocabularyKey).value_or(QStringList()))
-    , fillerWords_(defaults.stringList(fillerWordsKey).value_or(defaultFillerWords))
-    , hasSeenPermissionPrimer_(defaults.boolValue(hasSeenPermissionPrimerKey))
-    , globalHotKeyEnabled_(storedBoolOrTrue(defaults, globalHotKeyEnabledKey))
-    , pausePlaybackWhileRecording_(storedBoolOrTrue(defaults, pausePlaybackWhileRecordingKey))
-    , hasSeenAccessibilityPrimer_(defaults.boolValue(hasSeenAccessibilityPrimerKey))
-    , dictationShortcut_(storedShortcut(defaults))
-    , terminalWindowClasses_(defaults.stringList(terminalWindowClassesKey).value_or(QStringList()))
-    , keepClipboard_(defaults.boolValue(keepClipboardKey))
-    , microphone_(defaults.string(microphoneKey).value_or(QString()))
-    , microphoneDescription_(defaults.string(microphoneDescriptionKey).value_or(microphone_))
-    , holdToTalk_(defaults.boolValue(holdToTalkKey))
-    , spokenLineBreaks_(storedBoolOrTrue(defaults, spokenLineBreaksKey)) {}
+    , preferences_(preferences)
+    , copyToClipboard_(storedBoolOrTrue(preferences, copyToClipboardKey))
+    , appendTrailingSpace_(storedBoolOrTrue(preferences, appendTrailingSpaceKey))
+    , paragraphPerSentence_(storedBoolOrTrue(preferences, paragraphPerSentenceKey))
+    , trimSilence_(storedBoolOrTrue(preferences, trimSilenceKey))
+    , removeFillerWords_(storedBoolOrTrue(preferences, removeFillerWordsKey))
+    , correctWithVocabulary_(storedBoolOrTrue(preferences, correctWithVocabularyKey))
+    , customVocabulary_(preferences.stringList(customVocabularyKey).value_or(QStringList()))
+    , fillerWords_(preferences.stringList(fillerWordsKey).value_or(defaultFillerWords))
+    , hasSeenPermissionPrimer_(preferences.boolValue(hasSeenPermissionPrimerKey))
+    , globalHotKeyEnabled_(storedBoolOrTrue(preferences, globalHotKeyEnabledKey))
+    , pausePlaybackWhileRecording_(storedBoolOrTrue(preferences, pausePlaybackWhileRecordingKey))
+    , hasSeenAccessibilityPrimer_(preferences.boolValue(hasSeenAccessibilityPrimerKey))
+    , dictationShortcut_(storedShortcut(preferences))
+    , terminalWindowClasses_(
+          preferences.stringList(terminalWindowClassesKey).value_or(QStringList()))
+    , keepClipboard_(preferences.boolValue(keepClipboardKey))
+    , microphone_(preferences.string(microphoneKey).value_or(QString()))
+    , microphoneDescription_(preferences.string(microphoneDescriptionKey).value_or(microphone_))
+    , holdToTalk_(preferences.boolValue(holdToTalkKey))
+    , spokenLineBreaks_(storedBoolOrTrue(preferences, spokenLineBreaksKey)) {}
 
 void AppSettings::setCopyToClipboard(bool value) {
     assignBool(copyToClipboard_, value, copyToClipboardKey, &AppSettings::copyToClipboardChanged);
@@ -183,7 +184,7 @@ void AppSettings::setHasSeenAccessibilityPrimer(bool value) {
 void AppSettings::setDictationShortcut(const DictationShortcut& value) {
     const bool changed = dictationShortcut_ != value;
     dictationShortcut_ = value;
-    defaults_.setString(dictationShortcutKey, value.portableText());
+    preferences_.setString(dictationShortcutKey, value.portableText());
     if (changed) {
         emit dictationShortcutChanged();
     }
@@ -195,8 +196,8 @@ void AppSettings::setMicrophone(const QString& name, const QString& description)
     }
     microphone_ = name;
     microphoneDescription_ = description;
-    defaults_.setString(microphoneKey, name);
-    defaults_.setString(microphoneDescriptionKey, description);
+    preferences_.setString(microphoneKey, name);
+    preferences_.setString(microphoneDescriptionKey, description);
     emit microphoneChanged();
 }
 
@@ -229,7 +230,7 @@ QStringList AppSettings::vocabularyInUse() const {
 void AppSettings::assignBool(bool& field, bool value, const QString& key, ChangedSignal changed) {
     const bool isChange = field != value;
     field = value;
-    defaults_.setBool(key, value);
+    preferences_.setBool(key, value);
     if (isChange) {
         emit(this->*changed)();
     }
@@ -239,7 +240,7 @@ void AppSettings::assignStringList(QStringList& field, const QStringList& value,
                                    ChangedSignal changed) {
     const bool isChange = field != value;
     field = value;
-    defaults_.setStringList(key, value);
+    preferences_.setStringList(key, value);
     if (isChange) {
         emit(this->*changed)();
     }

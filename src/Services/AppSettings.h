@@ -54,7 +54,7 @@ class AppSettings : public QObject {
                    spokenLineBreaksChanged)
 
 public:
-    explicit AppSettings(PlatformPreferencesStore& defaults, QObject* parent = nullptr);
+    explicit AppSettings(PlatformPreferencesStore& preferences, QObject* parent = nullptr);
 
     bool copyToClipboard() const { return copyToClipboard_; }
     bool appendTrailingSpace() const { return appendTrailingSpace_; }
@@ -128,7 +128,7 @@ private:
     void assignStringList(QStringList& field, const QStringList& value, const QString& key,
                           ChangedSignal changed);
 
-    PlatformPreferencesStore& defaults_;
+    PlatformPreferencesStore& preferences_;
     bool copyToClipboard_;
     bool appendTrailingSpace_;
     bool paragraphPerSentence_;

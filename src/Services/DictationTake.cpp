@@ -1,8 +1,8 @@
 #include "Services/DictationTake.h"
 
 #include "Core/TranscriptFinalizer.h"
-#include "Models/ModelContext.h"
 #include "Models/TranscriptEntry.h"
+#include "Models/TranscriptHistory.h"
 #include "Services/AppSettings.h"
 #include "Services/AudioLog.h"
 #include "Services/AudioRecorder.h"
@@ -33,7 +33,7 @@ const QString kRecordingBadge = QStringLiteral("●");
 
 } // namespace
 
-DictationTake::DictationTake(AppSettings& settings, ModelContext& history, Services services,
+DictationTake::DictationTake(AppSettings& settings, TranscriptHistory& history, Services services,
                              QObject* parent)
     : QObject(parent)
     , settings_(settings)

@@ -19,7 +19,7 @@ class AppSettings;
 class AudioRecorder;
 class LatestTranscriptStore;
 class InputSourceCheck;
-class ModelContext;
+class TranscriptHistory;
 class PlatformAlerts;
 class SpeechTranscriber;
 class TranscriptEntry;
@@ -44,7 +44,7 @@ public:
         SpeechTranscriber& speech;
     };
 
-    DictationTake(AppSettings& settings, ModelContext& history, Services services,
+    DictationTake(AppSettings& settings, TranscriptHistory& history, Services services,
                   QObject* parent = nullptr);
     ~DictationTake() override;
 
@@ -122,7 +122,7 @@ private:
     void setState(std::optional<TakeOrigin> owner, bool isRecording);
 
     AppSettings& settings_;
-    ModelContext& history_;
+    TranscriptHistory& history_;
     AudioRecorder& recorder_;
     InputSourceCheck& microphone_;
     LatestTranscriptStore& latestTranscript_;

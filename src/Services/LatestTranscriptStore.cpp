@@ -9,11 +9,11 @@ const QString latestTranscriptTextKey = QStringLiteral("latestTranscriptText");
 }
 
 void LatestTranscriptStore::save(const QString& text) const {
-    defaults_->setString(latestTranscriptTextKey, text);
+    preferences_->setString(latestTranscriptTextKey, text);
 }
 
 std::optional<QString> LatestTranscriptStore::load() const {
-    const std::optional<QString> stored = defaults_->string(latestTranscriptTextKey);
+    const std::optional<QString> stored = preferences_->string(latestTranscriptTextKey);
     if (!stored) {
         return std::nullopt;
     }

@@ -12,8 +12,8 @@ namespace tolvan {
 // the copy-latest action can read it from another process and after a restart.
 class LatestTranscriptStore {
 public:
-    explicit LatestTranscriptStore(PlatformPreferencesStore& defaults)
-        : defaults_(&defaults) {}
+    explicit LatestTranscriptStore(PlatformPreferencesStore& preferences)
+        : preferences_(&preferences) {}
 
     // Stored unchanged, trailing space included.
     void save(const QString& text) const;
@@ -22,7 +22,7 @@ public:
     std::optional<QString> load() const;
 
 private:
-    PlatformPreferencesStore* defaults_;
+    PlatformPreferencesStore* preferences_;
 };
 
 } // namespace tolvan

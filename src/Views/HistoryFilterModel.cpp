@@ -63,14 +63,14 @@ void HistoryFilterModel::setFavoritesOnly(bool favoritesOnly) {
     refilter();
 }
 
-void HistoryFilterModel::setHiddenEntry(std::optional<qint64> persistentModelID) {
-    if (hiddenID_ == persistentModelID) {
+void HistoryFilterModel::setHiddenEntry(std::optional<qint64> id) {
+    if (hiddenID_ == id) {
         return;
     }
     const std::optional<qint64> shownAgain = hiddenID_;
-    hiddenID_ = persistentModelID;
+    hiddenID_ = id;
     updateEntry(shownAgain);
-    updateEntry(persistentModelID);
+    updateEntry(id);
 }
 
 TranscriptEntry* HistoryFilterModel::entryAt(int row) const {
@@ -78,7 +78,7 @@ TranscriptEntry* HistoryFilterModel::entryAt(int row) const {
 }
 
 bool HistoryFilterModel::accepts(const TranscriptEntry& entry) const {
-    if (entry.persistentModelID() == hiddenID_) {
+    if (entry.id() == hiddenID_) {
         return false;
     }
     if (favoritesOnly_ && !entry.favorite()) {
@@ -88,9 +88,9 @@ bool HistoryFilterModel::accepts(const TranscriptEntry& entry) const {
 }
 
 const std::u16string& HistoryFilterModel::searchKeyOf(const TranscriptEntry& entry) const {
-    auto found = searchKeys_.find(entry.persistentModelID());
+    auto found = searchKeys_.find(entry.id());
     if (found == searchKeys_.end()) {
-        found = searchKeys_.emplace(entry.persistentModelID(), search_.key(entry.text())).first;
+        found = searchKeys_.emplace(entry.id(), search_.key(entry.text())).first;
     }
     return found->second;
 }
@@ -123,12 +123,12 @@ void HistoryFilterModel::updateSourceRow(int sourceRow, const QList<int>& roles)
     }
 }
 
-void HistoryFilterModel::updateEntry(std::optional<qint64> persistentModelID) {
-    if (!persistentModelID) {
+void HistoryFilterModel::updateEntry(std::optional<qint64> id) {
+    if (!id) {
         return;
     }
     for (int sourceRow = 0; sourceRow < entries_.rowCount(); ++sourceRow) {
-        if (entries_.entryAt(sourceRow)->persistentModelID() == *persistentModelID) {
+        if (entries_.entryAt(sourceRow)->id() == *id) {
             updateSourceRow(sourceRow);
             return;
         }
@@ -159,7 +159,7 @@ void HistoryFilterModel::sourceRowsInserted(int first, int last) {
 
 void HistoryFilterModel::sourceRowsAboutToBeRemoved(int first, int last) {
     for (int sourceRow = first; sourceRow <= last; ++sourceRow) {
-        searchKeys_.erase(entries_.entryAt(sourceRow)->persistentModelID());
+        searchKeys_.erase(entries_.entryAt(sourceRow)->id());
     }
     const int from = positionOf(first);
     const int to = positionOf(last + 1);
@@ -183,7 +183,7 @@ void HistoryFilterModel::sourceDataChanged(int first, int last, const QList<int>
     const bool textChanged = roles.isEmpty() || roles.contains(TranscriptHistoryModel::TextRole);
     for (int sourceRow = first; sourceRow <= last; ++sourceRow) {
         if (textChanged) {
-            searchKeys_.erase(entries_.entryAt(sourceRow)->persistentModelID());
+            searchKeys_.erase(entries_.entryAt(sourceRow)->id());
         }
         updateSourceRow(sourceRow, roles);
     }

@@ -36,7 +36,7 @@ public:
     // Used as typed: neither trimmed nor otherwise cleaned.
     void setSearchText(const QString& text);
     void setFavoritesOnly(bool favoritesOnly);
-    void setHiddenEntry(std::optional<qint64> persistentModelID);
+    void setHiddenEntry(std::optional<qint64> id);
 
     TranscriptEntry* entryAt(int row) const;
 
@@ -46,7 +46,7 @@ private:
     void refilter();
     // Brings one live-list row into, out of or up to date in the list; `roles` changed.
     void updateSourceRow(int sourceRow, const QList<int>& roles = {});
-    void updateEntry(std::optional<qint64> persistentModelID);
+    void updateEntry(std::optional<qint64> id);
     // Where the live-list row is or would be listed.
     int positionOf(int sourceRow) const;
 

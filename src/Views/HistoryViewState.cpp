@@ -1,6 +1,6 @@
 #include "Views/HistoryViewState.h"
 
-#include "Models/ModelContext.h"
+#include "Models/TranscriptHistory.h"
 #include "Services/PlatformClipboard.h"
 #include "Views/TranscriptFormats.h"
 
@@ -21,16 +21,16 @@ void onRowsChanged(QAbstractItemModel& model, QObject* receiver, Slot slot) {
 
 } // namespace
 
-HistoryViewState::HistoryViewState(ModelContext& modelContext, PlatformClipboard& clipboard,
+HistoryViewState::HistoryViewState(TranscriptHistory& history, PlatformClipboard& clipboard,
                                    const TranscriptFormats& formats,
                                    std::chrono::milliseconds undoWindow, QObject* parent)
     : QObject(parent)
-    , modelContext_(modelContext)
+    , history_(history)
     , clipboard_(clipboard)
     , formats_(formats)
-    , entries_(modelContext)
+    , entries_(history)
     , filtered_(entries_, formats.locale())
-    , detail_(modelContext, clipboard) {
+    , detail_(history, clipboard) {
     pendingDeleteTask_.setSingleShot(true);
     pendingDeleteTask_.setTimerType(Qt::PreciseTimer);
     pendingDeleteTask_.setInterval(undoWindow);
@@ -96,7 +96,7 @@ void HistoryViewState::copy(TranscriptEntry* entry) {
     }
     clipboard_.setText(entry->text());
     entry->setCopiedToClipboard(true);
-    modelContext_.save();
+    history_.save();
 }
 
 void HistoryViewState::toggleFavorite(TranscriptEntry* entry) {
@@ -104,7 +104,7 @@ void HistoryViewState::toggleFavorite(TranscriptEntry* entry) {
         return;
     }
     entry->setFavorite(!entry->favorite());
-    modelContext_.save();
+    history_.save();
 }
 
 void HistoryViewState::deleteEntry(TranscriptEntry* entry) {
@@ -114,8 +114,8 @@ void HistoryViewState::deleteEntry(TranscriptEntry* entry) {
     if (pendingDeletedID_) {
         finalizePendingDeletion(*pendingDeletedID_);
     }
-    setPendingDeletedID(entry->persistentModelID());
-    pendingDeleteTaskID_ = entry->persistentModelID();
+    setPendingDeletedID(entry->id());
+    pendingDeleteTaskID_ = entry->id();
     pendingDeleteTask_.start();
 }
 
@@ -124,16 +124,16 @@ void HistoryViewState::undoDelete() {
     setPendingDeletedID(std::nullopt);
 }
 
-void HistoryViewState::finalizePendingDeletion(qint64 persistentModelID) {
-    if (pendingDeletedID_ != persistentModelID) {
+void HistoryViewState::finalizePendingDeletion(qint64 id) {
+    if (pendingDeletedID_ != id) {
         return;
     }
     cancelPendingDeleteTask();
     setPendingDeletedID(std::nullopt);
     // Nothing to delete when the entry has gone some other way meanwhile.
-    if (TranscriptEntry* entry = modelContext_.model(persistentModelID)) {
-        modelContext_.deleteEntry(entry);
-        modelContext_.save();
+    if (TranscriptEntry* entry = history_.entry(id)) {
+        history_.deleteEntry(entry);
+        history_.save();
     }
 }
 
@@ -141,8 +141,8 @@ void HistoryViewState::deleteAll() {
     // The batch takes the pending entry with it.
     cancelPendingDeleteTask();
     setPendingDeletedID(std::nullopt);
-    modelContext_.deleteAll();
-    modelContext_.save();
+    history_.deleteAll();
+    history_.save();
 }
 
 void HistoryViewState::disappear() {

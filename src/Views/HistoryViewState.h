@@ -16,7 +16,7 @@
 
 namespace tolvan {
 
-class ModelContext;
+class TranscriptHistory;
 class PlatformClipboard;
 class TranscriptFormats;
 
@@ -53,7 +53,7 @@ public:
     static constexpr std::chrono::milliseconds defaultUndoWindow{4000};
 
     // `formats` gives the export its dates and the search its locale.
-    HistoryViewState(ModelContext& modelContext, PlatformClipboard& clipboard,
+    HistoryViewState(TranscriptHistory& history, PlatformClipboard& clipboard,
                      const TranscriptFormats& formats,
                      std::chrono::milliseconds undoWindow = defaultUndoWindow,
                      QObject* parent = nullptr);
@@ -89,7 +89,7 @@ public:
     Q_INVOKABLE void deleteEntry(tolvan::TranscriptEntry* entry);
     Q_INVOKABLE void undoDelete();
     // Deletes the pending entry for good, if it is still the one with this id.
-    Q_INVOKABLE void finalizePendingDeletion(qint64 persistentModelID);
+    Q_INVOKABLE void finalizePendingDeletion(qint64 id);
     Q_INVOKABLE void deleteAll();
     // The list went off the screen: a pending deletion becomes final.
     Q_INVOKABLE void disappear();
@@ -111,7 +111,7 @@ private:
     void cancelPendingDeleteTask();
     void refresh();
 
-    ModelContext& modelContext_;
+    TranscriptHistory& history_;
     PlatformClipboard& clipboard_;
     const TranscriptFormats& formats_;
     TranscriptHistoryModel entries_;

@@ -1,7 +1,7 @@
 #include "Views/LatestCardEditor.h"
 
 #include "Core/TranscriptEditPolicy.h"
-#include "Models/ModelContext.h"
+#include "Models/TranscriptHistory.h"
 #include "Services/AppSettings.h"
 #include "Services/LatestTranscriptStore.h"
 #include "Services/PlatformClipboard.h"

@@ -12,7 +12,7 @@ namespace tolvan {
 
 class AppSettings;
 class LatestTranscriptStore;
-class ModelContext;
+class TranscriptHistory;
 class PlatformClipboard;
 
 // The Record screen's latest card: the latest transcript and its history entry, edited in place.
@@ -23,7 +23,7 @@ class LatestCardEditor : public QObject {
 
 public:
     struct Services {
-        ModelContext& history;
+        TranscriptHistory& history;
         LatestTranscriptStore& latestTranscript;
         PlatformClipboard& clipboard;
     };
@@ -56,7 +56,7 @@ private:
     void setLastEntry(TranscriptEntry* value);
 
     AppSettings& settings_;
-    ModelContext& history_;
+    TranscriptHistory& history_;
     LatestTranscriptStore& latestTranscript_;
     PlatformClipboard& clipboard_;
 

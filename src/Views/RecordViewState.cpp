@@ -1,6 +1,6 @@
 #include "Views/RecordViewState.h"
 
-#include "Models/ModelContext.h"
+#include "Models/TranscriptHistory.h"
 #include "Services/AppSettings.h"
 #include "Services/AudioRecorder.h"
 #include "Services/DictationTake.h"
@@ -26,17 +26,17 @@ QString hotKeyTakeRecording() {
 
 } // namespace
 
-RecordViewState::RecordViewState(AppSettings& settings, ModelContext& modelContext,
+RecordViewState::RecordViewState(AppSettings& settings, TranscriptHistory& history,
                                  HotKeyDictationController* hotKeyController, Services services,
                                  QObject* parent)
     : QObject(parent)
     , settings_(settings)
-    , history_(modelContext)
+    , history_(history)
     , hotKeyController_(hotKeyController)
     , take_(services.take)
     , clipboard_(services.clipboard)
     , systemSettings_(services.workspace)
-    , latestCard_(settings, {modelContext, services.latestTranscript, services.clipboard})
+    , latestCard_(settings, {history, services.latestTranscript, services.clipboard})
     , press_(std::move(services.now)) {
     connect(&take_, &DictationTake::stateChanged, this, &RecordViewState::refreshDisplay);
     connect(&take_.recorder(), &AudioRecorder::levelChanged, this,

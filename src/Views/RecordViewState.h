@@ -23,7 +23,7 @@ class AppSettings;
 class DictationTake;
 class HotKeyDictationController;
 class LatestTranscriptStore;
-class ModelContext;
+class TranscriptHistory;
 class PlatformClipboard;
 class PlatformWorkspace;
 
@@ -78,7 +78,7 @@ public:
     };
 
     // Without a hot-key controller there is nothing to mirror.
-    RecordViewState(AppSettings& settings, ModelContext& modelContext,
+    RecordViewState(AppSettings& settings, TranscriptHistory& history,
                     HotKeyDictationController* hotKeyController, Services services,
                     QObject* parent = nullptr);
     ~RecordViewState() override;
@@ -172,7 +172,7 @@ private:
 
     AppSettings& settings_;
     // Whether a take landed in the history, for the status line.
-    ModelContext& history_;
+    TranscriptHistory& history_;
     QPointer<HotKeyDictationController> hotKeyController_;
     DictationTake& take_;
     PlatformClipboard& clipboard_;

@@ -1,17 +1,18 @@
 #include "Views/StorageNotices.h"
 
-#include "Models/ModelContext.h"
+#include "Models/TranscriptHistory.h"
 
 #include <QFileInfo>
 
 namespace tolvan {
 
-StorageNotices::StorageNotices(ModelContext& history, std::optional<QString> settingsKeptAs,
+StorageNotices::StorageNotices(TranscriptHistory& history, std::optional<QString> settingsKeptAs,
                                QObject* parent)
     : QObject(parent)
     , history_(history)
     , settingsKeptAs_(std::move(settingsKeptAs)) {
-    connect(&history_, &ModelContext::problemChanged, this, &StorageNotices::historyProblemChanged);
+    connect(&history_, &TranscriptHistory::problemChanged, this,
+            &StorageNotices::historyProblemChanged);
     historyProblemChanged();
 }
 

@@ -10,7 +10,7 @@
 
 namespace tolvan {
 
-class ModelContext;
+class TranscriptHistory;
 
 // What the window tells the user about the stores: a history that can't be written, in the
 // History screen for as long as it lasts and once in the Record screen; settings that could not
@@ -28,7 +28,7 @@ class StorageNotices : public QObject {
 
 public:
     // `settingsKeptAs`: where the settings file that could not be read was put.
-    StorageNotices(ModelContext& history, std::optional<QString> settingsKeptAs,
+    StorageNotices(TranscriptHistory& history, std::optional<QString> settingsKeptAs,
                    QObject* parent = nullptr);
 
     QString historyMessage() const;
@@ -49,7 +49,7 @@ private:
     void historyProblemChanged();
     QString reason() const;
 
-    ModelContext& history_;
+    TranscriptHistory& history_;
     std::optional<QString> settingsKeptAs_;
     bool showsHistoryMessageInRecord_ = false;
     // The problem the Record screen told of last.

@@ -1,15 +1,15 @@
 #include "Views/TranscriptDetailState.h"
 
 #include "Core/TranscriptEditPolicy.h"
-#include "Models/ModelContext.h"
+#include "Models/TranscriptHistory.h"
 #include "Services/PlatformClipboard.h"
 
 namespace tolvan {
 
-TranscriptDetailState::TranscriptDetailState(ModelContext& modelContext,
+TranscriptDetailState::TranscriptDetailState(TranscriptHistory& history,
                                              PlatformClipboard& clipboard, QObject* parent)
     : QObject(parent)
-    , modelContext_(modelContext)
+    , history_(history)
     , clipboard_(clipboard) {}
 
 void TranscriptDetailState::setDraft(const QString& draft) {
@@ -67,7 +67,7 @@ void TranscriptDetailState::commitEdit() {
     }
     entry_->setText(QString::fromStdU16String(*committed));
     // A failed save leaves the new text in memory, where the screens show it.
-    modelContext_.save();
+    history_.save();
 }
 
 void TranscriptDetailState::copy() {
@@ -76,7 +76,7 @@ void TranscriptDetailState::copy() {
     }
     clipboard_.setText(currentText_);
     entry_->setCopiedToClipboard(true);
-    modelContext_.save();
+    history_.save();
 }
 
 void TranscriptDetailState::copyToShare() {

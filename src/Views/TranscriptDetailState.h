@@ -9,7 +9,7 @@
 
 namespace tolvan {
 
-class ModelContext;
+class TranscriptHistory;
 class PlatformClipboard;
 
 // The transcript detail screen's state and operations: one stored transcript, read or edited
@@ -30,7 +30,7 @@ class TranscriptDetailState : public QObject {
     Q_PROPERTY(QString currentText READ currentText NOTIFY currentTextChanged)
 
 public:
-    TranscriptDetailState(ModelContext& modelContext, PlatformClipboard& clipboard,
+    TranscriptDetailState(TranscriptHistory& history, PlatformClipboard& clipboard,
                           QObject* parent = nullptr);
 
     TranscriptEntry* entry() const { return entry_; }
@@ -66,7 +66,7 @@ private:
     void setIsEditing(bool editing);
     void refreshCurrentText();
 
-    ModelContext& modelContext_;
+    TranscriptHistory& history_;
     PlatformClipboard& clipboard_;
     QPointer<TranscriptEntry> entry_;
     bool isEditing_ = false;

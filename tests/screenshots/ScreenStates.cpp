@@ -1,6 +1,6 @@
 #include "ScreenStates.h"
 
-#include "Models/ModelContext.h"
+#include "Models/TranscriptHistory.h"
 #include "Services/GlobalHotKey.h"
 #include "Views/TranscriptFormats.h"
 
@@ -13,14 +13,14 @@ ScreenStates::ScreenStates()
                                            directory_.filePath(QStringLiteral("state")))) {
     GlobalHotKey::setPlatformService(&hotKeys_);
     take_ = std::make_unique<DictationTake>(
-        settings_, store_->mainContext(),
+        settings_, store_->history(),
         DictationTake::Services{recorder_, microphone_, latest_, alerts_, speech_});
     hotKeyController_ = std::make_unique<HotKeyDictationController>(
         settings_, *take_, HotKeyDictationController::Services{textInjector_, alerts_});
     hotKeyController_->registerHotKey();
     // Answered once, as after the first take: the Privacy section shows it.
     QCoro::waitFor(microphone_.request());
-    history_ = std::make_unique<HistoryViewState>(store_->mainContext(), clipboard_,
+    history_ = std::make_unique<HistoryViewState>(store_->history(), clipboard_,
                                                   TranscriptFormats::user());
     settingsView_ = std::make_unique<SettingsViewState>(
         settings_, hotKeyController_.get(),
@@ -37,10 +37,10 @@ ScreenStates::~ScreenStates() {
 
 TranscriptEntry* ScreenStates::addTranscript(const QString& text, const QDateTime& createdAt,
                                              double seconds, bool favorite) {
-    ModelContext& context = store_->mainContext();
-    TranscriptEntry* entry = context.insert(std::make_unique<TranscriptEntry>(
+    TranscriptHistory& history = store_->history();
+    TranscriptEntry* entry = history.insert(std::make_unique<TranscriptEntry>(
         text, createdAt, seconds, QStringLiteral("moonshine-tiny-en"), true, favorite));
-    context.save();
+    history.save();
     return entry;
 }
 

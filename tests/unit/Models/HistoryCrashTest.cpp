@@ -59,7 +59,7 @@ TEST(HistoryCrash, EverySaveThatReturnedSurvivesAKill) {
         }
         auto store = test::openOnDisk(path);
         ASSERT_NE(store, nullptr);
-        const QStringList stored = test::textsOf(store->mainContext());
+        const QStringList stored = test::textsOf(store->history());
         for (const QString& text : saved) {
             EXPECT_TRUE(stored.contains(text)) << text.toStdString() << " is missing";
         }

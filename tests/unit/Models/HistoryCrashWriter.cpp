@@ -25,11 +25,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     for (int count = 1;; ++count) {
-        store->mainContext().insert(std::make_unique<tolvan::TranscriptEntry>(
+        store->history().insert(std::make_unique<tolvan::TranscriptEntry>(
             QStringLiteral("round %1 entry %2").arg(arguments[2]).arg(count),
             QDateTime::currentDateTimeUtc(), 1.0, QStringLiteral("apple_speech_transcriber"), true,
             false));
-        if (!store->mainContext().save()) {
+        if (!store->history().save()) {
             std::fprintf(stderr, "save failed\n");
             return 1;
         }

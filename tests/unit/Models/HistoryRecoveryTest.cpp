@@ -56,28 +56,28 @@ TEST(HistoryRecovery, WhatWasKeptIsBroughtInOnceOnTheNextCleanOpening) {
     const QString recovery = root.filePath(recoveryName);
     {
         auto store = test::openOnDisk(path);
-        store->mainContext().insert(makeEntry(QStringLiteral("already saved"), takenAt(0)));
-        ASSERT_TRUE(store->mainContext().save());
+        store->history().insert(makeEntry(QStringLiteral("already saved"), takenAt(0)));
+        ASSERT_TRUE(store->history().save());
     }
     // A newer Tolvan ran on this history; this one must not touch it.
     setUserVersion(path, 20000);
     {
         auto store = HistoryStore::openOrTerminate(path, state);
-        ModelContext& context = store->mainContext();
-        ASSERT_EQ(context.problem(), HistoryProblem::newerVersion);
-        TranscriptEntry* deleted = context.insert(makeEntry(QStringLiteral("deleted"), takenAt(1)));
+        TranscriptHistory& history = store->history();
+        ASSERT_EQ(history.problem(), HistoryProblem::newerVersion);
+        TranscriptEntry* deleted = history.insert(makeEntry(QStringLiteral("deleted"), takenAt(1)));
         TranscriptEntry* favorite =
-            context.insert(makeEntry(QStringLiteral("favorite"), takenAt(2)));
+            history.insert(makeEntry(QStringLiteral("favorite"), takenAt(2)));
         TranscriptEntry* edited =
-            context.insert(makeEntry(QStringLiteral("before edit"), takenAt(3)));
-        context.save();
+            history.insert(makeEntry(QStringLiteral("before edit"), takenAt(3)));
+        history.save();
         favorite->setFavorite(true);
-        context.save();
+        history.save();
         edited->setText(QStringLiteral("edited"));
-        context.save();
-        context.deleteEntry(deleted);
-        context.save();
-        ASSERT_TRUE(context.isRecoveryKept());
+        history.save();
+        history.deleteEntry(deleted);
+        history.save();
+        ASSERT_TRUE(history.isRecoveryKept());
     }
     ASSERT_EQ(rowCount(path), 1) << "the history was left as it was";
     const QByteArray kept = contentsOf(recovery);
@@ -91,11 +91,11 @@ TEST(HistoryRecovery, WhatWasKeptIsBroughtInOnceOnTheNextCleanOpening) {
         SCOPED_TRACE(run);
         {
             auto store = HistoryStore::openOrTerminate(path, state);
-            ModelContext& context = store->mainContext();
-            EXPECT_EQ(context.problem(), HistoryProblem::none);
-            EXPECT_FALSE(context.hasChanges());
-            EXPECT_EQ(textsOf(context), expected);
-            for (const TranscriptEntry* entry : context.entries()) {
+            TranscriptHistory& history = store->history();
+            EXPECT_EQ(history.problem(), HistoryProblem::none);
+            EXPECT_FALSE(history.hasChanges());
+            EXPECT_EQ(textsOf(history), expected);
+            for (const TranscriptEntry* entry : history.entries()) {
                 EXPECT_EQ(entry->favorite(), entry->text() == QStringLiteral("favorite"));
             }
             EXPECT_FALSE(QFileInfo::exists(recovery));
@@ -159,29 +159,29 @@ protected:
 
 TEST_F(FullDisk, AFailedSaveIsShownKeptAndRetriedUntilItLands) {
     auto store = HistoryStore::openOrTerminate(path, state);
-    ModelContext& context = store->mainContext();
-    context.insert(makeEntry(take("before "), takenAt(0)));
-    ASSERT_TRUE(context.save());
+    TranscriptHistory& history = store->history();
+    history.insert(makeEntry(take("before "), takenAt(0)));
+    ASSERT_TRUE(history.save());
     fill();
 
-    QSignalSpy told(&context, &ModelContext::problemChanged);
-    context.insert(makeEntry(take("full one "), takenAt(1)));
-    EXPECT_FALSE(context.save());
-    EXPECT_EQ(context.problem(), HistoryProblem::diskFull);
+    QSignalSpy told(&history, &TranscriptHistory::problemChanged);
+    history.insert(makeEntry(take("full one "), takenAt(1)));
+    EXPECT_FALSE(history.save());
+    EXPECT_EQ(history.problem(), HistoryProblem::diskFull);
     EXPECT_EQ(told.size(), 1);
-    EXPECT_TRUE(context.isRecoveryKept());
-    EXPECT_EQ(context.recoveryPath(), recovery) << "the history's folder is full as well";
+    EXPECT_TRUE(history.isRecoveryKept());
+    EXPECT_EQ(history.recoveryPath(), recovery) << "the history's folder is full as well";
 
     // The next take retries the first one too.
-    context.insert(makeEntry(take("full two "), takenAt(2)));
-    EXPECT_FALSE(context.save());
-    EXPECT_EQ(textsOf(context).size(), 3) << "every take is still listed";
+    history.insert(makeEntry(take("full two "), takenAt(2)));
+    EXPECT_FALSE(history.save());
+    EXPECT_EQ(textsOf(history).size(), 3) << "every take is still listed";
 
     makeRoom();
-    context.insert(makeEntry(take("with room "), takenAt(3)));
-    EXPECT_TRUE(context.save());
-    EXPECT_EQ(context.problem(), HistoryProblem::none);
-    EXPECT_FALSE(context.hasChanges());
+    history.insert(makeEntry(take("with room "), takenAt(3)));
+    EXPECT_TRUE(history.save());
+    EXPECT_EQ(history.problem(), HistoryProblem::none);
+    EXPECT_FALSE(history.hasChanges());
     EXPECT_FALSE(QFileInfo::exists(recovery)) << "the history holds what it kept";
     store.reset();
     EXPECT_EQ(rowCount(path), 4);
@@ -189,24 +189,24 @@ TEST_F(FullDisk, AFailedSaveIsShownKeptAndRetriedUntilItLands) {
 
 TEST_F(FullDisk, WhatIsUnsavedAtQuitIsBroughtInWhenThereIsRoomAgain) {
     auto store = HistoryStore::openOrTerminate(path, state);
-    store->mainContext().insert(makeEntry(take("before "), takenAt(0)));
-    ASSERT_TRUE(store->mainContext().save());
+    store->history().insert(makeEntry(take("before "), takenAt(0)));
+    ASSERT_TRUE(store->history().save());
     fill();
-    store->mainContext().insert(makeEntry(take("while full "), takenAt(1)));
-    store->mainContext().save();
+    store->history().insert(makeEntry(take("while full "), takenAt(1)));
+    store->history().save();
     // Quitting retries once more, in vain.
     store.reset();
 
     store = HistoryStore::openOrTerminate(path, state);
-    EXPECT_EQ(store->mainContext().problem(), HistoryProblem::diskFull)
+    EXPECT_EQ(store->history().problem(), HistoryProblem::diskFull)
         << "still full: the kept take is listed and waits";
-    EXPECT_EQ(textsOf(store->mainContext()).size(), 2);
+    EXPECT_EQ(textsOf(store->history()).size(), 2);
     store.reset();
 
     makeRoom();
     store = HistoryStore::openOrTerminate(path, state);
-    EXPECT_EQ(store->mainContext().problem(), HistoryProblem::none);
-    EXPECT_EQ(textsOf(store->mainContext()), QStringList({take("before "), take("while full ")}));
+    EXPECT_EQ(store->history().problem(), HistoryProblem::none);
+    EXPECT_EQ(textsOf(store->history()), QStringList({take("before "), take("while full ")}));
     EXPECT_FALSE(QFileInfo::exists(recovery));
     store.reset();
     EXPECT_EQ(rowCount(path), 2);
@@ -214,7 +214,7 @@ TEST_F(FullDisk, WhatIsUnsavedAtQuitIsBroughtInWhenThereIsRoomAgain) {
 
 TEST_F(FullDisk, WhenNeitherFileCanKeepATakeTheTextsAreHandedOnAtQuit) {
     auto store = HistoryStore::openOrTerminate(path, state);
-    ModelContext& context = store->mainContext();
+    TranscriptHistory& history = store->history();
     fill();
     // Something that is not a folder stands where the recovery folder would be.
     ASSERT_TRUE(QDir().mkpath(QFileInfo(state).absolutePath()));
@@ -222,13 +222,13 @@ TEST_F(FullDisk, WhenNeitherFileCanKeepATakeTheTextsAreHandedOnAtQuit) {
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
 
-    context.insert(makeEntry(QStringLiteral("nowhere to go"), takenAt(1)));
-    EXPECT_FALSE(context.save());
-    EXPECT_EQ(context.problem(), HistoryProblem::diskFull);
-    EXPECT_FALSE(context.isRecoveryKept());
+    history.insert(makeEntry(QStringLiteral("nowhere to go"), takenAt(1)));
+    EXPECT_FALSE(history.save());
+    EXPECT_EQ(history.problem(), HistoryProblem::diskFull);
+    EXPECT_FALSE(history.isRecoveryKept());
 
-    QSignalSpy lost(&context, &ModelContext::changesWouldBeLost);
-    context.saveBeforeQuit();
+    QSignalSpy lost(&history, &TranscriptHistory::changesWouldBeLost);
+    history.saveBeforeQuit();
     ASSERT_EQ(lost.size(), 1);
     EXPECT_EQ(lost.at(0).at(0).toStringList(), QStringList({QStringLiteral("nowhere to go")}));
 }

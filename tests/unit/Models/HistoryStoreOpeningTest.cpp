@@ -36,8 +36,8 @@ TEST(HistoryStoreOpening, CreatesAPrivateFileInTheUsersDataFolder) {
     EXPECT_FALSE(store->isStoredInMemoryOnly());
     EXPECT_EQ(modeOf(home.filePath(QStringLiteral("data/tolvan"))), 0700u);
     EXPECT_EQ(modeOf(expected), 0600u);
-    store->mainContext().insert(makeEntry(QStringLiteral("private")));
-    ASSERT_TRUE(store->mainContext().save());
+    store->history().insert(makeEntry(QStringLiteral("private")));
+    ASSERT_TRUE(store->history().save());
     store.reset();
     qunsetenv("XDG_DATA_HOME");
     qunsetenv("XDG_STATE_HOME");
@@ -54,7 +54,7 @@ TEST(HistoryStoreOpening, NarrowsAHistoryOthersCouldReadToTheUser) {
     QTemporaryDir root;
     const QString folder = root.filePath(QStringLiteral("tolvan"));
     const QString path = folder + QStringLiteral("/history.sqlite");
-    test::openOnDisk(path)->mainContext().insert(makeEntry(QStringLiteral("written before")));
+    test::openOnDisk(path)->history().insert(makeEntry(QStringLiteral("written before")));
     ASSERT_TRUE(QFile::setPermissions(
         folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
                     QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
@@ -68,7 +68,7 @@ TEST(HistoryStoreOpening, NarrowsAHistoryOthersCouldReadToTheUser) {
     ASSERT_EQ(modeOf(path + QStringLiteral("-wal")), 0644u);
 
     auto store = HistoryStore::openOrTerminate(path, root.filePath(QStringLiteral("state")));
-    EXPECT_EQ(store->mainContext().problem(), HistoryProblem::none);
+    EXPECT_EQ(store->history().problem(), HistoryProblem::none);
     EXPECT_EQ(modeOf(folder), 0700u);
     for (const char* suffix : {"", "-wal", "-shm"}) {
         EXPECT_EQ(modeOf(path + QLatin1String(suffix)), 0600u) << suffix;
@@ -143,18 +143,18 @@ TEST_P(UnusableHistory, LeavesTheFileUntouchedAndKeepsEveryTakeInTheRecoveryFile
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run == 0 ? "first run" : "second run");
         auto store = HistoryStore::openOrTerminate(path, recoveryFolder);
-        ModelContext& context = store->mainContext();
+        TranscriptHistory& history = store->history();
         EXPECT_TRUE(store->isStoredInMemoryOnly());
-        EXPECT_EQ(context.problem(), GetParam().problem);
+        EXPECT_EQ(history.problem(), GetParam().problem);
         // The History screen lists what earlier runs kept.
-        EXPECT_EQ(test::textsOf(context), kept);
+        EXPECT_EQ(test::textsOf(history), kept);
 
         const QString text = QStringLiteral("run %1").arg(run);
-        context.insert(makeEntry(text, takenAt(run)));
-        EXPECT_FALSE(context.save()) << "the history does not hold it";
-        EXPECT_EQ(context.problem(), GetParam().problem);
-        EXPECT_TRUE(context.isRecoveryKept());
-        EXPECT_EQ(context.recoveryPath(), recoveryFile);
+        history.insert(makeEntry(text, takenAt(run)));
+        EXPECT_FALSE(history.save()) << "the history does not hold it";
+        EXPECT_EQ(history.problem(), GetParam().problem);
+        EXPECT_TRUE(history.isRecoveryKept());
+        EXPECT_EQ(history.recoveryPath(), recoveryFile);
         kept.append(text);
     }
     EXPECT_EQ(snapshot(watched), before);
@@ -180,10 +180,10 @@ INSTANTIATE_TEST_SUITE_P(
                                      {
                                          auto store = test::openOnDisk(watched);
                                          for (int i = 0; i < 200; ++i) {
-                                             store->mainContext().insert(makeEntry(
+                                             store->history().insert(makeEntry(
                                                  QStringLiteral("entry %1").arg(i).repeated(20)));
                                          }
-                                         store->mainContext().save();
+                                         store->history().save();
                                      }
                                      QFile file(watched);
                                      file.resize(file.size() / 2);
@@ -232,7 +232,7 @@ TEST(HistoryStoreOpeningDeathTest, EndsTheProgramWhenNotEvenMemoryWorks) {
             QCoreApplication::setLibraryPaths({root.path()});
             HistoryStore::openOrTerminate(path, root.path());
         },
-        "Could not create even an in-memory ModelContainer: .+");
+        "Could not create even an in-memory history: .+");
 }
 
 } // namespace

@@ -20,19 +20,19 @@ int main(int argc, char** argv) {
         return 2;
     }
     auto store = tolvan::HistoryStore::openOrTerminate(arguments[1], arguments[2]);
-    tolvan::ModelContext& context = store->mainContext();
+    tolvan::TranscriptHistory& history = store->history();
     out << "memory " << int(store->isStoredInMemoryOnly()) << '\n';
-    context.insert(std::make_unique<tolvan::TranscriptEntry>(
+    history.insert(std::make_unique<tolvan::TranscriptEntry>(
         arguments[3],
         QDateTime::fromMSecsSinceEpoch(1'700'000'000'000 + arguments[4].toLongLong() * 60'000,
                                        Qt::UTC),
         1.0, QStringLiteral("pocketsphinx-en-us"), true, false));
-    out << "saved " << int(context.save()) << '\n';
-    out << "problem " << int(context.problem()) << '\n';
-    out << "kept " << int(context.isRecoveryKept()) << '\n';
-    out << "recovery " << context.recoveryPath() << '\n';
+    out << "saved " << int(history.save()) << '\n';
+    out << "problem " << int(history.problem()) << '\n';
+    out << "kept " << int(history.isRecoveryKept()) << '\n';
+    out << "recovery " << history.recoveryPath() << '\n';
     QStringList texts;
-    for (const tolvan::TranscriptEntry* entry : context.entries()) {
+    for (const tolvan::TranscriptEntry* entry : history.entries()) {
         texts.append(entry->text());
     }
     std::sort(texts.begin(), texts.end());

@@ -31,15 +31,15 @@ TEST_F(HistoryStoreTest, EveryValueSurvivesAReopen) {
     qint64 id = 0;
     {
         auto store = openOnDisk(path);
-        id = store->mainContext()
+        id = store->history()
                  .insert(std::make_unique<TranscriptEntry>(QStringLiteral("Grüße, \"world\" 👋"),
                                                            createdAt, 3.0625,
                                                            QStringLiteral("engine"), false, true))
-                 ->persistentModelID();
-        ASSERT_TRUE(store->mainContext().save());
+                 ->id();
+        ASSERT_TRUE(store->history().save());
     }
     auto store = openOnDisk(path);
-    const TranscriptEntry* entry = store->mainContext().model(id);
+    const TranscriptEntry* entry = store->history().entry(id);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->text(), QStringLiteral("Grüße, \"world\" 👋"));
     EXPECT_EQ(entry->createdAt(), createdAt);
@@ -52,22 +52,22 @@ TEST_F(HistoryStoreTest, EveryValueSurvivesAReopen) {
 TEST_F(HistoryStoreTest, EqualContentsAreStillDifferentEntries) {
     const QDateTime now = QDateTime::currentDateTimeUtc();
     auto store = openOnDisk(path);
-    TranscriptEntry* first = store->mainContext().insert(makeEntry(QStringLiteral("same"), now));
-    TranscriptEntry* second = store->mainContext().insert(makeEntry(QStringLiteral("same"), now));
+    TranscriptEntry* first = store->history().insert(makeEntry(QStringLiteral("same"), now));
+    TranscriptEntry* second = store->history().insert(makeEntry(QStringLiteral("same"), now));
 
     EXPECT_NE(first, second);
-    EXPECT_NE(first->persistentModelID(), second->persistentModelID());
-    EXPECT_EQ(store->mainContext().model(first->persistentModelID()), first);
-    EXPECT_EQ(store->mainContext().model(second->persistentModelID()), second);
+    EXPECT_NE(first->id(), second->id());
+    EXPECT_EQ(store->history().entry(first->id()), first);
+    EXPECT_EQ(store->history().entry(second->id()), second);
 
     second->setFavorite(true);
-    const qint64 firstId = first->persistentModelID();
-    const qint64 secondId = second->persistentModelID();
-    ASSERT_TRUE(store->mainContext().save());
+    const qint64 firstId = first->id();
+    const qint64 secondId = second->id();
+    ASSERT_TRUE(store->history().save());
     store.reset();
     store = openOnDisk(path);
-    EXPECT_FALSE(store->mainContext().model(firstId)->favorite());
-    EXPECT_TRUE(store->mainContext().model(secondId)->favorite());
+    EXPECT_FALSE(store->history().entry(firstId)->favorite());
+    EXPECT_TRUE(store->history().entry(secondId)->favorite());
 }
 
 struct EditCase {
@@ -89,21 +89,20 @@ TEST_P(HistoryStoreEdit, PersistsAcrossAReopen) {
     qint64 freshId = 0;
     {
         auto store = openOnDisk(path);
-        savedId =
-            store->mainContext().insert(makeEntry(QStringLiteral("saved")))->persistentModelID();
-        ASSERT_TRUE(store->mainContext().save());
+        savedId = store->history().insert(makeEntry(QStringLiteral("saved")))->id();
+        ASSERT_TRUE(store->history().save());
         store.reset();
         store = openOnDisk(path);
 
-        GetParam().edit(*store->mainContext().model(savedId));
-        TranscriptEntry* fresh = store->mainContext().insert(makeEntry(QStringLiteral("fresh")));
-        freshId = fresh->persistentModelID();
+        GetParam().edit(*store->history().entry(savedId));
+        TranscriptEntry* fresh = store->history().insert(makeEntry(QStringLiteral("fresh")));
+        freshId = fresh->id();
         GetParam().edit(*fresh);
-        ASSERT_TRUE(store->mainContext().save());
+        ASSERT_TRUE(store->history().save());
     }
     auto store = openOnDisk(path);
     for (const qint64 id : {savedId, freshId}) {
-        const TranscriptEntry* entry = store->mainContext().model(id);
+        const TranscriptEntry* entry = store->history().entry(id);
         ASSERT_NE(entry, nullptr);
         EXPECT_TRUE(GetParam().holdsEdit(*entry)) << "entry " << id;
     }
@@ -126,58 +125,58 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(HistoryStoreTest, ToggledTwiceFavouriteIsBackToItsFirstState) {
     auto store = openOnDisk(path);
-    TranscriptEntry* entry = store->mainContext().insert(makeEntry(QStringLiteral("a")));
-    ASSERT_TRUE(store->mainContext().save());
+    TranscriptEntry* entry = store->history().insert(makeEntry(QStringLiteral("a")));
+    ASSERT_TRUE(store->history().save());
     for (int toggle = 0; toggle < 2; ++toggle) {
         entry->setFavorite(!entry->favorite());
-        EXPECT_TRUE(store->mainContext().hasChanges());
-        ASSERT_TRUE(store->mainContext().save());
-        EXPECT_FALSE(store->mainContext().hasChanges());
+        EXPECT_TRUE(store->history().hasChanges());
+        ASSERT_TRUE(store->history().save());
+        EXPECT_FALSE(store->history().hasChanges());
     }
-    const qint64 id = entry->persistentModelID();
+    const qint64 id = entry->id();
     store.reset();
     store = openOnDisk(path);
-    EXPECT_FALSE(store->mainContext().model(id)->favorite());
+    EXPECT_FALSE(store->history().entry(id)->favorite());
 }
 
 TEST_F(HistoryStoreTest, DeletedEntryIsGoneAtOnceAndAfterAReopen) {
     auto store = openOnDisk(path);
-    ModelContext& context = store->mainContext();
-    context.insert(makeEntry(QStringLiteral("keep 1")));
-    const qint64 doomed = context.insert(makeEntry(QStringLiteral("doomed")))->persistentModelID();
-    context.insert(makeEntry(QStringLiteral("keep 2")));
-    ASSERT_TRUE(context.save());
+    TranscriptHistory& history = store->history();
+    history.insert(makeEntry(QStringLiteral("keep 1")));
+    const qint64 doomed = history.insert(makeEntry(QStringLiteral("doomed")))->id();
+    history.insert(makeEntry(QStringLiteral("keep 2")));
+    ASSERT_TRUE(history.save());
 
-    context.deleteEntry(context.model(doomed));
-    EXPECT_EQ(context.model(doomed), nullptr);
-    EXPECT_EQ(textsOf(context), QStringList({"keep 1", "keep 2"}));
-    context.deleteEntry(context.model(doomed));
-    ASSERT_TRUE(context.save());
+    history.deleteEntry(history.entry(doomed));
+    EXPECT_EQ(history.entry(doomed), nullptr);
+    EXPECT_EQ(textsOf(history), QStringList({"keep 1", "keep 2"}));
+    history.deleteEntry(history.entry(doomed));
+    ASSERT_TRUE(history.save());
 
     store.reset();
     store = openOnDisk(path);
-    EXPECT_EQ(store->mainContext().model(doomed), nullptr);
-    EXPECT_EQ(textsOf(store->mainContext()), QStringList({"keep 1", "keep 2"}));
+    EXPECT_EQ(store->history().entry(doomed), nullptr);
+    EXPECT_EQ(textsOf(store->history()), QStringList({"keep 1", "keep 2"}));
 }
 
 TEST_F(HistoryStoreTest, DeleteAllEmptiesTheHistoryInOneBatch) {
     auto store = openOnDisk(path);
-    ModelContext& context = store->mainContext();
-    const qint64 saved = context.insert(makeEntry(QStringLiteral("saved")))->persistentModelID();
-    ASSERT_TRUE(context.save());
-    context.insert(makeEntry(QStringLiteral("not yet saved")));
-    TranscriptHistoryModel list(context);
+    TranscriptHistory& history = store->history();
+    const qint64 saved = history.insert(makeEntry(QStringLiteral("saved")))->id();
+    ASSERT_TRUE(history.save());
+    history.insert(makeEntry(QStringLiteral("not yet saved")));
+    TranscriptHistoryModel list(history);
 
-    context.deleteAll();
+    history.deleteAll();
     EXPECT_EQ(list.rowCount(), 0);
-    EXPECT_TRUE(context.entries().isEmpty());
-    EXPECT_EQ(context.model(saved), nullptr);
+    EXPECT_TRUE(history.entries().isEmpty());
+    EXPECT_EQ(history.entry(saved), nullptr);
 
-    context.insert(makeEntry(QStringLiteral("after")));
-    ASSERT_TRUE(context.save());
+    history.insert(makeEntry(QStringLiteral("after")));
+    ASSERT_TRUE(history.save());
     store.reset();
     store = openOnDisk(path);
-    EXPECT_EQ(textsOf(store->mainContext()), QStringList({"after"}));
+    EXPECT_EQ(textsOf(store->history()), QStringList({"after"}));
 }
 
 // Ids name entries awaiting deletion; a reused id could name the wrong one.
@@ -192,20 +191,18 @@ TEST_F(HistoryStoreTest, IdsOfDeletedNewestEntriesAreNeverHandedOutAgain) {
         qint64 newest = 0;
         {
             auto store = openOnDisk(path);
-            ModelContext& context = store->mainContext();
-            context.insert(makeEntry(QStringLiteral("older")));
-            TranscriptEntry* entry = context.insert(makeEntry(QStringLiteral("newest")));
-            newest = entry->persistentModelID();
+            TranscriptHistory& history = store->history();
+            history.insert(makeEntry(QStringLiteral("older")));
+            TranscriptEntry* entry = history.insert(makeEntry(QStringLiteral("newest")));
+            newest = entry->id();
             if (test.saveBeforeDeleting) {
-                ASSERT_TRUE(context.save());
+                ASSERT_TRUE(history.save());
             }
-            context.deleteEntry(entry);
-            ASSERT_TRUE(context.save());
+            history.deleteEntry(entry);
+            ASSERT_TRUE(history.save());
         }
         auto store = openOnDisk(path);
-        EXPECT_GT(
-            store->mainContext().insert(makeEntry(QStringLiteral("next")))->persistentModelID(),
-            newest);
+        EXPECT_GT(store->history().insert(makeEntry(QStringLiteral("next")))->id(), newest);
     }
 }
 
@@ -253,42 +250,42 @@ class HistoryStoreFault : public HistoryStoreTest, public testing::WithParamInte
 
 TEST_P(HistoryStoreFault, FailedSaveKeepsTheChangesForALaterSave) {
     auto store = openOnDisk(path);
-    ModelContext& context = store->mainContext();
-    TranscriptEntry* edited = context.insert(makeEntry(QStringLiteral("edited")));
-    const qint64 editedId = edited->persistentModelID();
-    const qint64 doomed = context.insert(makeEntry(QStringLiteral("doomed")))->persistentModelID();
-    ASSERT_TRUE(context.save());
-    TranscriptHistoryModel list(context);
+    TranscriptHistory& history = store->history();
+    TranscriptEntry* edited = history.insert(makeEntry(QStringLiteral("edited")));
+    const qint64 editedId = edited->id();
+    const qint64 doomed = history.insert(makeEntry(QStringLiteral("doomed")))->id();
+    ASSERT_TRUE(history.save());
+    TranscriptHistoryModel list(history);
 
     const std::function<void()> clearFault = GetParam().apply(path);
-    const qint64 addedId = context.insert(makeEntry(QStringLiteral("added")))->persistentModelID();
+    const qint64 addedId = history.insert(makeEntry(QStringLiteral("added")))->id();
     edited->setText(QStringLiteral("edited again"));
     edited->setFavorite(true);
-    context.deleteEntry(context.model(doomed));
+    history.deleteEntry(history.entry(doomed));
     messages.clear();
     historyMessages.clear();
     const QtMessageHandler previousHandler = qInstallMessageHandler(collectMessage);
-    const bool saved = context.save();
+    const bool saved = history.save();
     qInstallMessageHandler(previousHandler);
     clearFault();
 
     EXPECT_FALSE(saved);
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
     EXPECT_EQ(historyMessages.size(), 1) << "why the save failed";
-    EXPECT_TRUE(context.hasChanges());
+    EXPECT_TRUE(history.hasChanges());
     EXPECT_EQ(edited->text(), QStringLiteral("edited again"));
     EXPECT_TRUE(edited->favorite());
     EXPECT_EQ(list.rowCount(), 2);
-    EXPECT_EQ(textsOf(context), QStringList({"added", "edited again"}));
+    EXPECT_EQ(textsOf(history), QStringList({"added", "edited again"}));
 
-    ASSERT_TRUE(context.save());
-    EXPECT_FALSE(context.hasChanges());
+    ASSERT_TRUE(history.save());
+    EXPECT_FALSE(history.hasChanges());
     store.reset();
     store = openOnDisk(path);
-    EXPECT_EQ(textsOf(store->mainContext()), QStringList({"added", "edited again"}));
-    EXPECT_TRUE(store->mainContext().model(editedId)->favorite());
-    EXPECT_NE(store->mainContext().model(addedId), nullptr);
-    EXPECT_EQ(store->mainContext().model(doomed), nullptr);
+    EXPECT_EQ(textsOf(store->history()), QStringList({"added", "edited again"}));
+    EXPECT_TRUE(store->history().entry(editedId)->favorite());
+    EXPECT_NE(store->history().entry(addedId), nullptr);
+    EXPECT_EQ(store->history().entry(doomed), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(RealFaults, HistoryStoreFault,

@@ -38,9 +38,9 @@ inline std::unique_ptr<HistoryStore> openOnDisk(const QString& path) {
     return store;
 }
 
-inline QStringList textsOf(ModelContext& context) {
+inline QStringList textsOf(TranscriptHistory& history) {
     QStringList texts;
-    for (const TranscriptEntry* entry : context.entries()) {
+    for (const TranscriptEntry* entry : history.entries()) {
         texts.append(entry->text());
     }
     texts.sort();

@@ -34,7 +34,7 @@ TEST(TranscriptEntry, KeepsTheSixValuesItWasBuiltWith) {
     EXPECT_EQ(entry.source(), QStringLiteral("engine"));
     EXPECT_TRUE(entry.copiedToClipboard());
     EXPECT_FALSE(entry.favorite());
-    EXPECT_EQ(entry.persistentModelID(), 0);
+    EXPECT_EQ(entry.id(), 0);
 }
 
 struct PropertyCase {

@@ -34,23 +34,23 @@ TEST_F(TranscriptHistoryModelTest, ListsTheStoredHistoryNewestFirst) {
     {
         auto store = openOnDisk(path);
         for (const int minutes : {5, -3, 0, 12, 7}) {
-            store->mainContext().insert(
+            store->history().insert(
                 makeEntry(QStringLiteral("at %1").arg(minutes), noon.addSecs(60 * minutes)));
         }
-        ASSERT_TRUE(store->mainContext().save());
+        ASSERT_TRUE(store->history().save());
     }
     auto store = openOnDisk(path);
-    const TranscriptHistoryModel list(store->mainContext());
+    const TranscriptHistoryModel list(store->history());
     EXPECT_EQ(textsInRows(list), QStringList({"at 12", "at 7", "at 5", "at 0", "at -3"}));
 }
 
 // Each insertion lands in its sorted place before any save, and is announced as one row.
 TEST_F(TranscriptHistoryModelTest, ShowsAnInsertionAtOnceInItsPlace) {
     auto store = openOnDisk(path);
-    ModelContext& context = store->mainContext();
-    context.insert(makeEntry(QStringLiteral("noon"), noon));
-    context.insert(makeEntry(QStringLiteral("noon + 10"), noon.addSecs(600)));
-    TranscriptHistoryModel list(context);
+    TranscriptHistory& history = store->history();
+    history.insert(makeEntry(QStringLiteral("noon"), noon));
+    history.insert(makeEntry(QStringLiteral("noon + 10"), noon.addSecs(600)));
+    TranscriptHistoryModel list(history);
 
     struct Case {
         const char* text;
@@ -61,7 +61,7 @@ TEST_F(TranscriptHistoryModelTest, ShowsAnInsertionAtOnceInItsPlace) {
          {Case{"newest", 3600, 0}, Case{"oldest", -3600, 3}, Case{"between", 300, 2}}) {
         SCOPED_TRACE(test.text);
         QSignalSpy inserted(&list, &QAbstractItemModel::rowsInserted);
-        TranscriptEntry* entry = context.insert(
+        TranscriptEntry* entry = history.insert(
             makeEntry(QString::fromLatin1(test.text), noon.addSecs(test.secondsAfterNoon)));
         ASSERT_EQ(inserted.count(), 1);
         EXPECT_EQ(inserted.at(0).at(1).toInt(), test.expectedRow);
@@ -69,15 +69,15 @@ TEST_F(TranscriptHistoryModelTest, ShowsAnInsertionAtOnceInItsPlace) {
         EXPECT_EQ(list.entryAt(test.expectedRow), entry);
     }
     EXPECT_EQ(textsInRows(list), QStringList({"newest", "noon + 10", "between", "noon", "oldest"}));
-    EXPECT_TRUE(context.hasChanges());
+    EXPECT_TRUE(history.hasChanges());
 }
 
 TEST_F(TranscriptHistoryModelTest, KeepsEntriesWithEqualCreationTimesApart) {
     auto store = openOnDisk(path);
-    ModelContext& context = store->mainContext();
-    TranscriptHistoryModel list(context);
-    TranscriptEntry* first = context.insert(makeEntry(QStringLiteral("twin"), noon));
-    TranscriptEntry* second = context.insert(makeEntry(QStringLiteral("twin"), noon));
+    TranscriptHistory& history = store->history();
+    TranscriptHistoryModel list(history);
+    TranscriptEntry* first = history.insert(makeEntry(QStringLiteral("twin"), noon));
+    TranscriptEntry* second = history.insert(makeEntry(QStringLiteral("twin"), noon));
     ASSERT_EQ(list.rowCount(), 2);
 
     const int secondRow = list.entryAt(0) == second ? 0 : 1;
@@ -87,7 +87,7 @@ TEST_F(TranscriptHistoryModelTest, KeepsEntriesWithEqualCreationTimesApart) {
     EXPECT_EQ(changed.at(0).at(0).toModelIndex().row(), secondRow);
 
     QSignalSpy removed(&list, &QAbstractItemModel::rowsAboutToBeRemoved);
-    context.deleteEntry(first);
+    history.deleteEntry(first);
     ASSERT_EQ(removed.count(), 1);
     EXPECT_EQ(removed.at(0).at(1).toInt(), 1 - secondRow);
     EXPECT_EQ(list.entryAt(0), second);
@@ -97,12 +97,12 @@ TEST_F(TranscriptHistoryModelTest, KeepsEntriesWithEqualCreationTimesApart) {
 // that changed.
 TEST_F(TranscriptHistoryModelTest, ReportsEachRealChangeOnItsRowAndRole) {
     auto store = openOnDisk(path);
-    ModelContext& context = store->mainContext();
+    TranscriptHistory& history = store->history();
     for (int minutes = 0; minutes < 3; ++minutes) {
-        context.insert(
+        history.insert(
             makeEntry(QStringLiteral("entry %1").arg(minutes), noon.addSecs(60 * minutes)));
     }
-    TranscriptHistoryModel list(context);
+    TranscriptHistoryModel list(history);
     TranscriptEntry* middle = list.entryAt(1);
     QSignalSpy changed(&list, &QAbstractItemModel::dataChanged);
 
@@ -138,25 +138,25 @@ TEST_F(TranscriptHistoryModelTest, ReportsEachRealChangeOnItsRowAndRole) {
     }
     EXPECT_EQ(qvariant_cast<TranscriptEntry*>(
                   list.data(list.index(1), TranscriptHistoryModel::EntryRole)),
-              context.model(middle->persistentModelID()));
+              history.entry(middle->id()));
 }
 
 TEST_F(TranscriptHistoryModelTest, EveryLiveListFollowsDeletions) {
     auto store = openOnDisk(path);
-    ModelContext& context = store->mainContext();
+    TranscriptHistory& history = store->history();
     for (int minutes = 0; minutes < 4; ++minutes) {
-        context.insert(
+        history.insert(
             makeEntry(QStringLiteral("entry %1").arg(minutes), noon.addSecs(60 * minutes)));
     }
-    TranscriptHistoryModel historyList(context);
-    TranscriptHistoryModel otherList(context);
+    TranscriptHistoryModel historyList(history);
+    TranscriptHistoryModel otherList(history);
 
-    context.deleteEntry(historyList.entryAt(2));
+    history.deleteEntry(historyList.entryAt(2));
     for (const TranscriptHistoryModel* list : {&historyList, &otherList}) {
         EXPECT_EQ(textsInRows(*list), QStringList({"entry 3", "entry 2", "entry 0"}));
     }
     QSignalSpy removed(&historyList, &QAbstractItemModel::rowsRemoved);
-    context.deleteAll();
+    history.deleteAll();
     EXPECT_EQ(removed.count(), 1);
     EXPECT_EQ(historyList.rowCount(), 0);
     EXPECT_EQ(otherList.rowCount(), 0);

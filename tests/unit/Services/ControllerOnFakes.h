@@ -22,10 +22,10 @@ namespace tolvan::testing {
 
 struct ControllerOnFakes {
     CallLog log;
-    InMemoryPreferencesStore defaults;
-    AppSettings settings{defaults};
+    InMemoryPreferencesStore preferences;
+    AppSettings settings{preferences};
     QString historyError;
-    std::unique_ptr<HistoryStore> history = HistoryStore::openInMemory(historyError);
+    std::unique_ptr<HistoryStore> historyStore = HistoryStore::openInMemory(historyError);
     FakeClipboard clipboard{log};
     FakeKeyboard keyboard{log};
     FakeWorkspace workspace{log};
@@ -38,11 +38,11 @@ struct ControllerOnFakes {
     FakeAudioSystem audio{timeline};
     AudioRecorder recorder{std::make_unique<FakeAudioEngine>(audio),
                            std::make_shared<FakePlayback>(timeline, false)};
-    LatestTranscriptStore latest{defaults};
+    LatestTranscriptStore latest{preferences};
     // The settings screens transcribe nothing.
     SpeechTranscriber transcriber{nullptr};
     DictationTake take{
-        settings, history->mainContext(), {recorder, inputCheck, latest, alerts, transcriber}};
+        settings, historyStore->history(), {recorder, inputCheck, latest, alerts, transcriber}};
     HotKeyDictationController controller{settings, take, {injector, alerts}};
 };
 

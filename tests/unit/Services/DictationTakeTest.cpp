@@ -45,10 +45,10 @@ constexpr int kSpokenMs = 350;
 
 struct Fixture {
     CallLog log;
-    InMemoryPreferencesStore defaults;
-    AppSettings settings{defaults};
+    InMemoryPreferencesStore preferences;
+    AppSettings settings{preferences};
     QString historyError;
-    std::unique_ptr<HistoryStore> history = HistoryStore::openInMemory(historyError);
+    std::unique_ptr<HistoryStore> historyStore = HistoryStore::openInMemory(historyError);
     Timeline timeline;
     FakeAudioSystem audio{timeline};
     std::shared_ptr<FakeSpeechEngine> engine = std::make_shared<FakeSpeechEngine>();
@@ -58,9 +58,9 @@ struct Fixture {
     testing::FakeAlerts alerts{log};
     AudioRecorder recorder{std::make_unique<FakeAudioEngine>(audio),
                            std::make_shared<FakePlayback>(timeline, true)};
-    LatestTranscriptStore latest{defaults};
+    LatestTranscriptStore latest{preferences};
     DictationTake take{
-        settings, history->mainContext(), {recorder, inputCheck, latest, alerts, transcriber}};
+        settings, historyStore->history(), {recorder, inputCheck, latest, alerts, transcriber}};
     std::vector<QString> live;
 
     Fixture() {
@@ -268,7 +268,7 @@ TEST_P(TakeOutcomes, EndAsTheTableSaysWhicheverControlRunsTheTake) {
     EXPECT_FALSE(f.recorder.isRecording());
     EXPECT_EQ(f.log.back(), "no badge");
     // Keeping the take is the control's call.
-    EXPECT_TRUE(f.history->mainContext().entries().empty());
+    EXPECT_TRUE(f.historyStore->history().entries().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(DictationTake, TakeOutcomes,
@@ -367,7 +367,7 @@ TEST(DictationTakeTest, QuittingFinishesAndKeepsTheRecordingTakeWithoutDeliverin
     f.take.finishForQuit();
     ASSERT_TRUE(QTest::qWaitFor([&] { return settled; }, 10000));
 
-    const QList<TranscriptEntry*> entries = f.history->mainContext().entries();
+    const QList<TranscriptEntry*> entries = f.historyStore->history().entries();
     ASSERT_EQ(entries.size(), 1);
     EXPECT_EQ(entries.front()->text(), QStringLiteral("Hello world.\n\nGood morning. "));
     EXPECT_FALSE(entries.front()->copiedToClipboard());
@@ -393,7 +393,7 @@ TEST(DictationTakeTest, PastTheQuitGraceWhatTheTakeHadHeardIsKept) {
 
     f.take.keepWhatWasHeard();
 
-    const QList<TranscriptEntry*> entries = f.history->mainContext().entries();
+    const QList<TranscriptEntry*> entries = f.historyStore->history().entries();
     ASSERT_EQ(entries.size(), 1);
     EXPECT_EQ(entries.front()->text(), QStringLiteral("Hello world. "));
     EXPECT_GE(entries.front()->duration(), kSpokenMs / 1000.0);
@@ -402,7 +402,7 @@ TEST(DictationTakeTest, PastTheQuitGraceWhatTheTakeHadHeardIsKept) {
     // The late end of the take keeps nothing twice.
     f.engine->releaseFeeds();
     QTest::qWait(200);
-    EXPECT_EQ(f.history->mainContext().entries().size(), 1);
+    EXPECT_EQ(f.historyStore->history().entries().size(), 1);
 }
 
 TEST(DictationTakeTest, AKeptTakeGoesIntoTheHistoryAndBecomesTheLatestTranscript) {
@@ -416,12 +416,12 @@ TEST(DictationTakeTest, AKeptTakeGoesIntoTheHistoryAndBecomesTheLatestTranscript
     TranscriptEntry* entry = f.take.keep(outcome, false);
 
     ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(f.history->mainContext().entries(), QList<TranscriptEntry*>{entry});
+    EXPECT_EQ(f.historyStore->history().entries(), QList<TranscriptEntry*>{entry});
     EXPECT_EQ(entry->text(), outcome.text);
     EXPECT_EQ(entry->source(), outcome.engine);
     EXPECT_EQ(entry->duration(), 1.5);
     EXPECT_FALSE(entry->copiedToClipboard());
-    EXPECT_FALSE(f.history->mainContext().hasChanges()) << "the record was not saved";
+    EXPECT_FALSE(f.historyStore->history().hasChanges()) << "the record was not saved";
     EXPECT_EQ(f.latest.load(), QStringLiteral("Good morning."));
 }
 

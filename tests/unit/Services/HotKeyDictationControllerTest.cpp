@@ -229,17 +229,17 @@ protected:
         finishTake();
     }
 
-    QList<TranscriptEntry*> historyEntries() { return history->mainContext().entries(); }
+    QList<TranscriptEntry*> historyEntries() { return historyStore->history().entries(); }
 
     size_t streamsOpened() const { return engine->contexts().size(); }
 
     CallLog log;
     std::vector<QString> live;
 
-    InMemoryPreferencesStore defaults;
-    AppSettings settings{defaults};
+    InMemoryPreferencesStore preferences;
+    AppSettings settings{preferences};
     QString historyError;
-    std::unique_ptr<HistoryStore> history = HistoryStore::openInMemory(historyError);
+    std::unique_ptr<HistoryStore> historyStore = HistoryStore::openInMemory(historyError);
     Timeline timeline;
     FakeAudioSystem audio{timeline};
     std::shared_ptr<FakeSpeechEngine> engine = std::make_shared<FakeSpeechEngine>();
@@ -254,9 +254,9 @@ protected:
     FakeHotKeyService hotKeys;
     AudioRecorder recorder{std::make_unique<FakeAudioEngine>(audio),
                            std::make_shared<LoggedPlayback>(log)};
-    LatestTranscriptStore latest{defaults};
+    LatestTranscriptStore latest{preferences};
     DictationTake take{
-        settings, history->mainContext(), {recorder, inputCheck, latest, alerts, transcriber}};
+        settings, historyStore->history(), {recorder, inputCheck, latest, alerts, transcriber}};
     HotKeyDictationController controller{settings, take, {injector, alerts}};
 };
 
@@ -344,8 +344,8 @@ TEST_P(LiveTake, RecordsWithLiveTextThenDeliversStoresAndRemembersTheCleanText) 
     EXPECT_EQ(entry->source(), QStringLiteral("fake-engine"));
     EXPECT_TRUE(entry->copiedToClipboard());
     EXPECT_FALSE(entry->favorite());
-    EXPECT_FALSE(history->mainContext().hasChanges()) << "the record was not saved";
-    EXPECT_EQ(defaults.string(QStringLiteral("latestTranscriptText")), helloGoodMorning);
+    EXPECT_FALSE(historyStore->history().hasChanges()) << "the record was not saved";
+    EXPECT_EQ(preferences.string(QStringLiteral("latestTranscriptText")), helloGoodMorning);
     EXPECT_EQ(streamsOpened(), 1u) << "the whole take was transcribed again";
 }
 
@@ -369,7 +369,8 @@ TEST_F(HotKeyDictationControllerTest, EachDeliveryCountsOnceAndBecomesTheLastEnt
     EXPECT_EQ(historyEntries().size(), 2u);
     EXPECT_NE(controller.lastEntry(), first);
     EXPECT_EQ(controller.lastEntry()->text(), QStringLiteral("See you. "));
-    EXPECT_EQ(defaults.string(QStringLiteral("latestTranscriptText")), QStringLiteral("See you. "));
+    EXPECT_EQ(preferences.string(QStringLiteral("latestTranscriptText")),
+              QStringLiteral("See you. "));
 }
 
 TEST_F(HotKeyDictationControllerTest, LastEntryBecomesNothingOnceDeletedFromTheHistory) {
@@ -378,7 +379,7 @@ TEST_F(HotKeyDictationControllerTest, LastEntryBecomesNothingOnceDeletedFromTheH
     ASSERT_NE(controller.lastEntry(), nullptr);
     log.clear();
 
-    history->mainContext().deleteEntry(controller.lastEntry());
+    historyStore->history().deleteEntry(controller.lastEntry());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     EXPECT_EQ(controller.lastEntry(), nullptr);
@@ -516,7 +517,7 @@ TEST_F(HotKeyDictationControllerTest, NoSpeechKeepsThePreviousDelivery) {
     EXPECT_EQ(controller.lastEntry(), previous);
     EXPECT_EQ(controller.lastDelivery(), Delivery::Kind::pasted);
     EXPECT_EQ(controller.deliveryCount(), 1);
-    EXPECT_EQ(defaults.string(QStringLiteral("latestTranscriptText")),
+    EXPECT_EQ(preferences.string(QStringLiteral("latestTranscriptText")),
               QStringLiteral("Good morning. "));
 }
 
@@ -530,7 +531,7 @@ TEST_F(HotKeyDictationControllerTest, ATakeOfAQuarterSecondOrLessLeavesNoTrace) 
     EXPECT_EQ(controller.deliveryCount(), 0);
     EXPECT_EQ(controller.problem(), std::nullopt);
     EXPECT_EQ(controller.liveTranscript(), QString());
-    EXPECT_EQ(defaults.string(QStringLiteral("latestTranscriptText")), std::nullopt);
+    EXPECT_EQ(preferences.string(QStringLiteral("latestTranscriptText")), std::nullopt);
 }
 
 TEST_F(HotKeyDictationControllerTest, APressWhileTheWindowRecordsOnlyAlerts) {

@@ -38,8 +38,8 @@ protected:
     FakeKeyboard keyboard{log};
     FakeWorkspace workspace{log};
     SystemTextInjector injector{clipboard, keyboard, workspace};
-    InMemoryPreferencesStore defaults;
-    AppSettings settings{defaults};
+    InMemoryPreferencesStore preferences;
+    AppSettings settings{preferences};
 };
 
 TEST_F(AccessibilityPrimerStateTest, OpensGrantedWhenKeystrokesAreAllowedAndWaitsForNothing) {

@@ -23,7 +23,7 @@ class ContentViewStateTest : public ::testing::Test {
 protected:
     // A fresh window content over the same stored preferences: the next launch.
     std::unique_ptr<ContentViewState> launch() {
-        settings = std::make_unique<AppSettings>(defaults);
+        settings = std::make_unique<AppSettings>(preferences);
         return std::make_unique<ContentViewState>(
             *settings, AccessibilityPrimerState::Services{keyboard, injector, workspace});
     }
@@ -33,7 +33,7 @@ protected:
     FakeKeyboard keyboard{log};
     FakeWorkspace workspace{log};
     SystemTextInjector injector{clipboard, keyboard, workspace};
-    InMemoryPreferencesStore defaults;
+    InMemoryPreferencesStore preferences;
     std::unique_ptr<AppSettings> settings;
 };
 
@@ -56,7 +56,7 @@ TEST_F(ContentViewStateTest, ShowsThePrimerOnlyWhenAllFourConditionsHold) {
     };
     for (const PrimerCase& c : cases) {
         SCOPED_TRACE(c.name);
-        defaults = InMemoryPreferencesStore();
+        preferences = InMemoryPreferencesStore();
         auto content = launch();
         settings->setGlobalHotKeyEnabled(c.globalHotKeyEnabled);
         settings->setHasSeenPermissionPrimer(c.hasSeenPermissionPrimer);

@@ -3,7 +3,7 @@
 // the export and "Delete all".
 #include "Views/HistoryViewState.h"
 
-#include "Models/ModelContext.h"
+#include "Models/TranscriptHistory.h"
 
 #include "HistoryTestSupport.h"
 
@@ -75,8 +75,8 @@ void findItems(QQuickItem* item, const QString& name, QList<QQuickItem*>& found)
 class HistoryScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        older = addEntry(context, QStringLiteral("An older note about the garden"), 0, true, 3.4);
-        newer = addEntry(context, QStringLiteral("Second thoughts on the budget"), 11 * 60, false,
+        older = addEntry(history, QStringLiteral("An older note about the garden"), 0, true, 3.4);
+        newer = addEntry(history, QStringLiteral("Second thoughts on the budget"), 11 * 60, false,
                          12.96);
     }
 
@@ -170,9 +170,9 @@ protected:
     }
 
     std::unique_ptr<HistoryStore> store = test::openInMemory();
-    ModelContext& context = store->mainContext();
+    TranscriptHistory& history = store->history();
     test::RecordingClipboard clipboard;
-    HistoryViewState screen{context, clipboard, TranscriptFormats::user(), kUndoWindow};
+    HistoryViewState screen{history, clipboard, TranscriptFormats::user(), kUndoWindow};
     TranscriptEntry* older = nullptr;
     TranscriptEntry* newer = nullptr;
     QQuickView view;
@@ -223,8 +223,8 @@ TEST_F(HistoryScreenTest, TheHeartButtonShowsFavouritesOnlyAndSaysWhatItWillDo) 
 }
 
 TEST_F(HistoryScreenTest, AnEmptyStoreSaysSo) {
-    context.deleteAll();
-    ASSERT_TRUE(context.save());
+    history.deleteAll();
+    ASSERT_TRUE(history.save());
     show();
 
     QQuickItem* empty = item("emptyHistory");
@@ -274,7 +274,7 @@ TEST_F(HistoryScreenTest, TheDeleteKeyHidesTheCardUntilUndoBringsItBack) {
 
 TEST_F(HistoryScreenTest, LeavingTheTabMakesAContextMenuDeletionFinal) {
     show();
-    const qint64 id = newer->persistentModelID();
+    const qint64 id = newer->id();
     click(items("cardText").constFirst(), Qt::RightButton);
     settle();
     click(item("deleteItem"));
@@ -283,7 +283,7 @@ TEST_F(HistoryScreenTest, LeavingTheTabMakesAContextMenuDeletionFinal) {
 
     root->setProperty("tabShown", false);
 
-    EXPECT_EQ(context.model(id), nullptr);
+    EXPECT_EQ(history.entry(id), nullptr);
     EXPECT_FALSE(screen.hasPendingDeletion());
 }
 
@@ -322,7 +322,7 @@ TEST_F(HistoryScreenTest, ACardOpensItsDetailWhereDoneSavesTheEdit) {
     click(edit);
 
     EXPECT_EQ(older->text(), "Edited in the detail");
-    EXPECT_FALSE(context.hasChanges());
+    EXPECT_FALSE(history.hasChanges());
     click(item("backButton"));
     settle();
     EXPECT_EQ(texts("cardText").constLast(), "Edited in the detail");
@@ -346,7 +346,7 @@ TEST_F(HistoryScreenTest, GoingBackMidEditDropsTheDraft) {
 
 TEST_F(HistoryScreenTest, OpeningADetailMakesAPendingDeletionFinal) {
     show();
-    const qint64 id = newer->persistentModelID();
+    const qint64 id = newer->id();
     focusList();
     QTest::keyClick(&view, Qt::Key_Delete);
     ASSERT_TRUE(QTest::qWaitFor([&] { return texts("cardText").size() == 1; }, 3000));
@@ -354,7 +354,7 @@ TEST_F(HistoryScreenTest, OpeningADetailMakesAPendingDeletionFinal) {
     click(items("cardText").constFirst());
     settle();
 
-    EXPECT_EQ(context.model(id), nullptr);
+    EXPECT_EQ(history.entry(id), nullptr);
     EXPECT_EQ(screen.detail()->entry(), older);
 }
 
@@ -411,10 +411,10 @@ TEST_F(HistoryScreenTest, DeleteAllAsksFirstThenEmptiesTheStore) {
 
     chooseFromMoreMenu("deleteAllItem");
     EXPECT_TRUE(screen.confirmDeleteAll());
-    EXPECT_EQ(context.entries().size(), 2);
+    EXPECT_EQ(history.entries().size(), 2);
     click(item("confirmDeleteAllButton"));
 
-    EXPECT_TRUE(context.entries().isEmpty());
+    EXPECT_TRUE(history.entries().isEmpty());
     EXPECT_FALSE(screen.confirmDeleteAll());
     EXPECT_NE(item("emptyHistory"), nullptr);
 }
@@ -426,7 +426,7 @@ TEST_F(HistoryScreenTest, CancellingDeleteAllChangesNothing) {
     click(item("cancelDeleteAllButton"));
 
     EXPECT_FALSE(screen.confirmDeleteAll());
-    EXPECT_EQ(context.entries().size(), 2);
+    EXPECT_EQ(history.entries().size(), 2);
 }
 
 } // namespace

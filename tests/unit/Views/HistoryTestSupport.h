@@ -41,12 +41,12 @@ inline std::unique_ptr<HistoryStore> openInMemory() {
 }
 
 // A saved entry created `minutesAfter` the reference time.
-inline TranscriptEntry* addEntry(ModelContext& context, const QString& text, int minutesAfter,
+inline TranscriptEntry* addEntry(TranscriptHistory& history, const QString& text, int minutesAfter,
                                  bool favorite = false, double duration = 3.4) {
-    TranscriptEntry* entry = context.insert(
+    TranscriptEntry* entry = history.insert(
         std::make_unique<TranscriptEntry>(text, tuesdayNight.addSecs(60 * minutesAfter), duration,
                                           QStringLiteral("pocketsphinx-en-us"), false, favorite));
-    EXPECT_TRUE(context.save());
+    EXPECT_TRUE(history.save());
     return entry;
 }
 

@@ -2,7 +2,7 @@
 // deletion with its undo window, and the export.
 #include "Views/HistoryViewState.h"
 
-#include "Models/ModelContext.h"
+#include "Models/TranscriptHistory.h"
 #include "Models/TranscriptHistoryModel.h"
 
 #include "HistoryTestSupport.h"
@@ -36,11 +36,11 @@ class HistoryViewStateTest : public ::testing::Test {
 protected:
     std::unique_ptr<HistoryViewState>
     makeHistory(const TranscriptFormats& formats = test::usEnglishInUtc()) {
-        return std::make_unique<HistoryViewState>(context, clipboard, formats, kUndoWindow);
+        return std::make_unique<HistoryViewState>(transcripts, clipboard, formats, kUndoWindow);
     }
 
     std::unique_ptr<HistoryStore> store = test::openInMemory();
-    ModelContext& context = store->mainContext();
+    TranscriptHistory& transcripts = store->history();
     test::RecordingClipboard clipboard;
 };
 
@@ -52,13 +52,13 @@ struct FilterCase {
 };
 
 TEST_F(HistoryViewStateTest, ListsWhatTheSearchAndTheFavouritesFilterKeep) {
-    addEntry(context, QStringLiteral("Meeting notes for Monday"), 0, true);
-    addEntry(context, QStringLiteral("café au lait"), 1);
-    addEntry(context, QStringLiteral("Grocery list: milk, eggs"), 2, true);
-    addEntry(context, QStringLiteral("nospace"), 3);
-    addEntry(context, QStringLiteral("Die Straße"), 4);
+    addEntry(transcripts, QStringLiteral("Meeting notes for Monday"), 0, true);
+    addEntry(transcripts, QStringLiteral("café au lait"), 1);
+    addEntry(transcripts, QStringLiteral("Grocery list: milk, eggs"), 2, true);
+    addEntry(transcripts, QStringLiteral("nospace"), 3);
+    addEntry(transcripts, QStringLiteral("Die Straße"), 4);
     // The same word written with a combining accent.
-    addEntry(context, QStringLiteral("cafe\u0301 noir"), 5);
+    addEntry(transcripts, QStringLiteral("cafe\u0301 noir"), 5);
     const QString all[] = {"cafe\u0301 noir",          "Die Straße",   "nospace",
                            "Grocery list: milk, eggs", "café au lait", "Meeting notes for Monday"};
     auto history = makeHistory();
@@ -103,8 +103,8 @@ TEST_F(HistoryViewStateTest, ListsWhatTheSearchAndTheFavouritesFilterKeep) {
 }
 
 TEST_F(HistoryViewStateTest, SearchesByTheCaseRulesOfTheUsersLanguage) {
-    addEntry(context, QStringLiteral("kırmızı elma"), 0);
-    addEntry(context, QStringLiteral("İstanbul"), 1);
+    addEntry(transcripts, QStringLiteral("kırmızı elma"), 0);
+    addEntry(transcripts, QStringLiteral("İstanbul"), 1);
     const TranscriptFormats turkish(QLocale(QLocale::Turkish, QLocale::Turkey), QTimeZone::utc());
     auto history = makeHistory(turkish);
 
@@ -115,13 +115,13 @@ TEST_F(HistoryViewStateTest, SearchesByTheCaseRulesOfTheUsersLanguage) {
 }
 
 TEST_F(HistoryViewStateTest, FollowsChangesOfTheStoreWhileFiltered) {
-    TranscriptEntry* tea = addEntry(context, QStringLiteral("tea"), 0, true);
-    addEntry(context, QStringLiteral("coffee"), 1, true);
+    TranscriptEntry* tea = addEntry(transcripts, QStringLiteral("tea"), 0, true);
+    addEntry(transcripts, QStringLiteral("coffee"), 1, true);
     auto history = makeHistory();
     history->setFavoritesOnly(true);
     history->setSearchText(QStringLiteral("TEA"));
 
-    addEntry(context, QStringLiteral("green tea"), 2, true);
+    addEntry(transcripts, QStringLiteral("green tea"), 2, true);
     EXPECT_EQ(listedTexts(*history), QStringList({"green tea", "tea"}));
 
     // A changed text is searched as it now reads.
@@ -139,7 +139,7 @@ TEST_F(HistoryViewStateTest, StaysInStepWithTheLiveListThroughInsertionsAndDelet
     QList<TranscriptEntry*> stored;
     for (int minute = 0; minute < 12; ++minute) {
         stored.append(addEntry(
-            context, QStringLiteral("%1 %2").arg(minute % 3 ? "tea" : "coffee").arg(minute),
+            transcripts, QStringLiteral("%1 %2").arg(minute % 3 ? "tea" : "coffee").arg(minute),
             minute));
     }
     auto history = makeHistory();
@@ -147,7 +147,7 @@ TEST_F(HistoryViewStateTest, StaysInStepWithTheLiveListThroughInsertionsAndDelet
     const auto expected = [&] {
         QStringList texts;
         for (int minute = 40; minute >= 0; --minute) {
-            for (const TranscriptEntry* entry : context.entries()) {
+            for (const TranscriptEntry* entry : transcripts.entries()) {
                 if (entry->createdAt() == test::tuesdayNight.addSecs(60 * minute) &&
                     entry->text().contains(QStringLiteral("tea"))) {
                     texts.append(entry->text());
@@ -157,12 +157,12 @@ TEST_F(HistoryViewStateTest, StaysInStepWithTheLiveListThroughInsertionsAndDelet
         return texts;
     };
 
-    context.deleteEntry(stored[4]);
-    context.deleteEntry(stored[0]);
-    addEntry(context, QStringLiteral("tea 30"), 30);
-    addEntry(context, QStringLiteral("tea 5b"), 5);
-    addEntry(context, QStringLiteral("coffee 6b"), 6);
-    context.deleteEntry(stored[11]);
+    transcripts.deleteEntry(stored[4]);
+    transcripts.deleteEntry(stored[0]);
+    addEntry(transcripts, QStringLiteral("tea 30"), 30);
+    addEntry(transcripts, QStringLiteral("tea 5b"), 5);
+    addEntry(transcripts, QStringLiteral("coffee 6b"), 6);
+    transcripts.deleteEntry(stored[11]);
     stored[3]->setText(QStringLiteral("tea 3, after all"));
     stored[5]->setText(QStringLiteral("water 5"));
 
@@ -170,8 +170,8 @@ TEST_F(HistoryViewStateTest, StaysInStepWithTheLiveListThroughInsertionsAndDelet
 }
 
 TEST_F(HistoryViewStateTest, ANewSearchRedrawsTheListWhileADeletionClosesOneRow) {
-    TranscriptEntry* entry = addEntry(context, QStringLiteral("one"), 0);
-    addEntry(context, QStringLiteral("two"), 1);
+    TranscriptEntry* entry = addEntry(transcripts, QStringLiteral("one"), 0);
+    addEntry(transcripts, QStringLiteral("two"), 1);
     auto history = makeHistory();
     QSignalSpy resets(history->filtered(), &QAbstractItemModel::modelReset);
     QSignalSpy removals(history->filtered(), &QAbstractItemModel::rowsRemoved);
@@ -194,7 +194,7 @@ TEST_F(HistoryViewStateTest, ShowsAnEmptyStateOnlyForAnEmptyStoreOrNoFavouriteAt
     EXPECT_TRUE(history->showsEmptyHistory());
     EXPECT_FALSE(history->hasEntries());
 
-    TranscriptEntry* only = addEntry(context, QStringLiteral("only"), 0);
+    TranscriptEntry* only = addEntry(transcripts, QStringLiteral("only"), 0);
     EXPECT_FALSE(history->showsEmptyHistory());
     history->setFavoritesOnly(true);
     EXPECT_TRUE(history->showsEmptyFavorites());
@@ -218,25 +218,25 @@ TEST_F(HistoryViewStateTest, ShowsAnEmptyStateOnlyForAnEmptyStoreOrNoFavouriteAt
 }
 
 TEST_F(HistoryViewStateTest, CopyPutsTheTextOnTheClipboardAndMarksItSaved) {
-    TranscriptEntry* entry = addEntry(context, QStringLiteral("to copy"), 0);
+    TranscriptEntry* entry = addEntry(transcripts, QStringLiteral("to copy"), 0);
     auto history = makeHistory();
 
     history->copy(entry);
 
     EXPECT_EQ(clipboard.texts, QStringList({"to copy"}));
     EXPECT_TRUE(entry->copiedToClipboard());
-    EXPECT_FALSE(context.hasChanges());
+    EXPECT_FALSE(transcripts.hasChanges());
 }
 
 TEST_F(HistoryViewStateTest, ToggleFavoriteFlipsItAndSaves) {
-    TranscriptEntry* entry = addEntry(context, QStringLiteral("liked"), 0);
+    TranscriptEntry* entry = addEntry(transcripts, QStringLiteral("liked"), 0);
     auto history = makeHistory();
     QSignalSpy favorites(history.get(), &HistoryViewState::hasFavoritesChanged);
 
     history->toggleFavorite(entry);
     EXPECT_TRUE(entry->favorite());
     EXPECT_TRUE(history->hasFavorites());
-    EXPECT_FALSE(context.hasChanges());
+    EXPECT_FALSE(transcripts.hasChanges());
 
     history->toggleFavorite(entry);
     EXPECT_FALSE(entry->favorite());
@@ -245,12 +245,12 @@ TEST_F(HistoryViewStateTest, ToggleFavoriteFlipsItAndSaves) {
 }
 
 TEST_F(HistoryViewStateTest, UndoBringsTheEntryBackInItsPlaceWithAllItsValues) {
-    addEntry(context, QStringLiteral("older"), 0);
-    TranscriptEntry* middle = addEntry(context, QStringLiteral("middle"), 1, true, 12.96);
-    addEntry(context, QStringLiteral("newer"), 2);
+    addEntry(transcripts, QStringLiteral("older"), 0);
+    TranscriptEntry* middle = addEntry(transcripts, QStringLiteral("middle"), 1, true, 12.96);
+    addEntry(transcripts, QStringLiteral("newer"), 2);
     middle->setCopiedToClipboard(true);
-    ASSERT_TRUE(context.save());
-    const qint64 id = middle->persistentModelID();
+    ASSERT_TRUE(transcripts.save());
+    const qint64 id = middle->id();
     auto history = makeHistory();
     QSignalSpy banner(history.get(), &HistoryViewState::pendingDeletedIDChanged);
 
@@ -258,7 +258,7 @@ TEST_F(HistoryViewStateTest, UndoBringsTheEntryBackInItsPlaceWithAllItsValues) {
     EXPECT_EQ(listedTexts(*history), QStringList({"newer", "older"}));
     EXPECT_TRUE(history->hasPendingDeletion());
     EXPECT_EQ(history->pendingDeletedID(), id);
-    EXPECT_EQ(context.model(id), middle);
+    EXPECT_EQ(transcripts.entry(id), middle);
 
     history->undoDelete();
     EXPECT_EQ(listedTexts(*history), QStringList({"newer", "middle", "older"}));
@@ -271,41 +271,41 @@ TEST_F(HistoryViewStateTest, UndoBringsTheEntryBackInItsPlaceWithAllItsValues) {
 
     // The cancelled timer deletes nothing.
     QTest::qWait(int((kUndoWindow + 200ms).count()));
-    EXPECT_EQ(context.model(id), middle);
+    EXPECT_EQ(transcripts.entry(id), middle);
     EXPECT_EQ(listedTexts(*history).size(), 3);
 }
 
 TEST_F(HistoryViewStateTest, ADeletionBecomesFinalWhenTheUndoWindowHasPassed) {
-    TranscriptEntry* entry = addEntry(context, QStringLiteral("gone"), 0);
-    addEntry(context, QStringLiteral("kept"), 1);
-    const qint64 id = entry->persistentModelID();
+    TranscriptEntry* entry = addEntry(transcripts, QStringLiteral("gone"), 0);
+    addEntry(transcripts, QStringLiteral("kept"), 1);
+    const qint64 id = entry->id();
     auto history = makeHistory();
 
     history->deleteEntry(entry);
     QTest::qWait(int((kUndoWindow / 2).count()));
-    EXPECT_NE(context.model(id), nullptr);
+    EXPECT_NE(transcripts.entry(id), nullptr);
     EXPECT_TRUE(history->hasPendingDeletion());
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return !history->hasPendingDeletion(); }, 3000));
-    EXPECT_EQ(context.model(id), nullptr);
-    EXPECT_FALSE(context.hasChanges());
+    EXPECT_EQ(transcripts.entry(id), nullptr);
+    EXPECT_FALSE(transcripts.hasChanges());
     EXPECT_EQ(listedTexts(*history), QStringList({"kept"}));
 }
 
 TEST_F(HistoryViewStateTest, ASecondDeletionMakesTheFirstFinalAndOnlyItselfUndoable) {
-    TranscriptEntry* first = addEntry(context, QStringLiteral("first"), 0);
-    TranscriptEntry* second = addEntry(context, QStringLiteral("second"), 1);
-    addEntry(context, QStringLiteral("third"), 2);
-    const qint64 firstID = first->persistentModelID();
-    const qint64 secondID = second->persistentModelID();
+    TranscriptEntry* first = addEntry(transcripts, QStringLiteral("first"), 0);
+    TranscriptEntry* second = addEntry(transcripts, QStringLiteral("second"), 1);
+    addEntry(transcripts, QStringLiteral("third"), 2);
+    const qint64 firstID = first->id();
+    const qint64 secondID = second->id();
     auto history = makeHistory();
 
     history->deleteEntry(first);
     QTest::qWait(int((kUndoWindow / 2).count()));
     history->deleteEntry(second);
 
-    EXPECT_EQ(context.model(firstID), nullptr);
-    EXPECT_FALSE(context.hasChanges());
+    EXPECT_EQ(transcripts.entry(firstID), nullptr);
+    EXPECT_FALSE(transcripts.hasChanges());
     EXPECT_EQ(history->pendingDeletedID(), secondID);
     EXPECT_EQ(listedTexts(*history), QStringList({"third"}));
 
@@ -314,65 +314,65 @@ TEST_F(HistoryViewStateTest, ASecondDeletionMakesTheFirstFinalAndOnlyItselfUndoa
     EXPECT_TRUE(history->hasPendingDeletion());
     history->undoDelete();
     EXPECT_EQ(listedTexts(*history), QStringList({"third", "second"}));
-    EXPECT_EQ(context.model(secondID), second);
+    EXPECT_EQ(transcripts.entry(secondID), second);
 }
 
 TEST_F(HistoryViewStateTest, LeavingTheListMakesAPendingDeletionFinalAtOnce) {
-    TranscriptEntry* entry = addEntry(context, QStringLiteral("gone"), 0);
-    const qint64 id = entry->persistentModelID();
+    TranscriptEntry* entry = addEntry(transcripts, QStringLiteral("gone"), 0);
+    const qint64 id = entry->id();
     auto history = makeHistory();
 
     history->disappear();
-    EXPECT_NE(context.model(id), nullptr);
+    EXPECT_NE(transcripts.entry(id), nullptr);
 
     history->deleteEntry(entry);
     history->disappear();
 
-    EXPECT_EQ(context.model(id), nullptr);
+    EXPECT_EQ(transcripts.entry(id), nullptr);
     EXPECT_FALSE(history->hasPendingDeletion());
-    EXPECT_FALSE(context.hasChanges());
+    EXPECT_FALSE(transcripts.hasChanges());
 }
 
 TEST_F(HistoryViewStateTest, DeleteAllTakesThePendingEntryWithEverythingElse) {
-    TranscriptEntry* pending = addEntry(context, QStringLiteral("pending"), 0);
-    addEntry(context, QStringLiteral("other"), 1);
+    TranscriptEntry* pending = addEntry(transcripts, QStringLiteral("pending"), 0);
+    addEntry(transcripts, QStringLiteral("other"), 1);
     auto history = makeHistory();
     history->deleteEntry(pending);
     history->setConfirmDeleteAll(true);
 
     history->deleteAll();
 
-    EXPECT_TRUE(context.entries().isEmpty());
-    EXPECT_FALSE(context.hasChanges());
+    EXPECT_TRUE(transcripts.entries().isEmpty());
+    EXPECT_FALSE(transcripts.hasChanges());
     EXPECT_FALSE(history->hasPendingDeletion());
     EXPECT_TRUE(history->showsEmptyHistory());
     // The cancelled timer finds nothing to do later, and a new entry is safe from it.
-    TranscriptEntry* later = addEntry(context, QStringLiteral("later"), 2);
+    TranscriptEntry* later = addEntry(transcripts, QStringLiteral("later"), 2);
     QTest::qWait(int((kUndoWindow + 200ms).count()));
-    EXPECT_EQ(context.model(later->persistentModelID()), later);
+    EXPECT_EQ(transcripts.entry(later->id()), later);
 }
 
 TEST_F(HistoryViewStateTest, FinalizingLeavesAnythingButThePendingEntryAlone) {
-    TranscriptEntry* pending = addEntry(context, QStringLiteral("pending"), 0);
-    TranscriptEntry* other = addEntry(context, QStringLiteral("other"), 1);
+    TranscriptEntry* pending = addEntry(transcripts, QStringLiteral("pending"), 0);
+    TranscriptEntry* other = addEntry(transcripts, QStringLiteral("other"), 1);
     auto history = makeHistory();
     history->deleteEntry(pending);
 
-    history->finalizePendingDeletion(other->persistentModelID());
-    EXPECT_EQ(context.model(other->persistentModelID()), other);
+    history->finalizePendingDeletion(other->id());
+    EXPECT_EQ(transcripts.entry(other->id()), other);
     EXPECT_TRUE(history->hasPendingDeletion());
 
     // Gone some other way meanwhile: dropped without error.
-    context.deleteEntry(pending);
+    transcripts.deleteEntry(pending);
     history->finalizePendingDeletion(*history->pendingDeletedID());
     EXPECT_FALSE(history->hasPendingDeletion());
     EXPECT_EQ(listedTexts(*history), QStringList({"other"}));
 }
 
 TEST_F(HistoryViewStateTest, ExportsWhatTheListShowsNewestFirst) {
-    addEntry(context, QStringLiteral("first note"), 0);
-    addEntry(context, QStringLiteral("skipped"), 30);
-    addEntry(context, QStringLiteral("Second note\nwith two lines"), 11 * 60);
+    addEntry(transcripts, QStringLiteral("first note"), 0);
+    addEntry(transcripts, QStringLiteral("skipped"), 30);
+    addEntry(transcripts, QStringLiteral("Second note\nwith two lines"), 11 * 60);
     auto history = makeHistory();
     history->setSearchText(QStringLiteral("NOTE"));
 
@@ -391,7 +391,7 @@ TEST_F(HistoryViewStateTest, ExportsWhatTheListShowsNewestFirst) {
 }
 
 TEST_F(HistoryViewStateTest, OpensTheDetailOnTheClickedEntry) {
-    TranscriptEntry* entry = addEntry(context, QStringLiteral("details"), 0);
+    TranscriptEntry* entry = addEntry(transcripts, QStringLiteral("details"), 0);
     auto history = makeHistory();
 
     history->openDetail(entry);

@@ -115,10 +115,10 @@ signals:
 
 private:
     testing::CallLog log_;
-    InMemoryPreferencesStore defaults_;
-    AppSettings settings_{defaults_};
+    InMemoryPreferencesStore preferences_;
+    AppSettings settings_{preferences_};
     QString historyError_;
-    std::unique_ptr<HistoryStore> history_ = HistoryStore::openInMemory(historyError_);
+    std::unique_ptr<HistoryStore> historyStore_ = HistoryStore::openInMemory(historyError_);
     std::shared_ptr<testing::FakeSpeechEngine> engine_ =
         std::make_shared<testing::FakeSpeechEngine>();
     SpeechTranscriber transcriber_{engine_};
@@ -133,13 +133,15 @@ private:
     testing::FakeAudioSystem audio_{timeline_};
     AudioRecorder recorder_{std::make_unique<testing::FakeAudioEngine>(audio_),
                             std::make_shared<testing::FakePlayback>(timeline_, false)};
-    LatestTranscriptStore latest_{defaults_};
+    LatestTranscriptStore latest_{preferences_};
     DictationTake take_{settings_,
-                        history_->mainContext(),
+                        historyStore_->history(),
                         {recorder_, inputCheck_, latest_, alerts_, transcriber_}};
     HotKeyDictationController controller_{settings_, take_, {injector_, alerts_}};
-    RecordViewState state_{
-        settings_, history_->mainContext(), &controller_, {take_, clipboard_, workspace_, latest_}};
+    RecordViewState state_{settings_,
+                           historyStore_->history(),
+                           &controller_,
+                           {take_, clipboard_, workspace_, latest_}};
 };
 
 } // namespace tolvan

@@ -144,9 +144,9 @@ protected:
     }
 
     size_t streamsOpened() const { return engine->contexts().size(); }
-    QList<TranscriptEntry*> historyEntries() { return history->mainContext().entries(); }
+    QList<TranscriptEntry*> historyEntries() { return historyStore->history().entries(); }
     std::optional<QString> latestTranscript() const {
-        return defaults.string(QStringLiteral("latestTranscriptText"));
+        return preferences.string(QStringLiteral("latestTranscriptText"));
     }
     long logCount(const std::string& entry) const {
         return std::count(log.begin(), log.end(), entry);
@@ -171,10 +171,10 @@ protected:
     std::vector<std::string> audioEvents;
     std::chrono::steady_clock::time_point clock;
 
-    InMemoryPreferencesStore defaults;
-    AppSettings settings{defaults};
+    InMemoryPreferencesStore preferences;
+    AppSettings settings{preferences};
     QString historyError;
-    std::unique_ptr<HistoryStore> history = HistoryStore::openInMemory(historyError);
+    std::unique_ptr<HistoryStore> historyStore = HistoryStore::openInMemory(historyError);
     std::shared_ptr<FakeSpeechEngine> engine = std::make_shared<FakeSpeechEngine>();
     SpeechTranscriber transcriber{engine};
     FakeClipboard clipboard{log};
@@ -190,11 +190,11 @@ protected:
     FakeAudioSystem audio{timeline};
     AudioRecorder recorder{std::make_unique<FakeAudioEngine>(audio),
                            std::make_shared<FakePlayback>(timeline, false)};
-    LatestTranscriptStore latest{defaults};
+    LatestTranscriptStore latest{preferences};
     DictationTake take{
-        settings, history->mainContext(), {recorder, inputCheck, latest, alerts, transcriber}};
+        settings, historyStore->history(), {recorder, inputCheck, latest, alerts, transcriber}};
     HotKeyDictationController controller{settings, take, {injector, alerts}};
-    RecordViewState screen{settings, history->mainContext(), &controller, services()};
+    RecordViewState screen{settings, historyStore->history(), &controller, services()};
 };
 
 struct OutcomeCase {
@@ -253,7 +253,7 @@ TEST_P(HeldPress, RecordsWithLiveTextWhileHeldAndKeepsTheLiveSessionsTextOnRelea
     EXPECT_EQ(entry->source(), QStringLiteral("fake-engine"));
     EXPECT_EQ(entry->copiedToClipboard(), c.copyToClipboard);
     EXPECT_FALSE(entry->favorite());
-    EXPECT_FALSE(history->mainContext().hasChanges()) << "the record was not saved";
+    EXPECT_FALSE(historyStore->history().hasChanges()) << "the record was not saved";
     EXPECT_EQ(latestTranscript(), helloGoodMorning);
 }
 
@@ -602,7 +602,7 @@ TEST_F(RecordViewStateTest, EditsAreCommittedWhenTheEditorLosesFocusUnlessUnchan
         settings.setCopyToClipboard(c.copyToClipboard);
         screen.setLastTranscriptText(c.baseline);
         entry->setText(c.baseline);
-        history->mainContext().save();
+        historyStore->history().save();
         const std::optional<QString> latestBefore = latestTranscript();
         const std::optional<QString> statusBefore = screen.transientStatus();
         log.clear();
@@ -613,7 +613,7 @@ TEST_F(RecordViewStateTest, EditsAreCommittedWhenTheEditorLosesFocusUnlessUnchan
 
         if (c.status) {
             EXPECT_EQ(entry->text(), c.edited);
-            EXPECT_FALSE(history->mainContext().hasChanges()) << "the edit was not saved";
+            EXPECT_FALSE(historyStore->history().hasChanges()) << "the edit was not saved";
             EXPECT_EQ(latestTranscript(), c.edited);
             EXPECT_EQ(screen.transientStatus(), c.status);
             EXPECT_EQ(screen.statusText(), *c.status);
@@ -712,7 +712,7 @@ TEST_F(RecordViewStateTest, AHotKeyTakeShowsOnTheScreenAndItsDeliveryBecomesTheL
     EXPECT_FALSE(screen.showsLiveCard());
 
     // A screen that appears later shows no earlier delivery.
-    RecordViewState later{settings, history->mainContext(), &controller, services()};
+    RecordViewState later{settings, historyStore->history(), &controller, services()};
     EXPECT_FALSE(later.hasLastTranscript());
     EXPECT_EQ(later.statusText(), holdOrTap);
 
@@ -842,7 +842,7 @@ TEST_F(RecordViewStateTest, ThePrimersButtonStartsATakeInTapModeAndThePrimerNeve
 
     EXPECT_FALSE(screen.showPermissionPrimer());
     EXPECT_TRUE(settings.hasSeenPermissionPrimer());
-    EXPECT_TRUE(defaults.boolValue(QStringLiteral("hasSeenPermissionPrimer")));
+    EXPECT_TRUE(preferences.boolValue(QStringLiteral("hasSeenPermissionPrimer")));
     ASSERT_TRUE(eventually([this] { return isRecording(); }));
     EXPECT_EQ(logCount("may record"), 1);
     EXPECT_EQ(screen.statusText(), tapToFinish);

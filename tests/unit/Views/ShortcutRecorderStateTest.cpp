@@ -84,8 +84,8 @@ protected:
         }
     }
 
-    InMemoryPreferencesStore defaults;
-    AppSettings settings{defaults};
+    InMemoryPreferencesStore preferences;
+    AppSettings settings{preferences};
     ShortcutRecorderState recorder{settings};
     KeyReceiver focused;
 };

@@ -95,8 +95,8 @@ protected:
     QString typed() const { return field->property("text").toString(); }
     int shortcutActivations() const { return root->property("shortcutActivations").toInt(); }
 
-    InMemoryPreferencesStore defaults;
-    AppSettings settings{defaults};
+    InMemoryPreferencesStore preferences;
+    AppSettings settings{preferences};
     ShortcutRecorderState recorder{settings};
     QQuickView view;
     std::unique_ptr<QQuickItem> root;

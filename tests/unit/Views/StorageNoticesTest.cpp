@@ -3,7 +3,7 @@
 #include "Views/StorageNotices.h"
 
 #include "Models/HistoryStore.h"
-#include "Models/ModelContext.h"
+#include "Models/TranscriptHistory.h"
 #include "Views/HistoryViewState.h"
 
 #include "HistoryTestSupport.h"
@@ -83,7 +83,7 @@ TEST_P(HistoryMessage, SaysWhatIsWrongAndWhereNewTranscriptsAreKept) {
     ASSERT_TRUE(QDir().mkpath(root.filePath(QStringLiteral("tolvan"))));
     GetParam().spoil(path);
     auto store = HistoryStore::openOrTerminate(path, root.filePath(QStringLiteral("state")));
-    StorageNotices notices(store->mainContext(), std::nullopt);
+    StorageNotices notices(store->history(), std::nullopt);
 
     EXPECT_EQ(notices.historyMessage(),
               QStringLiteral("Tolvan can't save its history: %1. New transcripts are kept in %2 "
@@ -121,7 +121,7 @@ protected:
     const QString path = root.filePath(QStringLiteral("history.sqlite"));
     std::unique_ptr<HistoryStore> store =
         HistoryStore::openOrTerminate(path, root.filePath(QStringLiteral("state")));
-    ModelContext& context = store->mainContext();
+    TranscriptHistory& history = store->history();
     // Holds the write lock while it runs a transaction, so every save fails until it lets go.
     OtherProgram locker{path};
 
@@ -129,13 +129,13 @@ protected:
     void unlock() { locker.exec(QStringLiteral("ROLLBACK")); }
 
     void failingTake(const QString& text) {
-        context.insert(take(text));
-        EXPECT_FALSE(context.save());
+        history.insert(take(text));
+        EXPECT_FALSE(history.save());
     }
 };
 
 TEST_F(StorageNoticesTest, TheRecordScreenTellsOfEachNewProblemOnceTheHistoryScreenWhileItLasts) {
-    StorageNotices notices(context, std::nullopt);
+    StorageNotices notices(history, std::nullopt);
     EXPECT_EQ(notices.historyMessage(), QString());
     EXPECT_FALSE(notices.showsHistoryMessageInRecord());
 
@@ -153,8 +153,8 @@ TEST_F(StorageNoticesTest, TheRecordScreenTellsOfEachNewProblemOnceTheHistoryScr
     EXPECT_NE(notices.historyMessage(), QString()) << "the History screen still tells";
 
     unlock();
-    context.insert(take(QStringLiteral("third")));
-    EXPECT_TRUE(context.save());
+    history.insert(take(QStringLiteral("third")));
+    EXPECT_TRUE(history.save());
     EXPECT_EQ(notices.historyMessage(), QString());
 
     lock();
@@ -163,14 +163,14 @@ TEST_F(StorageNoticesTest, TheRecordScreenTellsOfEachNewProblemOnceTheHistoryScr
 }
 
 TEST_F(StorageNoticesTest, OpeningTheWindowRetriesWhatFailedToSave) {
-    StorageNotices notices(context, std::nullopt);
+    StorageNotices notices(history, std::nullopt);
     lock();
     failingTake(QStringLiteral("waiting"));
     unlock();
 
     QSignalSpy told(&notices, &StorageNotices::historyMessageChanged);
     notices.appear();
-    EXPECT_FALSE(context.hasChanges());
+    EXPECT_FALSE(history.hasChanges());
     EXPECT_EQ(notices.historyMessage(), QString());
     EXPECT_EQ(told.size(), 1);
     EXPECT_EQ(locker.exec(QStringLiteral("SELECT text FROM TranscriptEntry")),
@@ -178,7 +178,7 @@ TEST_F(StorageNoticesTest, OpeningTheWindowRetriesWhatFailedToSave) {
 }
 
 TEST_F(StorageNoticesTest, SettingsThatCouldNotBeReadAreToldUntilDismissed) {
-    StorageNotices notices(context,
+    StorageNotices notices(history,
                            QStringLiteral("/home/ada/.config/tolvan/preferences.json.corrupt"));
     EXPECT_EQ(notices.settingsMessage(),
               QStringLiteral("Tolvan couldn't read its settings and started with the defaults. "
@@ -189,13 +189,13 @@ TEST_F(StorageNoticesTest, SettingsThatCouldNotBeReadAreToldUntilDismissed) {
     EXPECT_EQ(notices.settingsMessage(), QString());
     EXPECT_EQ(told.size(), 1);
 
-    EXPECT_EQ(StorageNotices(context, std::nullopt).settingsMessage(), QString());
+    EXPECT_EQ(StorageNotices(history, std::nullopt).settingsMessage(), QString());
 }
 
 TEST_F(StorageNoticesTest, TheHistoryScreenShowsTheMessageAboveTheList) {
     test::RecordingClipboard clipboard;
-    HistoryViewState screen(context, clipboard, TranscriptFormats::user());
-    StorageNotices notices(context, std::nullopt);
+    HistoryViewState screen(history, clipboard, TranscriptFormats::user());
+    StorageNotices notices(history, std::nullopt);
     QQuickView view;
     QQmlComponent component(view.engine());
     component.setData(R"(

@@ -30,12 +30,12 @@ class StringListEditorStateTest : public ::testing::Test {
 protected:
     // The list as the next launch reads it from the store.
     QStringList stored() const {
-        InMemoryPreferencesStore copy = defaults;
+        InMemoryPreferencesStore copy = preferences;
         return AppSettings(copy).customVocabulary();
     }
 
-    InMemoryPreferencesStore defaults;
-    AppSettings settings{defaults};
+    InMemoryPreferencesStore preferences;
+    AppSettings settings{preferences};
     StringListEditorState editor{settings, vocabularyBinding, texts, std::nullopt};
     StringListEditorState resettable{settings, vocabularyBinding, texts, defaultList};
 };

@@ -2,7 +2,7 @@
 // back in the middle of an edit.
 #include "Views/TranscriptDetailState.h"
 
-#include "Models/ModelContext.h"
+#include "Models/TranscriptHistory.h"
 #include "Models/TranscriptHistoryModel.h"
 
 #include "HistoryTestSupport.h"
@@ -21,7 +21,7 @@ using test::addEntry;
 class TranscriptDetailStateTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        entry = addEntry(context, stored, 0);
+        entry = addEntry(history, stored, 0);
         detail.open(entry);
     }
 
@@ -32,9 +32,9 @@ protected:
 
     const QString stored = QStringLiteral("The stored text.");
     std::unique_ptr<HistoryStore> store = test::openInMemory();
-    ModelContext& context = store->mainContext();
+    TranscriptHistory& history = store->history();
     test::RecordingClipboard clipboard;
-    TranscriptDetailState detail{context, clipboard};
+    TranscriptDetailState detail{history, clipboard};
     TranscriptEntry* entry = nullptr;
 };
 
@@ -69,7 +69,7 @@ TEST_F(TranscriptDetailStateTest, DoneKeepsOnlyAChangedTextThatIsNotBlank) {
     for (const EditCase& c : cases) {
         SCOPED_TRACE(c.name);
         entry->setText(stored);
-        ASSERT_TRUE(context.save());
+        ASSERT_TRUE(history.save());
         QSignalSpy textChanges(entry, &TranscriptEntry::textChanged);
         edit(c.draft);
 
@@ -80,7 +80,7 @@ TEST_F(TranscriptDetailStateTest, DoneKeepsOnlyAChangedTextThatIsNotBlank) {
         EXPECT_EQ(entry->text(), c.storedAfterDone);
         EXPECT_EQ(detail.currentText(), c.storedAfterDone);
         EXPECT_EQ(textChanges.count(), c.storedAfterDone == stored ? 0 : 1);
-        EXPECT_FALSE(context.hasChanges());
+        EXPECT_FALSE(history.hasChanges());
     }
 }
 
@@ -92,7 +92,7 @@ TEST_F(TranscriptDetailStateTest, CopyWhileEditingCopiesTheDraftButSavesOnlyTheC
     EXPECT_EQ(clipboard.texts, QStringList({"unsaved draft"}));
     EXPECT_TRUE(entry->copiedToClipboard());
     EXPECT_EQ(entry->text(), stored);
-    EXPECT_FALSE(context.hasChanges());
+    EXPECT_FALSE(history.hasChanges());
     EXPECT_TRUE(detail.isEditing());
 }
 
@@ -111,7 +111,7 @@ TEST_F(TranscriptDetailStateTest, GoingBackMidEditDropsTheDraft) {
     detail.close();
 
     EXPECT_EQ(entry->text(), stored);
-    EXPECT_FALSE(context.hasChanges());
+    EXPECT_FALSE(history.hasChanges());
     EXPECT_EQ(detail.entry(), nullptr);
     EXPECT_FALSE(detail.isEditing());
     EXPECT_FALSE(detail.editorFocused());
@@ -124,7 +124,7 @@ TEST_F(TranscriptDetailStateTest, GoingBackMidEditDropsTheDraft) {
 }
 
 TEST_F(TranscriptDetailStateTest, ASavedEditShowsInTheHistoryListAtOnce) {
-    TranscriptHistoryModel list(context);
+    TranscriptHistoryModel list(history);
     QSignalSpy rowChanges(&list, &QAbstractItemModel::dataChanged);
     edit(QStringLiteral("Edited in detail."));
 

@@ -18,11 +18,11 @@ struct HistoryChanges;
 struct HistoryContents;
 struct RecoveryRecord;
 
-// The history's one context, used on the main thread only. It holds every entry, shows each
-// insertion, deletion and property write to the live lists at once, and writes the collected
-// changes to the database on save(). What the history file can't take goes to the recovery
-// file, and problem() says why, until a save succeeds.
-class ModelContext : public QObject {
+// The transcript history as the app works with it, on the main thread only. It holds every
+// entry, shows each insertion, deletion and property write to the live lists at once, and
+// writes the collected changes to the database on save(). What the history file can't take
+// goes to the recovery file, and problem() says why, until a save succeeds.
+class TranscriptHistory : public QObject {
     Q_OBJECT
 
 public:
@@ -49,12 +49,12 @@ public:
     // Every change the history can't take is in the recovery file.
     bool isRecoveryKept() const { return isRecoveryKept_; }
 
-    // Records of the recovery file become changes of this context, as they were made: an entry
+    // Records of the recovery file become changes of this history, as they were made: an entry
     // is found by its creation time. The file already holds them.
     void applyRecovered(const std::vector<RecoveryRecord>& records);
 
     // The entry with this id, or nullptr when there is none (or no longer).
-    TranscriptEntry* model(qint64 persistentModelID) const;
+    TranscriptEntry* entry(qint64 id) const;
     QList<TranscriptEntry*> entries() const;
 
 signals:
@@ -70,7 +70,7 @@ private:
     friend class HistoryStore;
     friend class TranscriptEntry;
 
-    // Where the context keeps its entries. Without a recovery file the database is all there
+    // Where the history keeps its entries. Without a recovery file the database is all there
     // is; a database that is not the history file (`historyPath` could not be opened, for
     // `openingProblem`) only lets the entries be listed, and every change goes to the recovery
     // file.
@@ -96,9 +96,9 @@ private:
         void deletedAll(const QList<TranscriptEntry*>& entries);
     };
 
-    ModelContext(Places places, HistoryContents contents);
+    TranscriptHistory(Places places, HistoryContents contents);
 
-    void attach(TranscriptEntry* entry, qint64 persistentModelID);
+    void attach(TranscriptEntry* entry, qint64 id);
     void detach(TranscriptEntry* entry);
     void entryDidChange(TranscriptEntry* entry, TranscriptProperty property);
     HistoryChanges databaseChanges() const;

@@ -1,4 +1,4 @@
-#include "Models/ModelContext.h"
+#include "Models/TranscriptHistory.h"
 
 #include "Models/HistoryDatabase.h"
 #include "Models/RecoveryFile.h"
@@ -10,7 +10,7 @@ namespace tolvan {
 namespace {
 
 TranscriptRow rowOf(const TranscriptEntry& entry) {
-    return {.id = entry.persistentModelID(),
+    return {.id = entry.id(),
             .text = entry.text(),
             .createdAt = entry.createdAt().toMSecsSinceEpoch(),
             .duration = entry.duration(),
@@ -21,39 +21,39 @@ TranscriptRow rowOf(const TranscriptEntry& entry) {
 
 } // namespace
 
-bool ModelContext::PendingChanges::isEmpty() const {
+bool TranscriptHistory::PendingChanges::isEmpty() const {
     return !deleteAll && deletions.isEmpty() && inserts.isEmpty() && updates.isEmpty();
 }
 
-void ModelContext::PendingChanges::inserted(TranscriptEntry* entry) {
+void TranscriptHistory::PendingChanges::inserted(TranscriptEntry* entry) {
     inserts.insert(entry);
 }
 
-void ModelContext::PendingChanges::changed(TranscriptEntry* entry) {
+void TranscriptHistory::PendingChanges::changed(TranscriptEntry* entry) {
     if (!inserts.contains(entry)) {
         updates.insert(entry);
     }
 }
 
 // An entry that never reached the place leaves nothing to delete there.
-void ModelContext::PendingChanges::deleted(TranscriptEntry* entry) {
+void TranscriptHistory::PendingChanges::deleted(TranscriptEntry* entry) {
     if (!inserts.remove(entry)) {
         updates.remove(entry);
-        deletions.insert(entry->persistentModelID(), entry->createdAt().toMSecsSinceEpoch());
+        deletions.insert(entry->id(), entry->createdAt().toMSecsSinceEpoch());
     }
 }
 
 // The database deletes everything in one statement; the recovery file needs each entry.
-void ModelContext::PendingChanges::deletedAll(const QList<TranscriptEntry*>& entries) {
+void TranscriptHistory::PendingChanges::deletedAll(const QList<TranscriptEntry*>& entries) {
     deleteAll = true;
     inserts.clear();
     updates.clear();
     for (const TranscriptEntry* entry : entries) {
-        deletions.insert(entry->persistentModelID(), entry->createdAt().toMSecsSinceEpoch());
+        deletions.insert(entry->id(), entry->createdAt().toMSecsSinceEpoch());
     }
 }
 
-ModelContext::ModelContext(Places places, HistoryContents contents)
+TranscriptHistory::TranscriptHistory(Places places, HistoryContents contents)
     : places_(std::move(places))
     , lastAssignedID_(contents.sequence)
     , savedSequence_(contents.sequence) {
@@ -66,7 +66,7 @@ ModelContext::ModelContext(Places places, HistoryContents contents)
     }
 }
 
-TranscriptEntry* ModelContext::insert(std::unique_ptr<TranscriptEntry> owned) {
+TranscriptEntry* TranscriptHistory::insert(std::unique_ptr<TranscriptEntry> owned) {
     TranscriptEntry* entry = owned.release();
     // Ids are handed out here, above any id the file has ever held, so the live lists can use
     // them at once and a failed save never makes one come back.
@@ -77,18 +77,18 @@ TranscriptEntry* ModelContext::insert(std::unique_ptr<TranscriptEntry> owned) {
     return entry;
 }
 
-void ModelContext::deleteEntry(TranscriptEntry* entry) {
-    if (entry == nullptr || entry->modelContext_ != this) {
+void TranscriptHistory::deleteEntry(TranscriptEntry* entry) {
+    if (entry == nullptr || entry->history_ != this) {
         return;
     }
     unsaved_.deleted(entry);
     unrecovered_.deleted(entry);
-    entries_.remove(entry->persistentModelID());
+    entries_.remove(entry->id());
     emit entryDeleted(entry);
     detach(entry);
 }
 
-void ModelContext::deleteAll() {
+void TranscriptHistory::deleteAll() {
     const QList<TranscriptEntry*> deleted = entries_.values();
     unsaved_.deletedAll(deleted);
     unrecovered_.deletedAll(deleted);
@@ -99,7 +99,7 @@ void ModelContext::deleteAll() {
     }
 }
 
-bool ModelContext::save() {
+bool TranscriptHistory::save() {
     HistoryProblem problem = places_.openingProblem;
     if (!unsaved_.isEmpty() || lastAssignedID_ > savedSequence_) {
         const HistoryProblem written = places_.database.write(databaseChanges());
@@ -132,23 +132,23 @@ bool ModelContext::save() {
     return false;
 }
 
-bool ModelContext::hasChanges() const {
+bool TranscriptHistory::hasChanges() const {
     return !unsaved_.isEmpty() || lastAssignedID_ > savedSequence_ ||
            (places_.recovery != nullptr && !unrecovered_.isEmpty());
 }
 
-void ModelContext::saveBeforeQuit() {
+void TranscriptHistory::saveBeforeQuit() {
     isQuitting_ = true;
     if (hasChanges()) {
         save();
     }
 }
 
-QString ModelContext::recoveryPath() const {
+QString TranscriptHistory::recoveryPath() const {
     return places_.recovery != nullptr ? places_.recovery->path() : QString();
 }
 
-void ModelContext::applyRecovered(const std::vector<RecoveryRecord>& records) {
+void TranscriptHistory::applyRecovered(const std::vector<RecoveryRecord>& records) {
     if (records.empty()) {
         return;
     }
@@ -177,35 +177,35 @@ void ModelContext::applyRecovered(const std::vector<RecoveryRecord>& records) {
     recoveryHoldsChanges_ = true;
 }
 
-TranscriptEntry* ModelContext::model(qint64 persistentModelID) const {
-    return entries_.value(persistentModelID, nullptr);
+TranscriptEntry* TranscriptHistory::entry(qint64 id) const {
+    return entries_.value(id, nullptr);
 }
 
-QList<TranscriptEntry*> ModelContext::entries() const {
+QList<TranscriptEntry*> TranscriptHistory::entries() const {
     return entries_.values();
 }
 
-void ModelContext::attach(TranscriptEntry* entry, qint64 persistentModelID) {
+void TranscriptHistory::attach(TranscriptEntry* entry, qint64 id) {
     entry->setParent(this);
-    entry->persistentModelID_ = persistentModelID;
-    entry->modelContext_ = this;
-    entries_.insert(persistentModelID, entry);
-    emit entry->persistentModelIDChanged();
+    entry->id_ = id;
+    entry->history_ = this;
+    entries_.insert(id, entry);
+    emit entry->idChanged();
 }
 
 // Deferred, because a screen may still be showing the entry while the list drops it.
-void ModelContext::detach(TranscriptEntry* entry) {
-    entry->modelContext_ = nullptr;
+void TranscriptHistory::detach(TranscriptEntry* entry) {
+    entry->history_ = nullptr;
     entry->deleteLater();
 }
 
-void ModelContext::entryDidChange(TranscriptEntry* entry, TranscriptProperty property) {
+void TranscriptHistory::entryDidChange(TranscriptEntry* entry, TranscriptProperty property) {
     unsaved_.changed(entry);
     unrecovered_.changed(entry);
     emit entryChanged(entry, property);
 }
 
-HistoryChanges ModelContext::databaseChanges() const {
+HistoryChanges TranscriptHistory::databaseChanges() const {
     HistoryChanges changes;
     changes.deleteAll = unsaved_.deleteAll;
     if (!unsaved_.deleteAll) {
@@ -224,7 +224,7 @@ HistoryChanges ModelContext::databaseChanges() const {
 }
 
 // Deletions first: an entry deleted and another created in the same millisecond stays created.
-std::vector<RecoveryRecord> ModelContext::recoveryRecords() const {
+std::vector<RecoveryRecord> TranscriptHistory::recoveryRecords() const {
     std::vector<RecoveryRecord> records;
     for (const qint64 createdAt : std::as_const(unrecovered_.deletions)) {
         RecoveryRecord deletion;
@@ -241,7 +241,7 @@ std::vector<RecoveryRecord> ModelContext::recoveryRecords() const {
     return records;
 }
 
-QStringList ModelContext::unkeptTexts() const {
+QStringList TranscriptHistory::unkeptTexts() const {
     QStringList texts;
     for (const TranscriptEntry* entry : std::as_const(unrecovered_.inserts)) {
         texts.append(entry->text());
@@ -252,7 +252,7 @@ QStringList ModelContext::unkeptTexts() const {
     return texts;
 }
 
-void ModelContext::setProblem(HistoryProblem problem, bool isRecoveryKept) {
+void TranscriptHistory::setProblem(HistoryProblem problem, bool isRecoveryKept) {
     if (problem_ == problem && isRecoveryKept_ == isRecoveryKept) {
         return;
     }

@@ -1,12 +1,12 @@
-#include "Services/TolvanAppIntents.h"
+#include "Services/CopyLatestAction.h"
 
 #include "Services/LatestTranscriptStore.h"
 #include "Services/PlatformClipboard.h"
 
 namespace tolvan {
 
-CopyLatestOutcome CopyLatestTolvanTranscriptIntent::perform(const LatestTranscriptStore& store,
-                                                            PlatformClipboard& clipboard) {
+CopyLatestOutcome CopyLatestAction::perform(const LatestTranscriptStore& store,
+                                            PlatformClipboard& clipboard) {
     const std::optional<QString> latest = store.load();
     if (!latest) {
         return CopyLatestOutcome::nothingYet;
