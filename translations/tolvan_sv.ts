@@ -958,6 +958,14 @@ Tryck på mikrofonen under fliken Spela in för att börja.</translation>
         <source>This desktop doesn&apos;t let Tolvan see when an app has taken the transcript, so the transcript stays on the clipboard here.</source>
         <translation>Det här skrivbordet låter inte Tolvan se när en app har tagit emot transkriptionen, så här ligger transkriptionen kvar i urklippet.</translation>
     </message>
+    <message>
+        <source>Declined in the desktop&apos;s shortcut dialog</source>
+        <translation>Avböjt i skrivbordets dialog för kortkommandon</translation>
+    </message>
+    <message>
+        <source>The desktop&apos;s shortcut portal didn&apos;t bind it</source>
+        <translation>Skrivbordets kortkommandoportal band inte kortkommandot</translation>
+    </message>
 </context>
 <context>
     <name>tolvan::ShortcutRecorderState</name>

@@ -39,6 +39,8 @@ QtObject {
     readonly property string textBubble: "\ue0b7"
     // chevron_left
     readonly property string chevronLeft: "\ue5cb"
+    // unfold_more: a value that opens a list of choices
+    readonly property string chevronUpDown: "\ue5d7"
     // search
     readonly property string magnifyingglass: "\ue8b6"
 }

@@ -39,6 +39,11 @@ QString problemText(const HotKeyProblem& problem,
     case HotKeyProblem::Kind::keyNotOnLayout:
         return QStringLiteral("Your keyboard layout has no key for %1. Record another shortcut.")
             .arg(problem.detail);
+    case HotKeyProblem::Kind::bindingDeclined:
+        return QStringLiteral("%1 was declined in the desktop's shortcut dialog.")
+            .arg(problem.detail);
+    case HotKeyProblem::Kind::notBound:
+        return QStringLiteral("The desktop's shortcut portal didn't bind %1.").arg(problem.detail);
     case HotKeyProblem::Kind::windowRecording:
         return QStringLiteral("Tolvan is already recording in its window.");
     case HotKeyProblem::Kind::noSoundServer:

@@ -135,12 +135,8 @@ std::optional<QString> PulseAudioCapture::start() {
         this);
 
     // Ask the server for one tap block per fragment: it then sends no later than it must.
-    pa_buffer_attr attributes{};
-    attributes.maxlength = static_cast<uint32_t>(-1);
-    attributes.tlength = static_cast<uint32_t>(-1);
-    attributes.prebuf = static_cast<uint32_t>(-1);
-    attributes.minreq = static_cast<uint32_t>(-1);
-    attributes.fragsize = static_cast<uint32_t>(pa_frame_size(&sampleSpec) * tapFrames_);
+    const pa_buffer_attr attributes = PulseConnection::recordBuffer(
+        static_cast<uint32_t>(pa_frame_size(&sampleSpec) * tapFrames_));
     const char* source = sourceName_.empty() ? nullptr : sourceName_.c_str();
     if (pa_stream_connect_record(stream_, source, &attributes, PA_STREAM_ADJUST_LATENCY) < 0) {
         const QString error = connection_.errorText();

@@ -5,6 +5,8 @@
 #include <pulse/operation.h>
 #include <pulse/thread-mainloop.h>
 
+#include <utility>
+
 namespace tolvan {
 
 namespace {
@@ -49,7 +51,11 @@ bool PulseConnection::connect() {
         return false;
     }
     pa_context_set_state_callback(
-        context_, [](pa_context*, void* userdata) { signalMainloop(userdata); }, mainloop_);
+        context_,
+        [](pa_context*, void* userdata) {
+            static_cast<PulseConnection*>(userdata)->stateChanged();
+        },
+        this);
     if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
         return false;
     }
@@ -91,6 +97,26 @@ void PulseConnection::waitForSignal() {
     pa_threaded_mainloop_wait(mainloop_);
 }
 
+pa_buffer_attr PulseConnection::recordBuffer(uint32_t fragmentBytes) {
+    pa_buffer_attr attributes{};
+    attributes.maxlength = static_cast<uint32_t>(-1);
+    attributes.tlength = static_cast<uint32_t>(-1);
+    attributes.prebuf = static_cast<uint32_t>(-1);
+    attributes.minreq = static_cast<uint32_t>(-1);
+    attributes.fragsize = fragmentBytes;
+    return attributes;
+}
+
+void PulseConnection::stateChanged() {
+    const pa_context_state_t state = pa_context_get_state(context_);
+    if (state == PA_CONTEXT_READY) {
+        isReady_ = true;
+    } else if (!PA_CONTEXT_IS_GOOD(state) && std::exchange(isReady_, false) && onLost_) {
+        onLost_();
+    }
+    signal();
+}
+
 void PulseConnection::dropContext() {
     if (context_ == nullptr) {
         return;
@@ -99,6 +125,7 @@ void PulseConnection::dropContext() {
     pa_context_disconnect(context_);
     pa_context_unref(context_);
     context_ = nullptr;
+    isReady_ = false;
 }
 
 } // namespace tolvan

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include <pulse/def.h>
+
+#include <functional>
+
 struct pa_context;
 struct pa_operation;
 struct pa_threaded_mainloop;
@@ -44,11 +48,22 @@ public:
     // Sleeps until some callback signals.
     void waitForSignal();
 
+    // Called on the mainloop thread, with the lock held, each time a connection that was ready
+    // dies: the server went away. Not for a connection this side closes.
+    void setOnLost(std::function<void()> onLost) { onLost_ = std::move(onLost); }
+
+    // A record stream's buffer that hands over `fragmentBytes` at a time, the rest as the server
+    // likes; for pa_stream_connect_record with PA_STREAM_ADJUST_LATENCY.
+    static pa_buffer_attr recordBuffer(uint32_t fragmentBytes);
+
 private:
+    void stateChanged();
     void dropContext();
 
     pa_threaded_mainloop* mainloop_;
     pa_context* context_ = nullptr;
+    bool isReady_ = false;
+    std::function<void()> onLost_;
 };
 
 } // namespace tolvan

@@ -20,6 +20,10 @@ namespace {
 // Peaks a meter can follow, at next to no cost.
 constexpr uint32_t kLevelRate = 25;
 
+// A restarted server is back within a second; one that stays away is asked less and less often.
+constexpr std::chrono::milliseconds kFirstReconnect{250};
+constexpr std::chrono::milliseconds kLongestReconnect{8000};
+
 bool sameDevices(const std::vector<InputDevice>& a, const std::vector<InputDevice>& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                       [](const InputDevice& x, const InputDevice& y) {
@@ -30,7 +34,17 @@ bool sameDevices(const std::vector<InputDevice>& a, const std::vector<InputDevic
 } // namespace
 
 PulseInputDevices::PulseInputDevices(QObject* parent)
-    : QObject(parent) {}
+    : QObject(parent)
+    , reconnectDelay_(kFirstReconnect) {
+    reconnecting_.setSingleShot(true);
+    connect(&reconnecting_, &QTimer::timeout, this, &PulseInputDevices::reconnect);
+    // The subscription and the level stream die with the connection.
+    connection_.setOnLost([this] {
+        if (!closing_) {
+            QMetaObject::invokeMethod(this, &PulseInputDevices::serverLost, Qt::QueuedConnection);
+        }
+    });
+}
 
 PulseInputDevices::~PulseInputDevices() {
     PulseConnection::Lock lock(connection_);
@@ -49,10 +63,53 @@ void PulseInputDevices::watchDevices(DevicesChanged changed) {
     PulseConnection::Lock lock(connection_);
     if (!connection_.connect()) {
         qCWarning(lcInputDevices) << "No sound server to list inputs:" << connection_.errorText();
-        QMetaObject::invokeMethod(
-            this, [this] { devicesChanged_({}); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &PulseInputDevices::tellNoServer, Qt::QueuedConnection);
+        reconnecting_.start(reconnectDelay_);
         return;
     }
+    subscribe();
+}
+
+void PulseInputDevices::serverLost() {
+    qCWarning(lcInputDevices) << "The sound server went away; its inputs are listed again once it "
+                                 "is back";
+    {
+        PulseConnection::Lock lock(connection_);
+        closeLevelStream();
+    }
+    tellNoServer();
+    reconnectDelay_ = kFirstReconnect;
+    reconnecting_.start(reconnectDelay_);
+}
+
+void PulseInputDevices::reconnect() {
+    if (!devicesChanged_ && !levelChanged_) {
+        return;
+    }
+    PulseConnection::Lock lock(connection_);
+    if (!connection_.connect()) {
+        reconnectDelay_ = std::min(reconnectDelay_ * 2, kLongestReconnect);
+        reconnecting_.start(reconnectDelay_);
+        return;
+    }
+    qCInfo(lcInputDevices) << "The sound server is back";
+    reconnectDelay_ = kFirstReconnect;
+    if (devicesChanged_) {
+        subscribe();
+    }
+    if (levelChanged_ && levelStream_ == nullptr) {
+        openLevelStream();
+    }
+}
+
+void PulseInputDevices::tellNoServer() {
+    devices_.clear();
+    if (devicesChanged_) {
+        devicesChanged_({});
+    }
+}
+
+void PulseInputDevices::subscribe() {
     pa_context_set_subscribe_callback(
         connection_.context(),
         [](pa_context*, pa_subscription_event_type_t, uint32_t, void* userdata) {
@@ -111,9 +168,13 @@ void PulseInputDevices::watchLevel(const QString& name, LevelChanged changed) {
     PulseConnection::Lock lock(connection_);
     closeLevelStream();
     levelChanged_ = std::move(changed);
-    if (!connection_.connect()) {
-        return;
+    levelName_ = name;
+    if (connection_.connect()) {
+        openLevelStream();
     }
+}
+
+void PulseInputDevices::openLevelStream() {
     const pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, kLevelRate, 1};
     levelStream_ = pa_stream_new(connection_.context(), "Microphone level", &spec, nullptr);
     if (levelStream_ == nullptr) {
@@ -126,18 +187,13 @@ void PulseInputDevices::watchLevel(const QString& name, LevelChanged changed) {
         },
         this);
     // One peak per fragment.
-    pa_buffer_attr attributes{};
-    attributes.maxlength = static_cast<uint32_t>(-1);
-    attributes.tlength = static_cast<uint32_t>(-1);
-    attributes.prebuf = static_cast<uint32_t>(-1);
-    attributes.minreq = static_cast<uint32_t>(-1);
-    attributes.fragsize = sizeof(float);
-    const QByteArray source = name.toUtf8();
+    const pa_buffer_attr attributes = PulseConnection::recordBuffer(sizeof(float));
+    const QByteArray source = levelName_.toUtf8();
     const auto flags = static_cast<pa_stream_flags_t>(
         PA_STREAM_PEAK_DETECT | PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE);
-    if (pa_stream_connect_record(levelStream_, name.isEmpty() ? nullptr : source.constData(),
+    if (pa_stream_connect_record(levelStream_, levelName_.isEmpty() ? nullptr : source.constData(),
                                  &attributes, flags) < 0) {
-        qCWarning(lcInputDevices) << "Cannot meter" << name << connection_.errorText();
+        qCWarning(lcInputDevices) << "Cannot meter" << levelName_ << connection_.errorText();
         closeLevelStream();
     }
 }

@@ -19,6 +19,8 @@ public:
 
     void installHandler(PressHandler handler) override;
     void installReleaseHandler(ReleaseHandler handler) override;
+    // A grab is answered for good at once.
+    void installFailureHandler(FailureHandler) override {}
     // The grab's key release, with the held key's repeats detectable as such.
     bool reportsReleases() const override { return true; }
     HotKeyRegistration registerHotKey(uint32_t keyCode, uint32_t carbonModifiers,

@@ -21,6 +21,7 @@ struct Dispatcher {
     uint32_t nextIdentifier = 1;
     std::unordered_map<uint32_t, GlobalHotKey::PressCallback> handlers;
     std::unordered_map<uint32_t, GlobalHotKey::ReleaseCallback> releaseHandlers;
+    std::unordered_map<uint32_t, GlobalHotKey::FailureCallback> failureHandlers;
 };
 
 Dispatcher& dispatcher() {
@@ -28,21 +29,25 @@ Dispatcher& dispatcher() {
     return shared;
 }
 
-// The service reports a press or release from inside its own event handling; the callback runs
-// on a later turn, in the order they came, and only if the registration is still alive by then.
-void dispatchLater(uint32_t identifier,
-                   std::unordered_map<uint32_t, std::function<void()>> Dispatcher::*callbacks) {
+// The service reports a press, a release or a failure from inside its own event handling; the
+// callback runs on a later turn, in the order they came, and only if the registration is still
+// alive by then.
+template <typename... Args>
+void dispatchLater(
+    uint32_t identifier,
+    std::unordered_map<uint32_t, std::function<void(Args...)>> Dispatcher::*callbacks,
+    Args... args) {
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
-        [identifier, callbacks] {
+        [identifier, callbacks, args...] {
             const auto& registered = dispatcher().*callbacks;
             const auto found = registered.find(identifier);
             if (found == registered.end() || !found->second) {
                 return;
             }
             // A copy: the callback may unregister and so erase its own entry.
-            const std::function<void()> callback = found->second;
-            callback();
+            const std::function<void(Args...)> callback = found->second;
+            callback(args...);
         },
         Qt::QueuedConnection);
 }
@@ -53,6 +58,10 @@ void dispatchPress(uint32_t identifier) {
 
 void dispatchRelease(uint32_t identifier) {
     dispatchLater(identifier, &Dispatcher::releaseHandlers);
+}
+
+void dispatchFailure(uint32_t identifier, HotKeyBindingFailure failure) {
+    dispatchLater(identifier, &Dispatcher::failureHandlers, failure);
 }
 
 } // namespace
@@ -83,12 +92,14 @@ QString GlobalHotKey::unavailableReason() {
 std::unique_ptr<GlobalHotKey> GlobalHotKey::create(uint32_t keyCode, uint32_t modifiers,
                                                    PressCallback onPress,
                                                    HotKeyRegistration* answer,
-                                                   ReleaseCallback onRelease) {
+                                                   ReleaseCallback onRelease,
+                                                   FailureCallback onFailure) {
     Dispatcher& shared = dispatcher();
     if (shared.service != nullptr && !shared.isInstalled) {
         shared.isInstalled = true;
         shared.service->installHandler(dispatchPress);
         shared.service->installReleaseHandler(dispatchRelease);
+        shared.service->installFailureHandler(dispatchFailure);
     }
     const uint32_t identifier = shared.nextIdentifier;
     if (identifier == std::numeric_limits<uint32_t>::max()) {
@@ -97,6 +108,7 @@ std::unique_ptr<GlobalHotKey> GlobalHotKey::create(uint32_t keyCode, uint32_t mo
     shared.nextIdentifier += 1;
     shared.handlers[identifier] = std::move(onPress);
     shared.releaseHandlers[identifier] = std::move(onRelease);
+    shared.failureHandlers[identifier] = std::move(onFailure);
 
     const HotKeyRegistration registration =
         shared.service == nullptr ? HotKeyRegistration::heldElsewhere
@@ -107,6 +119,7 @@ std::unique_ptr<GlobalHotKey> GlobalHotKey::create(uint32_t keyCode, uint32_t mo
     if (registration != HotKeyRegistration::registered) {
         shared.handlers.erase(identifier);
         shared.releaseHandlers.erase(identifier);
+        shared.failureHandlers.erase(identifier);
         return nullptr;
     }
     return std::unique_ptr<GlobalHotKey>(new GlobalHotKey(shared.service, identifier));
@@ -128,6 +141,7 @@ void GlobalHotKey::unregister() {
     service_->unregisterHotKey(identifier_);
     dispatcher().handlers.erase(identifier_);
     dispatcher().releaseHandlers.erase(identifier_);
+    dispatcher().failureHandlers.erase(identifier_);
     isRegistered_ = false;
 }
 

@@ -10,6 +10,7 @@ namespace tolvan {
 
 class PlatformHotKeyService;
 enum class HotKeyRegistration;
+enum class HotKeyBindingFailure;
 
 // One registration of a dictation shortcut with the desktop, and the process-wide dispatcher
 // that turns the desktop's presses into calls of the right callback on a later turn of the main
@@ -18,6 +19,7 @@ class GlobalHotKey {
 public:
     using PressCallback = std::function<void()>;
     using ReleaseCallback = std::function<void()>;
+    using FailureCallback = std::function<void(HotKeyBindingFailure failure)>;
 
     // The service every later registration goes to; the app sets it once at start-up. Without
     // one (a session whose desktop offers no way to grab keys) every registration is refused.
@@ -33,11 +35,13 @@ public:
 
     // Registers the key code with the modifier mask; nothing when refused, and then why in
     // `answer` when given (heldElsewhere without a service). onRelease runs once per release
-    // where the service reports releases.
+    // where the service reports releases; onFailure once if the desktop, having taken the
+    // registration in, fails to bind it afterwards (the registration then does nothing more).
     static std::unique_ptr<GlobalHotKey> create(uint32_t keyCode, uint32_t modifiers,
                                                 PressCallback onPress,
                                                 HotKeyRegistration* answer = nullptr,
-                                                ReleaseCallback onRelease = {});
+                                                ReleaseCallback onRelease = {},
+                                                FailureCallback onFailure = {});
 
     GlobalHotKey(const GlobalHotKey&) = delete;
     GlobalHotKey& operator=(const GlobalHotKey&) = delete;

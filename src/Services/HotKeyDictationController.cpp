@@ -59,6 +59,11 @@ void HotKeyDictationController::registerHotKey() {
             if (self) {
                 self->release();
             }
+        },
+        [self, label = shortcut.label](HotKeyBindingFailure failure) {
+            if (self) {
+                self->bindingFailed(failure, label);
+            }
         });
     setIsHotKeyRegistered(hotKey_ && hotKey_->isRegistered());
     if (isHotKeyRegistered_) {
@@ -75,6 +80,20 @@ void HotKeyDictationController::registerHotKey() {
                                      : HotKeyProblem::Kind::shortcutTaken,
                                  shortcut.label});
     }
+}
+
+void HotKeyDictationController::bindingFailed(HotKeyBindingFailure failure, const QString& label) {
+    qCWarning(lcHotKey).noquote() << "The desktop did not bind" << label
+                                  << (failure == HotKeyBindingFailure::declined
+                                          ? "(declined in its dialog)"
+                                          : "(its portal ended the request)");
+    // Given back, so that the next registration tries again.
+    hotKey_.reset();
+    setProblem(HotKeyProblem{failure == HotKeyBindingFailure::declined
+                                 ? HotKeyProblem::Kind::bindingDeclined
+                                 : HotKeyProblem::Kind::notBound,
+                             label});
+    setIsHotKeyRegistered(false);
 }
 
 void HotKeyDictationController::setDesktopHoldsShortcut(bool holds) {

@@ -21,6 +21,7 @@ class DictationTake;
 class GlobalHotKey;
 class PlatformAlerts;
 class SystemTextInjector;
+enum class HotKeyBindingFailure;
 
 // Runs a take that the global shortcut starts and ends while any application is in front: the
 // first press records with live text, the second (or, to hold while speaking, the release) has
@@ -62,7 +63,7 @@ public:
 
     // Registers the stored shortcut; does nothing while one is registered. A refusal, or a
     // session without global shortcuts, shows in problem and leaves the shortcut
-    // unregistered, so the next call tries again.
+    // unregistered, so the next call tries again; so does a desktop that fails to bind it later.
     Q_INVOKABLE void registerHotKey();
     // Releases the shortcut; problem is left as it is.
     Q_INVOKABLE void unregisterHotKey();
@@ -96,6 +97,8 @@ private:
     QCoro::Task<void> start();
     QCoro::Task<void> stop();
     QCoro::Task<void> deliver(TakeOutcome outcome);
+    // The desktop, having taken the registration in, did not bind it after all.
+    void bindingFailed(HotKeyBindingFailure failure, const QString& label);
 
     void fail(HotKeyProblem problem);
     void setIsDictating(bool value);

@@ -18,6 +18,10 @@ struct HotKeyProblem {
         shortcutTaken,
         // The keyboard layout has no key for the shortcut; the detail is its label.
         keyNotOnLayout,
+        // The user declined the shortcut in the desktop's dialog; the detail is its label.
+        bindingDeclined,
+        // The desktop took the shortcut's request in but never bound it; the detail is its label.
+        notBound,
         // The window's own take holds the microphone.
         windowRecording,
         noSoundServer,

@@ -39,6 +39,8 @@ RecordViewState::RecordViewState(AppSettings& settings, TranscriptHistory& histo
     , latestCard_(settings, {history, services.latestTranscript, services.clipboard})
     , press_(std::move(services.now)) {
     connect(&take_, &DictationTake::stateChanged, this, &RecordViewState::refreshDisplay);
+    // A take turned into text after its recorder stopped ends here.
+    connect(&take_, &DictationTake::settled, this, &RecordViewState::refreshDisplay);
     connect(&take_.recorder(), &AudioRecorder::levelChanged, this,
             &RecordViewState::refreshDisplay);
     connect(&settings_, &AppSettings::dictationShortcutChanged, this,
@@ -85,6 +87,14 @@ bool RecordViewState::canRetry() const {
 
 bool RecordViewState::isRecording() const {
     return take_.recordingOrigin() == TakeOrigin::window;
+}
+
+// Either control's take, from its start until its text is delivered: a retry meanwhile would
+// race it to the latest card, the history and the clipboard.
+bool RecordViewState::isAnyTakeRunning() const {
+    const bool shortcutRuns = hotKeyController_ && (hotKeyController_->isDictating() ||
+                                                    hotKeyController_->isFinalizing());
+    return isProcessing_ || isStarting_ || take_.isBusy() || shortcutRuns;
 }
 
 void RecordViewState::pressDown() {
@@ -169,7 +179,7 @@ void RecordViewState::continueFromPermissionPrimer() {
 }
 
 void RecordViewState::retryTranscription() {
-    if (!take_.hasFailedTake() || isProcessing_ || isRecording()) {
+    if (!take_.hasFailedTake() || isAnyTakeRunning()) {
         return;
     }
     std::optional<RecordedAudio> take = take_.takeFailedTake();
@@ -360,8 +370,7 @@ void RecordViewState::refreshDisplay() {
     inputs.transientStatus = transientStatus_;
 
     const RecordDisplay previous = std::exchange(display_, recordDisplay(inputs));
-    const bool wasRetryEnabled =
-        std::exchange(retryEnabled_, !isProcessing_ && !inputs.isRecording);
+    const bool wasRetryEnabled = std::exchange(retryEnabled_, !isAnyTakeRunning());
     // Announced once everything is up to date, so that every reader sees the new state.
     if (display_.phase != previous.phase) {
         emit phaseChanged();

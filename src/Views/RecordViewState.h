@@ -55,7 +55,7 @@ class RecordViewState : public QObject {
     Q_PROPERTY(bool hasErrorMessage READ hasErrorMessage NOTIFY errorMessageChanged)
     Q_PROPERTY(QString errorMessage READ errorMessageText NOTIFY errorMessageChanged)
     // The banner's "Retry transcription": shown while a failed take is kept, enabled while no
-    // take runs.
+    // take of either control runs.
     Q_PROPERTY(bool canRetry READ canRetry NOTIFY canRetryChanged)
     Q_PROPERTY(bool retryEnabled READ retryEnabled NOTIFY retryEnabledChanged)
     // The banner's "Open Settings" is shown while the microphone was refused.
@@ -161,6 +161,7 @@ private:
     QCoro::Task<void> appearTask();
     void mirrorDelivery();
     bool isRecording() const;
+    bool isAnyTakeRunning() const;
 
     void refreshDisplay();
     void setIsProcessing(bool value);

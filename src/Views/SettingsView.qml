@@ -184,28 +184,20 @@ Item {
                         }
                     }
 
-                    FormRow {
-                        objectName: "shortcutActionRow"
+                    FormChoice {
+                        objectName: "shortcutActionChoice"
                         Layout.fillWidth: true
                         text: qsTr("Shortcut action")
-
-                        ComboBox {
-                            id: shortcutAction
-
-                            objectName: "shortcutActionChoice"
-                            enabled: view.settingsState.canHoldShortcut
-                            model: [qsTr("Press to start, press again to stop"),
-                                    qsTr("Hold while speaking")]
-                            currentIndex: view.settings.holdToTalk
-                                          && view.settingsState.canHoldShortcut ? 1 : 0
-                            font: BrandFonts.brandBody
-                            Accessible.name: qsTr("Shortcut action")
-                            onActivated: index => {
-                                view.settings.holdToTalk = index === 1
-                                currentIndex = Qt.binding(() => view.settings.holdToTalk
-                                                          && view.settingsState.canHoldShortcut
-                                                          ? 1 : 0)
-                            }
+                        enabled: view.settingsState.canHoldShortcut
+                        model: [qsTr("Press to start, press again to stop"),
+                                qsTr("Hold while speaking")]
+                        currentIndex: view.settings.holdToTalk
+                                      && view.settingsState.canHoldShortcut ? 1 : 0
+                        onActivated: index => {
+                            view.settings.holdToTalk = index === 1
+                            currentIndex = Qt.binding(() => view.settings.holdToTalk
+                                                      && view.settingsState.canHoldShortcut
+                                                      ? 1 : 0)
                         }
                     }
 
@@ -361,64 +353,30 @@ Item {
                     footer: qsTr("Removes silent gaps before transcription, on device — so pauses "
                                  + "and dead air don't get processed.")
 
-                    FormRow {
+                    FormChoice {
                         id: microphoneRow
 
                         readonly property var choice: view.settingsState.microphoneChoice ?? null
+                        // The bar follows the entry under the pointer while the list is open, the
+                        // chosen one otherwise; metered only while the screen shows: no capture
+                        // otherwise.
+                        readonly property int meteredIndex: !view.shown ? -1
+                                                            : microphoneRow.popup.visible
+                                                              ? microphoneRow.highlightedIndex
+                                                              : microphoneRow.currentIndex
 
                         objectName: "microphone"
                         Layout.fillWidth: true
                         visible: choice !== null
                         text: qsTr("Microphone")
-
-                        Column {
-                            spacing: 4
-
-                            ComboBox {
-                                id: microphoneBox
-
-                                objectName: "microphoneBox"
-                                width: 240
-                                font: BrandFonts.brandBody
-                                // The list and its popup in the app's colours, light and dark.
-                                palette.button: Brand.surfaceMuted
-                                palette.buttonText: Brand.ink
-                                palette.window: Brand.surface
-                                palette.windowText: Brand.ink
-                                palette.base: Brand.surface
-                                palette.text: Brand.ink
-                                palette.highlight: Brand.blushSoft
-                                palette.highlightedText: Brand.ink
-                                palette.dark: Brand.inkSecondary
-                                palette.mid: Brand.hairline
-                                palette.light: Brand.surface
-                                model: microphoneRow.choice ? microphoneRow.choice.choices : []
-                                currentIndex: microphoneRow.choice
-                                              ? microphoneRow.choice.currentIndex : 0
-                                Accessible.name: qsTr("Microphone")
-                                onActivated: index => {
-                                    microphoneRow.choice.choose(index)
-                                    // Choosing breaks the binding; the state stays the source.
-                                    currentIndex = Qt.binding(() => microphoneRow.choice
-                                                              ? microphoneRow.choice.currentIndex
-                                                              : 0)
-                                }
-                                // The bar follows the entry under the pointer while the list is
-                                // open, the chosen one otherwise.
-                                readonly property int metered: popup.visible ? highlightedIndex
-                                                                             : currentIndex
-                            }
-
-                            LevelBar {
-                                objectName: "microphoneLevel"
-                                width: microphoneBox.width
-                                level: microphoneRow.choice ? microphoneRow.choice.level : 0
-                            }
+                        model: microphoneRow.choice ? microphoneRow.choice.choices : []
+                        currentIndex: microphoneRow.choice ? microphoneRow.choice.currentIndex : 0
+                        onActivated: index => {
+                            microphoneRow.choice.choose(index)
+                            // Choosing breaks the binding; the state stays the source.
+                            currentIndex = Qt.binding(() => microphoneRow.choice
+                                                      ? microphoneRow.choice.currentIndex : 0)
                         }
-
-                        // Metered only while the screen shows: no capture otherwise.
-                        readonly property int meteredIndex: view.shown ? microphoneBox.metered
-                                                                       : -1
                         onMeteredIndexChanged: {
                             if (choice) {
                                 choice.meter(meteredIndex)
@@ -428,6 +386,12 @@ Item {
                             if (choice) {
                                 choice.meter(meteredIndex)
                             }
+                        }
+
+                        LevelBar {
+                            objectName: "microphoneLevel"
+                            width: parent.width
+                            level: microphoneRow.choice ? microphoneRow.choice.level : 0
                         }
                     }
 

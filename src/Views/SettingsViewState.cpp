@@ -106,6 +106,9 @@ void SettingsViewState::setHotKeyController(HotKeyDictationController* controlle
     if (hotKeyController_) {
         connect(hotKeyController_, &HotKeyDictationController::isHotKeyRegisteredChanged, this,
                 &SettingsViewState::updateHotKeyStatus);
+        // Says why a shortcut the desktop did not bind is not working.
+        connect(hotKeyController_, &HotKeyDictationController::problemChanged, this,
+                &SettingsViewState::updateHotKeyStatus);
     }
     emit hotKeyControllerChanged();
     updateHotKeyStatus();
@@ -278,6 +281,13 @@ QString SettingsViewState::hotKeyStatusText() const {
         return tr("Unavailable in this session");
     }
     if (shortcutMechanism_ == ShortcutMechanism::shortcutPortal) {
+        const std::optional<HotKeyProblem> problem = hotKeyController_->problem();
+        if (problem && problem->kind == HotKeyProblem::Kind::bindingDeclined) {
+            return tr("Declined in the desktop's shortcut dialog");
+        }
+        if (problem && problem->kind == HotKeyProblem::Kind::notBound) {
+            return tr("The desktop's shortcut portal didn't bind it");
+        }
         return tr("Not granted by the desktop");
     }
     return tr("Unavailable — in use by another app");

@@ -34,6 +34,9 @@ const QString kDeliveryCount = QStringLiteral("DeliveryCount");
 const QString kIsHotKeyRegistered = QStringLiteral("IsHotKeyRegistered");
 
 const QString kButton = QStringLiteral("push button");
+const QString kComboBox = QStringLiteral("combo box");
+const QString kLabel = QStringLiteral("label");
+const QString kListItem = QStringLiteral("list item");
 const QString kTab = QStringLiteral("page tab");
 const QString kHeading = QStringLiteral("heading");
 const QString kList = QStringLiteral("list");
@@ -256,6 +259,16 @@ protected:
     }
 
     QJsonValue preference(const QString& key) const { return desktop.preferences().value(key); }
+
+    // A combo box reads the choice it shows from the label inside it.
+    bool readsChoice(const Accessible& box, const QString& choice) const {
+        return reader
+            .find(box,
+                  [&](const Accessible& object) {
+                      return reader.role(object) == kLabel && reader.name(object) == choice;
+                  })
+            .has_value();
+    }
 
     bool isDictating() const { return desktop.property(kIsDictating).toBool(); }
 
@@ -480,6 +493,24 @@ TEST_F(HistorySettingsTest, SwitchedOffSettingsStaySoAfterARestart) {
         EXPECT_EQ(preference(toggle.key), QJsonValue(false));
     }
     EXPECT_FALSE(desktop.property(kIsHotKeyRegistered).toBool());
+}
+
+// The shortcut action as a screen reader meets it: a combo box named by its row that reads the
+// choice it shows, and whose press opens the list; the other entry, clicked, is kept.
+TEST_F(HistorySettingsTest, TheShortcutActionIsAComboBoxThatReadsItsChoice) {
+    ASSERT_TRUE(clickOn(kTab, QStringLiteral("Settings")));
+    const std::optional<Accessible> box = awaitInView(kComboBox, QStringLiteral("Shortcut action"));
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(readsChoice(*box, QStringLiteral("Press to start, press again to stop")));
+
+    ASSERT_TRUE(reader.doAction(*box, QStringLiteral("Press")));
+    ASSERT_TRUE(clickOn(kListItem, QStringLiteral("Hold while speaking")));
+
+    EXPECT_TRUE(eventually([&] { return preference(QStringLiteral("holdToTalk")) == true; }));
+    EXPECT_TRUE(
+        eventually([&] { return readsChoice(*box, QStringLiteral("Hold while speaking")); }));
+    EXPECT_TRUE(eventually(
+        [&] { return !shown(kListItem, QStringLiteral("Hold while speaking")).has_value(); }));
 }
 
 TEST_F(HistorySettingsTest, ARecordedShortcutTakesOverFromTheDefault) {

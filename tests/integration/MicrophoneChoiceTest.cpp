@@ -151,6 +151,38 @@ TEST_F(MicrophoneChoice, TheListFollowsMicrophonesThatComeAndGo) {
     EXPECT_GT(updates, seen);
 }
 
+// The server's restart empties the list until it is back; then the list, the subscription and the
+// meter are all made again.
+TEST_F(MicrophoneChoice, TheListAndTheLevelFollowTheSoundServerThroughARestart) {
+    PulseInputDevices devices;
+    std::vector<InputDevice> listed;
+    devices.watchDevices([&listed](const std::vector<InputDevice>& now) { listed = now; });
+    float loudest = 0.0f;
+    devices.watchLevel(QString(), [&loudest](float level) { loudest = std::max(loudest, level); });
+    const auto has = [&listed](const QString& name) {
+        return std::any_of(listed.begin(), listed.end(),
+                           [&name](const InputDevice& device) { return device.name == name; });
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return has(desk); }, kWaitMs));
+
+    server.stop();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return listed.empty(); }, kWaitMs));
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return has(QStringLiteral("vmic")); }, kWaitMs));
+    EXPECT_FALSE(has(desk)) << "plugged in before the restart only";
+    ASSERT_GE(server.plugMicrophone(QStringLiteral("headset"), QStringLiteral("Headset")), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return has(QStringLiteral("headset")); }, kWaitMs))
+        << "the subscription was not made again";
+
+    loudest = 0.0f;
+    std::unique_ptr<QProcess> player = server.startPlaying(speech);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return loudest > 0.1f; }, kWaitMs))
+        << "the meter was not opened again";
+    devices.stopLevel();
+    player->waitForFinished(60000);
+}
+
 TEST_F(MicrophoneChoice, TheLevelFollowsTheMeteredMicrophoneOnly) {
     PulseInputDevices devices;
     float loudest = 0.0f;

@@ -133,6 +133,7 @@ const Shot shots[] = {
     {"settings-bottom", settingsScene, withSettings},
     {"settings-paste", settingsScene, withSettings},
     {"shortcut-recording", settingsScene, withSettings},
+    {"settings-choosing", settingsScene, withSettings},
     {"wordlist-vocabulary", settingsScene, withSettings},
     {"wordlist-terminals", settingsScene, withSettings},
     {"accessibility-primer", settingsScene, withSettings},

@@ -3,13 +3,14 @@ import Tolvan.DesignSystem
 import Tolvan.Views
 
 // The Settings tab at the top, at its Output section, at its pasting rows or at the bottom of its
-// form, or as the user left it after a click: on the shortcut's key cap, on the custom vocabulary,
-// on the terminal windows, or on "Set up pasting…" and then on the primer's "Show How".
+// form, or as the user left it after a click: on the shortcut's key cap, on the shortcut action's
+// choice, on the custom vocabulary, on the terminal windows, or on "Set up pasting…" and then on
+// the primer's "Show How".
 Item {
     id: scene
 
-    // "top", "output", "bottom", "paste", "recording", "vocabulary", "terminals", "primer" or
-    // "relaunch".
+    // "top", "output", "bottom", "paste", "recording", "choosing", "vocabulary", "terminals",
+    // "primer" or "relaunch".
     required property string moment
     required property bool dark
     required property var settingsState
@@ -70,6 +71,9 @@ Item {
                 break
             case "recording":
                 scene.settingsState.shortcutRecorder.toggleRecording()
+                break
+            case "choosing":
+                scene.find(view, "shortcutActionChoice").popup.open()
                 break
             case "vocabulary":
                 view.openEditor(scene.settingsState.customVocabulary)

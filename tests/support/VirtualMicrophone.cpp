@@ -28,7 +28,8 @@ bool waitUntil(const std::function<bool()>& condition) {
 
 } // namespace
 
-VirtualMicrophone::VirtualMicrophone(Options options) {
+VirtualMicrophone::VirtualMicrophone(Options options)
+    : setup_(options.setup) {
     if (!dir_.isValid()) {
         error_ = QStringLiteral("no temporary directory");
         return;
@@ -51,6 +52,12 @@ VirtualMicrophone::~VirtualMicrophone() {
             qputenv(name.constData(), value);
         }
     }
+}
+
+bool VirtualMicrophone::start() {
+    error_.clear();
+    return startServer(dir_.filePath(QStringLiteral("vmic.pa"))) &&
+           (setup_ != Setup::microphone || warmUp());
 }
 
 QString VirtualMicrophone::socketPath() const {

@@ -39,6 +39,12 @@ public:
     VirtualMicrophone(const VirtualMicrophone&) = delete;
     VirtualMicrophone& operator=(const VirtualMicrophone&) = delete;
 
+    // Stops the server as a restart does: its clients lose their connections.
+    void stop() { stopServer(); }
+    // Starts the stopped server again with the first setup; the microphones plugged in since are
+    // gone. True once it serves.
+    bool start();
+
     // Whether the setup came up; `error()` says why not.
     bool isReady() const { return error_.isEmpty(); }
     QString error() const { return error_; }
@@ -69,6 +75,7 @@ private:
     std::optional<QString> pactl(const QStringList& arguments);
 
     QTemporaryDir dir_;
+    Setup setup_;
     QProcess server_;
     QString error_;
     std::vector<std::pair<QByteArray, QByteArray>> savedEnvironment_;

@@ -1,6 +1,5 @@
 #include "Linux/Wayland/PortalHotKeyService.h"
 
-#include "Linux/Wayland/PortalRequest.h"
 #include "Linux/Wayland/PortalShortcuts.h"
 
 #include <QDBusMessage>
@@ -51,6 +50,10 @@ void PortalHotKeyService::installReleaseHandler(ReleaseHandler handler) {
     releaseHandler_ = std::move(handler);
 }
 
+void PortalHotKeyService::installFailureHandler(FailureHandler handler) {
+    failureHandler_ = std::move(handler);
+}
+
 HotKeyRegistration PortalHotKeyService::registerHotKey(uint32_t keyCode, uint32_t carbonModifiers,
                                                        uint32_t identifier) {
     const QString trigger = portalTrigger(keyCode, carbonModifiers);
@@ -89,8 +92,7 @@ QCoro::Task<void> PortalHotKeyService::bind(QString trigger, uint32_t identifier
         co_return;
     }
     if (created.outcome != PortalResponse::Outcome::success) {
-        qCWarning(lcGlobalShortcuts)
-            << "CreateSession failed:" << static_cast<int>(created.outcome) << created.error;
+        bindingFailed(identifier, "CreateSession", created);
         co_return;
     }
     const QString session = created.results.value(QStringLiteral("session_handle")).toString();
@@ -113,11 +115,23 @@ QCoro::Task<void> PortalHotKeyService::bind(QString trigger, uint32_t identifier
         co_return;
     }
     if (bound.outcome != PortalResponse::Outcome::success) {
-        qCWarning(lcGlobalShortcuts)
-            << "BindShortcuts failed:" << static_cast<int>(bound.outcome) << bound.error;
+        bindingFailed(identifier, "BindShortcuts", bound);
         co_return;
     }
     qCInfo(lcGlobalShortcuts) << "Bound" << shortcutId << "as" << trigger << "in" << session;
+}
+
+void PortalHotKeyService::bindingFailed(uint32_t identifier, const char* request,
+                                        const PortalResponse& response) {
+    qCWarning(lcGlobalShortcuts) << request << "failed:" << static_cast<int>(response.outcome)
+                                 << response.error;
+    // A registration unregistered or replaced meanwhile has nobody to tell.
+    if (identifier_ != identifier || !failureHandler_) {
+        return;
+    }
+    failureHandler_(identifier, response.outcome == PortalResponse::Outcome::cancelled
+                                    ? HotKeyBindingFailure::declined
+                                    : HotKeyBindingFailure::notBound);
 }
 
 void PortalHotKeyService::closeSession() {

@@ -2,6 +2,8 @@
 
 #include "Services/PlatformHotKeyService.h"
 
+#include "Linux/Wayland/PortalRequest.h"
+
 #include <QCoro/QCoroTask>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -26,10 +28,11 @@ public:
 
     void installHandler(PressHandler handler) override;
     void installReleaseHandler(ReleaseHandler handler) override;
+    void installFailureHandler(FailureHandler handler) override;
     // Deactivated is part of the interface from its first version.
     bool reportsReleases() const override { return true; }
     // Asks the portal to bind the shortcut and returns at once; a portal that then refuses is
-    // logged, and the shortcut simply never fires.
+    // logged and reported to the failure handler.
     HotKeyRegistration registerHotKey(uint32_t keyCode, uint32_t carbonModifiers,
                                       uint32_t identifier) override;
     void unregisterHotKey(uint32_t identifier) override;
@@ -40,6 +43,8 @@ private slots:
 
 private:
     QCoro::Task<void> bind(QString trigger, uint32_t identifier);
+    // A request of the registration's binding that the portal did not carry out.
+    void bindingFailed(uint32_t identifier, const char* request, const PortalResponse& response);
     void closeSession();
     // The registration a signal's (session, shortcut id) arguments belong to, if ours.
     std::optional<uint32_t> registrationOf(const QDBusMessage& signal) const;
@@ -47,6 +52,7 @@ private:
     QDBusConnection bus_;
     PressHandler handler_;
     ReleaseHandler releaseHandler_;
+    FailureHandler failureHandler_;
     // The registration the session belongs to; nothing while none is registered.
     std::optional<uint32_t> identifier_;
     // Empty until the portal has made the session.

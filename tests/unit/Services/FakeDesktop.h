@@ -110,12 +110,15 @@ private:
 };
 
 // Remembers the grabs, refuses the combinations it is told are taken (with `refusal`), and
-// reports presses and releases when the test says so.
+// reports presses, releases and bindings that failed after all when the test says so.
 class FakeHotKeyService final : public PlatformHotKeyService {
 public:
     void installHandler(PressHandler handler) override { handler_ = std::move(handler); }
     void installReleaseHandler(ReleaseHandler handler) override {
         releaseHandler_ = std::move(handler);
+    }
+    void installFailureHandler(FailureHandler handler) override {
+        failureHandler_ = std::move(handler);
     }
     bool reportsReleases() const override { return hasReleases; }
     HotKeyRegistration registerHotKey(uint32_t keyCode, uint32_t carbonModifiers,
@@ -131,6 +134,9 @@ public:
 
     void press(uint32_t identifier) const { handler_(identifier); }
     void release(uint32_t identifier) const { releaseHandler_(identifier); }
+    void failBinding(uint32_t identifier, HotKeyBindingFailure failure) const {
+        failureHandler_(identifier, failure);
+    }
 
     int registerCount = 0;
     bool hasReleases = true;
@@ -141,6 +147,7 @@ public:
 private:
     PressHandler handler_;
     ReleaseHandler releaseHandler_;
+    FailureHandler failureHandler_;
 };
 
 } // namespace tolvan::testing

@@ -11,15 +11,17 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 using tolvan::GlobalHotKey;
+using tolvan::HotKeyBindingFailure;
 using tolvan::HotKeyRegistration;
 using tolvan::PlatformHotKeyService;
 
 namespace {
 
 // The desktop's hot-key service: remembers the grabs, refuses the combinations it is told are
-// taken, and reports presses and releases when the test says so.
+// taken, and reports presses, releases and failed bindings when the test says so.
 class FakeHotKeyService : public PlatformHotKeyService {
 public:
     void installHandler(PressHandler handler) override {
@@ -28,6 +30,9 @@ public:
     }
     void installReleaseHandler(ReleaseHandler handler) override {
         releaseHandler_ = std::move(handler);
+    }
+    void installFailureHandler(FailureHandler handler) override {
+        failureHandler_ = std::move(handler);
     }
     bool reportsReleases() const override { return true; }
     HotKeyRegistration registerHotKey(uint32_t keyCode, uint32_t carbonModifiers,
@@ -46,6 +51,9 @@ public:
 
     void press(uint32_t identifier) const { handler_(identifier); }
     void release(uint32_t identifier) const { releaseHandler_(identifier); }
+    void failBinding(uint32_t identifier, HotKeyBindingFailure failure) const {
+        failureHandler_(identifier, failure);
+    }
 
     int installCount = 0;
     int unregisterCount = 0;
@@ -56,6 +64,7 @@ public:
 private:
     PressHandler handler_;
     ReleaseHandler releaseHandler_;
+    FailureHandler failureHandler_;
 };
 
 void runPostedCalls() {
@@ -128,6 +137,34 @@ TEST_F(GlobalHotKeyDispatch, ReleasesFollowTheirPressesOnLaterTurns) {
     held->unregister();
     runPostedCalls();
     EXPECT_EQ(events, "press release ");
+}
+
+// A binding the desktop fails after it took the registration in reaches that registration's
+// callback on a later turn, with why; none reaches a registration given back meanwhile.
+TEST_F(GlobalHotKeyDispatch, AFailedBindingReachesItsOwnRegistrationOnALaterTurn) {
+    std::vector<std::string> failures;
+    const auto note = [&failures](const std::string& name) {
+        return [&failures, name](HotKeyBindingFailure failure) {
+            failures.push_back(
+                name + (failure == HotKeyBindingFailure::declined ? " declined" : " notBound"));
+        };
+    };
+    const auto first = GlobalHotKey::create(
+        49, 2048, [] {}, nullptr, {}, note("first"));
+    const auto second = GlobalHotKey::create(
+        2, 4096, [] {}, nullptr, {}, note("second"));
+    const auto third = GlobalHotKey::create(
+        3, 4096, [] {}, nullptr, {}, note("third"));
+    ASSERT_TRUE(first && second && third);
+
+    service.failBinding(second->identifier(), HotKeyBindingFailure::declined);
+    service.failBinding(first->identifier(), HotKeyBindingFailure::notBound);
+    service.failBinding(third->identifier(), HotKeyBindingFailure::notBound);
+    third->unregister();
+    EXPECT_TRUE(failures.empty());
+    runPostedCalls();
+
+    EXPECT_EQ(failures, (std::vector<std::string>{"second declined", "first notBound"}));
 }
 
 TEST_F(GlobalHotKeyDispatch, PressesReachOnlyTheirOwnCallback) {

@@ -87,6 +87,10 @@ const char* kindName(HotKeyProblem::Kind kind) {
         return "shortcutTaken";
     case HotKeyProblem::Kind::keyNotOnLayout:
         return "keyNotOnLayout";
+    case HotKeyProblem::Kind::bindingDeclined:
+        return "bindingDeclined";
+    case HotKeyProblem::Kind::notBound:
+        return "notBound";
     case HotKeyProblem::Kind::windowRecording:
         return "windowRecording";
     case HotKeyProblem::Kind::noSoundServer:
@@ -746,6 +750,36 @@ TEST_F(HotKeyDictationControllerTest, ARefusedShortcutIsNamedAndTriedAgainOnTheN
         ASSERT_EQ(hotKeys.grabs.size(), 1u);
         EXPECT_EQ(hotKeys.grabs.begin()->second,
                   std::make_pair(c.shortcut.keyCode, c.shortcut.carbonModifiers));
+        controller.unregisterHotKey();
+    }
+}
+
+// The portal answers after the registration returned: a binding it then fails is named, the
+// shortcut given back and no longer counted as registered, and the next call tries again.
+TEST_F(HotKeyDictationControllerTest, AShortcutTheDesktopFailsToBindLaterIsNamedAndTriedAgain) {
+    const struct {
+        HotKeyBindingFailure failure;
+        std::string message;
+    } cases[] = {
+        {HotKeyBindingFailure::declined, "problem bindingDeclined Ctrl+Alt+Space"},
+        {HotKeyBindingFailure::notBound, "problem notBound Ctrl+Alt+Space"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        controller.registerHotKey();
+        ASSERT_TRUE(controller.isHotKeyRegistered());
+        ASSERT_EQ(hotKeys.grabs.size(), 1u);
+        log.clear();
+
+        hotKeys.failBinding(hotKeys.grabs.begin()->first, c.failure);
+        ASSERT_TRUE(eventually([this] { return !controller.isHotKeyRegistered(); }));
+
+        EXPECT_EQ(log, (CallLog{c.message, "isHotKeyRegistered false"}));
+        EXPECT_TRUE(hotKeys.grabs.empty()) << "the failed registration was not given back";
+
+        controller.registerHotKey();
+        EXPECT_TRUE(controller.isHotKeyRegistered());
+        EXPECT_EQ(hotKeys.grabs.size(), 1u);
         controller.unregisterHotKey();
     }
 }

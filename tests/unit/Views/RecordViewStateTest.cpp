@@ -122,6 +122,21 @@ protected:
     }
     bool isRecording() const { return screen.phase() == RecordPhase::Recording; }
 
+    // A take of the window whose recognition failed with "decoder broke", kept for Retry; the
+    // engine is mended afterwards.
+    void failedWindowTake() {
+        engine->finalResults = {finalGoodMorning};
+        engine->feedFailure = "decoder broke";
+        screen.toggleRecording();
+        ASSERT_TRUE(eventually([this] { return isRecording(); }));
+        speak(audio, 2);
+        ASSERT_TRUE(engine->waitForFeeds(1, false));
+        QTest::qWait(kSpokenMs);
+        screen.toggleRecording();
+        ASSERT_TRUE(eventually([this] { return isIdle() && screen.canRetry(); }));
+        engine->feedFailure.reset();
+    }
+
     // Blocks reach the tap on a thread of their own, as they do from the sound server.
     static void speak(FakeAudioSystem& system, int blocks, float value = 0.3f) {
         std::thread server([&] {
@@ -778,21 +793,55 @@ TEST_F(RecordViewStateTest, AHotKeyTakeOnlyCopiedSaysWhyUntilALaterTakePastes) {
 
 // A window take's failure stays with its Retry when a take of the shortcut then pastes.
 TEST_F(RecordViewStateTest, AHotKeyTakeThatPastesLeavesTheBannerOfAFailedWindowTake) {
-    engine->finalResults = {finalGoodMorning};
-    engine->feedFailure = "decoder broke";
-    screen.toggleRecording();
-    ASSERT_TRUE(eventually([this] { return isRecording(); }));
-    speak(audio, 2);
-    ASSERT_TRUE(engine->waitForFeeds(1, false));
-    QTest::qWait(kSpokenMs);
-    screen.toggleRecording();
-    ASSERT_TRUE(eventually([this] { return isIdle() && screen.canRetry(); }));
-    engine->feedFailure.reset();
+    ASSERT_NO_FATAL_FAILURE(failedWindowTake());
 
     ASSERT_NO_FATAL_FAILURE(takeByShortcut(1));
 
     EXPECT_EQ(screen.errorMessage(), QStringLiteral("Speech recognition failed: decoder broke"));
     EXPECT_TRUE(screen.canRetry());
+}
+
+// Retry waits while a take of the shortcut starts, records or is turned into text: the kept take
+// and the running one would otherwise race to the latest card, the history and the clipboard.
+TEST_F(RecordViewStateTest, RetryWaitsUntilATakeOfTheShortcutHasEnded) {
+    ASSERT_NO_FATAL_FAILURE(failedWindowTake());
+    ASSERT_TRUE(screen.retryEnabled());
+
+    const auto retryIsRefused = [this](const char* stage) {
+        SCOPED_TRACE(stage);
+        EXPECT_FALSE(screen.retryEnabled());
+        screen.retryTranscription();
+        EXPECT_TRUE(screen.canRetry()) << "the kept take was taken for another try";
+        EXPECT_EQ(screen.errorMessage(), QStringLiteral("decoder broke"));
+        EXPECT_FALSE(screen.isProcessing());
+    };
+
+    microphone.isHolding = true;
+    controller.toggle();
+    ASSERT_EQ(take.owner(), TakeOrigin::shortcut);
+    retryIsRefused("starting");
+
+    microphone.isHolding = false;
+    ASSERT_TRUE(eventually([this] { return controller.isDictating() && isRecording(); }));
+    retryIsRefused("recording");
+
+    speak(audio, 2);
+    QTest::qWait(kSpokenMs);
+    engine->holdFeeds();
+    controller.toggle();
+    ASSERT_TRUE(eventually(
+        [this] { return controller.isFinalizing() && screen.phase() == RecordPhase::Processing; }));
+    retryIsRefused("transcribing");
+
+    engine->releaseFeeds();
+    ASSERT_TRUE(eventually([this] { return controller.deliveryCount() == 1 && isIdle(); }));
+    EXPECT_EQ(controller.lastEntry()->text(), goodMorning);
+    EXPECT_TRUE(screen.retryEnabled());
+
+    screen.retryTranscription();
+    EXPECT_FALSE(screen.canRetry());
+    ASSERT_TRUE(eventually([this] { return !screen.isProcessing() && isIdle(); }));
+    EXPECT_EQ(historyEntries().size(), 2);
 }
 
 struct PrimerCase {

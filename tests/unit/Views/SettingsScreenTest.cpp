@@ -7,6 +7,7 @@
 
 #include "ControllerOnFakes.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -189,6 +190,43 @@ TEST_F(SettingsScreenTest, SetUpPastingOpensThePrimerWhoseWayOutMarksItSeen) {
     EXPECT_EQ(findItem(view.contentItem(), "primerTitle"), nullptr);
     EXPECT_EQ(rowValue("pasteStatusRow"), QStringLiteral("Granted"));
     EXPECT_EQ(findItem(view.contentItem(), "setUpPastingButton"), nullptr);
+}
+
+// The choice a combo box shows, as assistive technologies read it: its text child.
+QString shownChoice(QAccessibleInterface* box) {
+    for (int i = 0; i < box->childCount(); ++i) {
+        if (box->child(i)->role() == QAccessible::StaticText) {
+            return box->child(i)->text(QAccessible::Name);
+        }
+    }
+    return {};
+}
+
+// The shortcut action as a screen reader meets it, a combo box named by its row that says the
+// choice shown and opens its list when pressed; and as the mouse picks from that list.
+TEST_F(SettingsScreenTest, TheShortcutActionIsAComboBoxThatSaysItsChoice) {
+    QQuickItem* choice = item("shortcutActionChoice");
+    ASSERT_NE(choice, nullptr);
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(choice);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->role(), QAccessible::ComboBox);
+    EXPECT_EQ(box->text(QAccessible::Name), QStringLiteral("Shortcut action"));
+    EXPECT_EQ(shownChoice(box), QStringLiteral("Press to start, press again to stop"));
+    QObject* popup = choice->property("popup").value<QObject*>();
+    ASSERT_NE(popup, nullptr);
+
+    QAccessibleActionInterface* actions = box->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return popup->property("opened").toBool(); }, 3000));
+    click(item("choice1"));
+
+    EXPECT_TRUE(settings.holdToTalk());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !popup->property("visible").toBool(); }, 3000));
+    EXPECT_EQ(shownChoice(box), QStringLiteral("Hold while speaking"));
+    settings.setHoldToTalk(false);
+    EXPECT_EQ(shownChoice(box), QStringLiteral("Press to start, press again to stop"));
 }
 
 } // namespace

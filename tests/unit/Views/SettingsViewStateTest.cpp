@@ -11,6 +11,7 @@
 #include <QCoroTask>
 #include <QKeyEvent>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -412,6 +413,37 @@ TEST_F(SettingsViewStateTest, TheStatusRowSaysWhichMechanismCarriesTheShortcutAn
 
         settings.setGlobalHotKeyEnabled(false);
         EXPECT_EQ(screen->hotKeyStatus(), off);
+    }
+}
+
+// The portal answers after the registration: a binding it fails then turns the row from
+// Listening to why the shortcut does not work, and a binding that works turns it back.
+TEST_F(SettingsViewStateTest, TheStatusRowSaysWhyThePortalDidNotBindTheShortcut) {
+    const struct {
+        HotKeyBindingFailure failure;
+        QString status;
+    } cases[] = {
+        {HotKeyBindingFailure::declined,
+         QStringLiteral("Declined in the desktop's shortcut dialog")},
+        {HotKeyBindingFailure::notBound,
+         QStringLiteral("The desktop's shortcut portal didn't bind it")},
+    };
+    settings.setGlobalHotKeyEnabled(true);
+    auto screen = makeScreenFor(ShortcutMechanism::shortcutPortal, PasteMechanism::x11Keystrokes);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status.toStdString());
+        controller.registerHotKey();
+        ASSERT_EQ(screen->hotKeyStatus(), listening);
+
+        hotKeys.failBinding(hotKeys.grabs.begin()->first, c.failure);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return screen->hotKeyStatus() == c.status; }, 5000))
+            << screen->hotKeyStatus().toStdString();
+
+        // Switching the shortcut off and on again asks the desktop anew.
+        settings.setGlobalHotKeyEnabled(false);
+        settings.setGlobalHotKeyEnabled(true);
+        EXPECT_EQ(screen->hotKeyStatus(), listening);
+        controller.unregisterHotKey();
     }
 }
 
