@@ -812,7 +812,7 @@ TEST_F(RecordViewStateTest, RetryWaitsUntilATakeOfTheShortcutHasEnded) {
         EXPECT_FALSE(screen.retryEnabled());
         screen.retryTranscription();
         EXPECT_TRUE(screen.canRetry()) << "the kept take was taken for another try";
-        EXPECT_EQ(screen.errorMessage(), QStringLiteral("decoder broke"));
+        EXPECT_EQ(screen.errorMessage(), QStringLiteral("Speech recognition failed: decoder broke"));
         EXPECT_FALSE(screen.isProcessing());
     };
 
