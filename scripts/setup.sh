@@ -38,8 +38,8 @@ packages=(
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xclip xdotool x11-utils dbus sqlite3 time
-    # a terminal emulator to paste into
-    xterm
+    # terminal emulators to paste into, on X11 and natively on Wayland
+    xterm foot
     # xset, for the key repeat rate while a shortcut is held
     x11-xserver-utils
     # headless compositors with and without the wlroots protocols, the clipboard as other

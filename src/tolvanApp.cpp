@@ -21,8 +21,10 @@
 #include "Linux/TrayIcon.h"
 #include "Linux/UnnamedFocusedWindow.h"
 #include "Linux/Wayland/DataControlClipboard.h"
+#include "Linux/Wayland/DataControlClipboardSnapshot.h"
 #include "Linux/Wayland/PortalHotKeyService.h"
 #include "Linux/Wayland/RemoteDesktopKeyboard.h"
+#include "Linux/Wayland/SwayFocusedWindow.h"
 #include "Linux/Wayland/WaylandConnection.h"
 #include "Linux/Wayland/WaylandVirtualKeyboard.h"
 #include "Linux/X11ClipboardSnapshot.h"
@@ -133,19 +135,36 @@ std::unique_ptr<PlatformKeyboard> keyboardFor(const SessionRoutes& routes,
     return std::make_unique<NoKeyboard>();
 }
 
-// Only X11 names the focused window to other clients.
+// X11 names the focused window to every client; on Wayland only a compositor speaking sway's
+// IPC does, to whoever has its socket.
+bool namesFocusedWindow(const SessionRoutes& routes) {
+    return routes.server == DisplayServer::x11 ||
+           (routes.server == DisplayServer::wayland && !qEnvironmentVariableIsEmpty("SWAYSOCK"));
+}
+
 std::unique_ptr<PlatformFocusedWindow> focusedWindowFor(const SessionRoutes& routes) {
+    if (!namesFocusedWindow(routes)) {
+        return std::make_unique<UnnamedFocusedWindow>();
+    }
     if (routes.server == DisplayServer::x11) {
         return std::make_unique<X11FocusedWindow>();
     }
-    return std::make_unique<UnnamedFocusedWindow>();
+    return std::make_unique<SwayFocusedWindow>(qEnvironmentVariable("SWAYSOCK"));
 }
 
-// Only on X11 does this process see another program read the text; on Wayland the earlier
-// contents are not kept.
-std::unique_ptr<PlatformClipboardSnapshot> clipboardSnapshotFor(const SessionRoutes& routes) {
+// Where this process sees another program read the pasted text: X11, and Wayland's
+// data-control. GNOME's clipboard goes through a keeper process, which tells nothing back, so
+// the earlier contents are not kept there.
+std::unique_ptr<PlatformClipboardSnapshot> clipboardSnapshotFor(const SessionRoutes& routes,
+                                                                WaylandConnection* wayland,
+                                                                PlatformClipboard& clipboard) {
     if (routes.server == DisplayServer::x11) {
         return std::make_unique<X11ClipboardSnapshot>();
+    }
+    // clipboardFor made the data-control clipboard for this route.
+    if (routes.clipboard == ClipboardRoute::dataControl) {
+        return std::make_unique<DataControlClipboardSnapshot>(
+            *wayland, static_cast<DataControlClipboard&>(clipboard));
     }
     return nullptr;
 }
@@ -369,7 +388,8 @@ private:
     DesktopWorkspace workspace_;
     std::unique_ptr<PlatformFocusedWindow> focusedWindow_ = focusedWindowFor(routes_);
     TerminalPasteChord terminalPasteChord_{*focusedWindow_, settings_};
-    std::unique_ptr<PlatformClipboardSnapshot> clipboardSnapshot_ = clipboardSnapshotFor(routes_);
+    std::unique_ptr<PlatformClipboardSnapshot> clipboardSnapshot_ =
+        clipboardSnapshotFor(routes_, wayland_.get(), *clipboard_);
     SystemTextInjector textInjector_;
     PulseInputSources microphoneAccess_;
     InputSourceCheck microphone_;
@@ -408,7 +428,9 @@ private:
                                                  shortcut, QCoreApplication::applicationFilePath());
                                          },
                                      .desktopKeybinding = desktopKeybinding_.get(),
-                                     .clipboard = clipboard_.get()}};
+                                     .clipboard = clipboard_.get(),
+                                     .namesFocusedWindow = namesFocusedWindow(routes_),
+                                     .keepsClipboard = clipboardSnapshot_ != nullptr}};
     PulseInputDevices inputDevices_;
     MicrophoneChoiceState microphoneChoice_{settings_, inputDevices_};
     QQmlApplicationEngine engine_;

@@ -471,6 +471,10 @@ Tryck på mikrofonen under fliken Spela in för att börja.</translation>
         <translation>Terminalfönster</translation>
     </message>
     <message>
+        <source>Paste with Ctrl+Shift+V</source>
+        <translation>Klistra in med Ctrl+Skift+V</translation>
+    </message>
+    <message>
         <source>Keep my clipboard</source>
         <translation>Behåll mitt urklipp</translation>
     </message>
@@ -939,16 +943,16 @@ Tryck på mikrofonen under fliken Spela in för att börja.</translation>
         <translation>Lägg till en fönsterklass, till exempel ”xterm”</translation>
     </message>
     <message>
-        <source>Tolvan pastes with Ctrl+Shift+V into windows of these classes and into the common terminals it knows (GNOME Terminal, Konsole, xterm, kitty, Alacritty, foot, Tilix and more). Run “xprop WM_CLASS” and click a window to see its class.</source>
-        <translation>Tolvan klistrar in med Ctrl+Skift+V i fönster av de här klasserna och i de vanliga terminaler som Tolvan känner till (GNOME Terminal, Konsole, xterm, kitty, Alacritty, foot, Tilix med flera). Kör ”xprop WM_CLASS” och klicka på ett fönster för att se dess klass.</translation>
+        <source>Tolvan pastes with Ctrl+Shift+V into windows of these classes and into the common terminals it knows (GNOME Terminal, Konsole, xterm, kitty, Alacritty, foot, Tilix and more). Run “xprop WM_CLASS” and click a window to see its class; on sway, “swaymsg -t get_tree” shows each window&apos;s app_id.</source>
+        <translation>Tolvan klistrar in med Ctrl+Skift+V i fönster av de här klasserna och i de vanliga terminaler som Tolvan känner till (GNOME Terminal, Konsole, xterm, kitty, Alacritty, foot, Tilix med flera). Kör ”xprop WM_CLASS” och klicka på ett fönster för att se dess klass; i sway visar ”swaymsg -t get_tree” varje fönsters app_id.</translation>
     </message>
     <message>
         <source>When a terminal has the focus, Tolvan pastes with Ctrl+Shift+V, since Ctrl+V does nothing there.</source>
         <translation>När en terminal har fokus klistrar Tolvan in med Ctrl+Skift+V, eftersom Ctrl+V inte gör något där.</translation>
     </message>
     <message>
-        <source>This desktop doesn&apos;t tell Tolvan which window has the focus, so it pastes with Ctrl+V everywhere. In a terminal, press Ctrl+Shift+V yourself: the transcript is on the clipboard.</source>
-        <translation>Det här skrivbordet talar inte om för Tolvan vilket fönster som har fokus, så Tolvan klistrar in med Ctrl+V överallt. Tryck själv Ctrl+Skift+V i en terminal: transkriptionen finns i urklippet.</translation>
+        <source>This desktop doesn&apos;t tell Tolvan which window has the focus. Terminals need Ctrl+Shift+V to paste; in other apps it may paste without formatting.</source>
+        <translation>Det här skrivbordet talar inte om för Tolvan vilket fönster som har fokus. Terminaler behöver Ctrl+Skift+V för att klistra in; i andra appar kan det klistra in utan formatering.</translation>
     </message>
     <message>
         <source>After a paste, once the app has taken the transcript, Tolvan puts back what your clipboard held before: text, images or files. When Tolvan could only copy, the transcript stays on the clipboard.</source>

@@ -27,6 +27,7 @@ const QString hotKeyModifiersKey = QStringLiteral("hotKeyModifiers");
 const QString hotKeyLabelKey = QStringLiteral("hotKeyLabel");
 const QString terminalWindowClassesKey = QStringLiteral("terminalWindowClasses");
 const QString keepClipboardKey = QStringLiteral("keepClipboard");
+const QString pasteWithControlShiftVKey = QStringLiteral("pasteWithControlShiftV");
 const QString microphoneKey = QStringLiteral("microphone");
 const QString microphoneDescriptionKey = QStringLiteral("microphoneDescription");
 const QString holdToTalkKey = QStringLiteral("holdToTalk");
@@ -110,6 +111,7 @@ AppSettings::AppSettings(PlatformPreferencesStore& preferences, QObject* parent)
     , terminalWindowClasses_(
           preferences.stringList(terminalWindowClassesKey).value_or(QStringList()))
     , keepClipboard_(preferences.boolValue(keepClipboardKey))
+    , pasteWithControlShiftV_(preferences.boolValue(pasteWithControlShiftVKey))
     , microphone_(preferences.string(microphoneKey).value_or(QString()))
     , microphoneDescription_(preferences.string(microphoneDescriptionKey).value_or(microphone_))
     , holdToTalk_(preferences.boolValue(holdToTalkKey))
@@ -150,6 +152,11 @@ void AppSettings::setTerminalWindowClasses(const QStringList& value) {
 
 void AppSettings::setKeepClipboard(bool value) {
     assignBool(keepClipboard_, value, keepClipboardKey, &AppSettings::keepClipboardChanged);
+}
+
+void AppSettings::setPasteWithControlShiftV(bool value) {
+    assignBool(pasteWithControlShiftV_, value, pasteWithControlShiftVKey,
+               &AppSettings::pasteWithControlShiftVChanged);
 }
 
 void AppSettings::setCustomVocabulary(const QStringList& value) {

@@ -44,6 +44,10 @@ class AppSettings : public QObject {
     // After a paste, put back what the clipboard held before the take. Off unless stored on.
     Q_PROPERTY(
         bool keepClipboard READ keepClipboard WRITE setKeepClipboard NOTIFY keepClipboardChanged)
+    // Where the session does not name the focused window: paste with Ctrl+Shift+V, which
+    // terminals need, instead of Ctrl+V. Off unless stored on.
+    Q_PROPERTY(bool pasteWithControlShiftV READ pasteWithControlShiftV WRITE
+                   setPasteWithControlShiftV NOTIFY pasteWithControlShiftVChanged)
     // The input takes record from, by its sound-server name (empty: the system default), and its
     // description as last seen, for saying which one is missing.
     Q_PROPERTY(QString microphone READ microphone NOTIFY microphoneChanged)
@@ -94,6 +98,8 @@ public:
     void setTerminalWindowClasses(const QStringList& value);
     bool keepClipboard() const { return keepClipboard_; }
     void setKeepClipboard(bool value);
+    bool pasteWithControlShiftV() const { return pasteWithControlShiftV_; }
+    void setPasteWithControlShiftV(bool value);
     void setHoldToTalk(bool value);
     void setSpokenLineBreaks(bool value);
 
@@ -118,6 +124,7 @@ signals:
     void dictationShortcutChanged();
     void terminalWindowClassesChanged();
     void keepClipboardChanged();
+    void pasteWithControlShiftVChanged();
     void microphoneChanged();
     void holdToTalkChanged();
     void spokenLineBreaksChanged();
@@ -144,6 +151,7 @@ private:
     DictationShortcut dictationShortcut_;
     QStringList terminalWindowClasses_;
     bool keepClipboard_;
+    bool pasteWithControlShiftV_;
     QString microphone_;
     QString microphoneDescription_;
     bool holdToTalk_;

@@ -71,9 +71,11 @@ bool isTerminalWindow(const WindowClass& window, const QStringList& addedClasses
 PlatformKeyboard::PasteChord TerminalPasteChord::forFocusedWindow() {
     const std::optional<WindowClass> window = focusedWindow_.focusedWindowClass();
     if (!window) {
-        qCDebug(lcPasteTarget)
-            << "The session does not name the focused window; pasting with Ctrl+V";
-        return PlatformKeyboard::PasteChord::controlV;
+        const bool controlShiftV = settings_.pasteWithControlShiftV();
+        qCDebug(lcPasteTarget) << "The session does not name the focused window; pasting with"
+                               << (controlShiftV ? "Ctrl+Shift+V, as chosen" : "Ctrl+V");
+        return controlShiftV ? PlatformKeyboard::PasteChord::controlShiftV
+                             : PlatformKeyboard::PasteChord::controlV;
     }
     const bool terminal = isTerminalWindow(*window, settings_.terminalWindowClasses());
     qCDebug(lcPasteTarget) << "Focused window" << window->instance << window->className

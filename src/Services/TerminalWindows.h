@@ -14,7 +14,7 @@ class AppSettings;
 bool isTerminalWindow(const WindowClass& window, const QStringList& addedClasses);
 
 // Picks the paste chord for the focused window: terminals paste on Ctrl+Shift+V. A window the
-// session does not name gets Ctrl+V.
+// session does not name gets the chord the user chose for such sessions, Ctrl+V unless chosen.
 class TerminalPasteChord {
 public:
     TerminalPasteChord(PlatformFocusedWindow& focusedWindow, const AppSettings& settings)

@@ -306,9 +306,19 @@ Item {
                     FormLinkRow {
                         objectName: "terminalWindowsRow"
                         Layout.fillWidth: true
+                        visible: view.settingsState.namesFocusedWindow
                         text: qsTr("Terminal windows")
                         value: String(view.settingsState.terminalWindows.count)
                         onClicked: view.openEditor(view.settingsState.terminalWindows)
+                    }
+
+                    FormToggle {
+                        objectName: "pasteWithControlShiftVToggle"
+                        Layout.fillWidth: true
+                        visible: !view.settingsState.namesFocusedWindow
+                        text: qsTr("Paste with Ctrl+Shift+V")
+                        value: view.settings.pasteWithControlShiftV
+                        onToggledTo: on => view.settings.pasteWithControlShiftV = on
                     }
 
                     Text {

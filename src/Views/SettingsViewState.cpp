@@ -43,7 +43,8 @@ StringListEditorState::Texts terminalWindowsTexts() {
         SettingsViewState::tr("Tolvan pastes with Ctrl+Shift+V into windows of these classes "
                               "and into the common terminals it knows (GNOME Terminal, Konsole, "
                               "xterm, kitty, Alacritty, foot, Tilix and more). Run “xprop "
-                              "WM_CLASS” and click a window to see its class.")};
+                              "WM_CLASS” and click a window to see its class; on sway, “swaymsg "
+                              "-t get_tree” shows each window's app_id.")};
 }
 
 // The filler words the settings start with: what a store that holds nothing reads as.
@@ -79,6 +80,8 @@ SettingsViewState::SettingsViewState(AppSettings& settings,
     , configurationLineOf_(std::move(services.configurationLine))
     , desktopKeybinding_(services.desktopKeybinding)
     , clipboard_(services.clipboard)
+    , namesFocusedWindow_(services.namesFocusedWindow)
+    , keepsClipboard_(services.keepsClipboard)
     , shortcutRecorder_(settings)
     , fillerWords_(settings, fillerWordsBinding, fillerWordsTexts(), defaultFillerWords())
     , customVocabulary_(settings, customVocabularyBinding, customVocabularyTexts(), std::nullopt)
@@ -224,17 +227,16 @@ QString SettingsViewState::pasteGuidance() const {
 }
 
 QString SettingsViewState::terminalPasteText() const {
-    if (primerServices_.paste == PasteMechanism::x11Keystrokes) {
+    if (namesFocusedWindow_) {
         return tr("When a terminal has the focus, Tolvan pastes with Ctrl+Shift+V, since Ctrl+V "
                   "does nothing there.");
     }
-    return tr("This desktop doesn't tell Tolvan which window has the focus, so it pastes with "
-              "Ctrl+V everywhere. In a terminal, press Ctrl+Shift+V yourself: the transcript is on "
-              "the clipboard.");
+    return tr("This desktop doesn't tell Tolvan which window has the focus. Terminals need "
+              "Ctrl+Shift+V to paste; in other apps it may paste without formatting.");
 }
 
 QString SettingsViewState::keepClipboardText() const {
-    if (primerServices_.paste == PasteMechanism::x11Keystrokes) {
+    if (keepsClipboard_) {
         return tr("After a paste, once the app has taken the transcript, Tolvan puts back what "
                   "your clipboard held before: text, images or files. When Tolvan could only "
                   "copy, the transcript stays on the clipboard.");

@@ -58,7 +58,10 @@ class SettingsViewState : public QObject {
     Q_PROPERTY(tolvan::StringListEditorState* customVocabulary READ customVocabulary CONSTANT)
     // Window classes that get Ctrl+Shift+V besides the built-in terminals.
     Q_PROPERTY(tolvan::StringListEditorState* terminalWindows READ terminalWindows CONSTANT)
-    // Under it: whether this session lets the app tell a terminal has the focus.
+    // This session names the window in focus, so terminals are known by their class; elsewhere
+    // the screen offers the choice of chord instead.
+    Q_PROPERTY(bool namesFocusedWindow READ namesFocusedWindow CONSTANT)
+    // Under them: how this session picks the chord for a terminal.
     Q_PROPERTY(QString terminalPasteText READ terminalPasteText CONSTANT)
     // Under "Keep my clipboard": what it does in this session.
     Q_PROPERTY(QString keepClipboardText READ keepClipboardText CONSTANT)
@@ -85,6 +88,11 @@ public:
         PlatformDesktopKeybinding* desktopKeybinding = nullptr;
         // What "Copy" puts the configuration line on.
         PlatformClipboard* clipboard = nullptr;
+        // The session names the window in focus (X11, sway).
+        bool namesFocusedWindow = true;
+        // The session lets the app see the pasted text read, so the clipboard's earlier
+        // contents can come back (X11, data-control).
+        bool keepsClipboard = true;
     };
 
     SettingsViewState(AppSettings& settings, HotKeyDictationController* hotKeyController,
@@ -104,6 +112,7 @@ public:
     bool canHoldShortcut() const;
     QString pasteStatus() const;
     QString pasteGuidance() const;
+    bool namesFocusedWindow() const { return namesFocusedWindow_; }
     QString terminalPasteText() const;
     QString keepClipboardText() const;
     QString microphoneStatus() const { return microphoneStatus_; }
@@ -157,6 +166,8 @@ private:
     std::function<QString(const DictationShortcut&)> configurationLineOf_;
     PlatformDesktopKeybinding* desktopKeybinding_;
     PlatformClipboard* clipboard_;
+    bool namesFocusedWindow_;
+    bool keepsClipboard_;
     ShortcutRecorderState shortcutRecorder_;
     StringListEditorState fillerWords_;
     StringListEditorState customVocabulary_;

@@ -157,6 +157,7 @@ DesktopSession::~DesktopSession() {
     stop(tolvan_);
     stop(textField_);
     stop(gtkField_);
+    terminal_.reset();
     stop(shortcutHolder_);
     keyboard_.reset();
     wayland_.reset();
@@ -212,6 +213,7 @@ QProcessEnvironment DesktopSession::desktopEnvironment() const {
     environment.insert(QStringLiteral("LANG"), locale_);
     if (desktop_ == Desktop::sway) {
         environment.insert(QStringLiteral("WAYLAND_DISPLAY"), sway_->socketName());
+        environment.insert(QStringLiteral("SWAYSOCK"), sway_->ipcSocket());
         environment.remove(QStringLiteral("DISPLAY"));
     }
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), desktop_ == Desktop::sway
@@ -225,11 +227,13 @@ QProcessEnvironment DesktopSession::desktopEnvironment() const {
 }
 
 // Runs a short program to its end while this process's event loop keeps going.
-DesktopSession::ProgramRun DesktopSession::run(const QString& program,
-                                               const QStringList& arguments) const {
+DesktopSession::ProgramRun DesktopSession::run(const QString& program, const QStringList& arguments,
+                                               const QByteArray& input) const {
     QProcess process;
     process.setProcessEnvironment(desktopEnvironment());
     process.start(program, arguments);
+    process.write(input);
+    process.closeWriteChannel();
     ProgramRun result;
     result.finished =
         eventually([&] { return process.state() == QProcess::NotRunning; }, kProgramCapMs);
@@ -239,7 +243,8 @@ DesktopSession::ProgramRun DesktopSession::run(const QString& program,
         return result;
     }
     result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.output = QString::fromUtf8(process.readAllStandardOutput());
+    result.outputBytes = process.readAllStandardOutput();
+    result.output = QString::fromUtf8(result.outputBytes);
     result.errors = QString::fromUtf8(process.readAllStandardError());
     return result;
 }
@@ -309,6 +314,18 @@ QString DesktopSession::confirmGtkField() {
         text.chop(1);
     }
     return text;
+}
+
+bool DesktopSession::openTerminal() {
+    if (desktop_ != Desktop::sway) {
+        return false;
+    }
+    terminal_ = std::make_unique<FootTerminal>(*sway_);
+    return terminal_->isReady();
+}
+
+QString DesktopSession::terminalText() const {
+    return terminal_ ? QString::fromUtf8(terminal_->received()) : QString();
 }
 
 bool DesktopSession::startTolvan() {
@@ -492,6 +509,20 @@ QString DesktopSession::clipboardText() const {
     return run(QStringLiteral("xclip"),
                {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o")})
         .output;
+}
+
+bool DesktopSession::copyToClipboard(const QString& type, const QByteArray& bytes) {
+    return desktop_ == Desktop::sway &&
+           run(QStringLiteral("wl-copy"), {QStringLiteral("--type"), type}, bytes).exitCode == 0;
+}
+
+QByteArray DesktopSession::clipboardIn(const QString& type) const {
+    if (desktop_ != Desktop::sway) {
+        return {};
+    }
+    return run(QStringLiteral("wl-paste"),
+               {QStringLiteral("--no-newline"), QStringLiteral("--type"), type})
+        .outputBytes;
 }
 
 std::vector<DesktopSession::HistoryEntry> DesktopSession::history() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FootTerminal.h"
 #include "HeadlessSway.h"
 #include "MediaPlayer.h"
 #include "NotificationServer.h"
@@ -43,8 +44,9 @@ bool eventually(const std::function<bool()>& condition, int capMs = 30000);
 // microphone plays what the test says, and a home directory of its own. The test starts the
 // built tolvan in it and uses it the way a person would: with the keyboard, the window, other
 // apps and the files Tolvan leaves behind. Everything it started stops when it goes.
-// On sway the apps run natively on Wayland, the keyboard is a virtual one of the test's own and
-// Tolvan's shortcut is sway's binding of Ctrl+Alt+D to `tolvan toggle`.
+// On sway the apps run natively on Wayland, the keyboard is a virtual one of the test's own,
+// Tolvan's shortcut is sway's binding of Ctrl+Alt+D to `tolvan toggle` and SWAYSOCK names sway's
+// command socket, as sway does for the programs it starts.
 class DesktopSession {
 public:
     enum class Desktop { x11, sway };
@@ -75,6 +77,7 @@ public:
         int exitCode = -1;
         // What it printed on its standard output, and on its standard error.
         QString output;
+        QByteArray outputBytes;
         QString errors;
     };
 
@@ -105,6 +108,10 @@ public:
     bool openGtkField();
     // Confirms the dialog with Return and gives what its field held.
     QString confirmGtkField();
+    // A native Wayland terminal, foot, running `cat` with the keyboard focus (sway only).
+    bool openTerminal();
+    // What the terminal has been sent so far.
+    QString terminalText() const;
 
     // Tolvan itself.
     // Starts it, also again after it has quit, and waits until its object answers on the bus
@@ -165,6 +172,10 @@ public:
     QString recordSentence(const QString& name, const QString& sentence) const;
     // Empty when nobody offers any.
     QString clipboardText() const;
+    // Puts the bytes on the clipboard as another app would, in one format (sway only).
+    bool copyToClipboard(const QString& type, const QByteArray& bytes);
+    // The clipboard in that format; empty when it is not offered in it (sway only).
+    QByteArray clipboardIn(const QString& type) const;
 
     // What Tolvan keeps on disk.
     std::vector<HistoryEntry> history() const;
@@ -182,7 +193,8 @@ public:
 
 private:
     void startSway();
-    ProgramRun run(const QString& program, const QStringList& arguments) const;
+    ProgramRun run(const QString& program, const QStringList& arguments,
+                   const QByteArray& input = {}) const;
     QProcessEnvironment desktopEnvironment() const;
     void stop(QProcess& process) const;
 
@@ -203,6 +215,7 @@ private:
     std::unique_ptr<WaylandConnection> wayland_;
     std::unique_ptr<VirtualKeyboardDevice> keyboard_;
     QProcess gtkField_;
+    std::unique_ptr<FootTerminal> terminal_;
     QProcess shortcutHolder_;
     QProcess textField_;
     QProcess tolvan_;

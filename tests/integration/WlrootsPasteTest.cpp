@@ -1,16 +1,25 @@
 // Our own Wayland clipboard and keyboard on a real headless sway: the paste into native Qt and
-// GTK fields, the clipboard as other programs read it, and a session without the protocols.
+// GTK fields and into a terminal, the clipboard as other programs read it and as a paste leaves
+// it (on KWin too), and a session without the protocols.
 #include "DeliverNow.h"
+#include "FootTerminal.h"
 #include "HeadlessSway.h"
 #include "HeadlessWeston.h"
+#include "KWinCompositor.h"
 #include "Linux/Wayland/DataControlClipboard.h"
+#include "Linux/Wayland/DataControlClipboardSnapshot.h"
 #include "Linux/Wayland/SeatKeymap.h"
+#include "Linux/Wayland/SwayFocusedWindow.h"
 #include "Linux/Wayland/VirtualKeyboardDevice.h"
 #include "Linux/Wayland/WaylandConnection.h"
 #include "Linux/Wayland/WaylandVirtualKeyboard.h"
 #include "NoWorkspace.h"
 #include "PrivateSessionBus.h"
+#include "SamplePicture.h"
+#include "Services/AppSettings.h"
+#include "Services/InMemoryPreferencesStore.h"
 #include "Services/SystemTextInjector.h"
+#include "Services/TerminalWindows.h"
 #include "TextFieldApp.h"
 
 #include <QCoro/QCoroTask>
@@ -53,11 +62,15 @@ using tolvan::VirtualKeyboardDevice;
 using tolvan::WaylandConnection;
 using tolvan::WaylandVirtualKeyboard;
 using tolvan::testing::deliverNow;
+using tolvan::testing::samplePicture;
 namespace SeatKeymap = tolvan::SeatKeymap;
+using tolvan::testing::FootTerminal;
 using tolvan::testing::HeadlessSway;
 using tolvan::testing::HeadlessWeston;
+using tolvan::testing::KWinCompositor;
 using tolvan::testing::NoWorkspace;
 using tolvan::testing::TextFieldApp;
+using tolvan::testing::WaylandCompositor;
 
 constexpr int kTimeoutMs = 15000;
 const QString kOddText =
@@ -70,10 +83,12 @@ struct ProgramRun {
 };
 
 ProgramRun run(const QProcessEnvironment& environment, const QString& program,
-               const QStringList& arguments) {
+               const QStringList& arguments, const QByteArray& input = {}) {
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(program, arguments);
+    process.write(input);
+    process.closeWriteChannel();
     ProgramRun result;
     result.finished =
         QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, kTimeoutMs);
@@ -259,6 +274,161 @@ TEST_F(WlrootsPasteTest, AnotherProgramsCopyReplacesOurs) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return replaced.count() == 1; }, kTimeoutMs));
     EXPECT_EQ(pastedByWlPaste(sway), QStringLiteral("theirs"));
 }
+
+// The app's own choice of chord on sway, from the focused window's app_id in sway's tree.
+class SwayTerminalAwareTest : public WlrootsPasteTest {
+protected:
+    tolvan::InMemoryPreferencesStore store;
+    tolvan::AppSettings settings{store};
+    tolvan::SwayFocusedWindow focusedWindow{sway.ipcSocket()};
+    tolvan::TerminalPasteChord chord{focusedWindow, settings};
+    SystemTextInjector terminalAwareInjector{
+        clipboard, keyboard, workspace, {[this] { return chord.forFocusedWindow(); }, {}, nullptr}};
+};
+
+struct TerminalCase {
+    const char* name;
+    // foot's own app_id when empty.
+    QString appId;
+    QStringList addedClasses;
+    // What cat receives: the sentence on Ctrl+Shift+V, the control character on Ctrl+V.
+    QByteArray received;
+};
+
+void PrintTo(const TerminalCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const QByteArray kSentence = QByteArrayLiteral("echo Straße – café 👋");
+
+const TerminalCase terminalCases[] = {
+    {"builtInFoot", {}, {}, kSentence},
+    {"addedInSettings", QStringLiteral("cool-term"), {QStringLiteral("Cool-Term")}, kSentence},
+    {"unknownTerminalGetsCtrlV", QStringLiteral("cool-term"), {}, QByteArrayLiteral("\x16")},
+};
+
+class FootPasteTest : public SwayTerminalAwareTest,
+                      public testing::WithParamInterface<TerminalCase> {};
+
+TEST_P(FootPasteTest, TheTerminalInFocusGetsTheSentenceOnCtrlShiftV) {
+    settings.setTerminalWindowClasses(GetParam().addedClasses);
+    FootTerminal terminal(sway, GetParam().appId);
+    ASSERT_TRUE(terminal.isReady()) << sway.log().toStdString();
+
+    EXPECT_EQ(deliverNow(terminalAwareInjector, QString::fromUtf8(kSentence)), Delivery::pasted());
+    const QByteArray& expected = GetParam().received;
+    static_cast<void>(
+        QTest::qWaitFor([&] { return terminal.received().size() >= expected.size(); }, kTimeoutMs));
+    // A little longer, so that a second paste would show too.
+    QTest::qWait(300);
+    EXPECT_EQ(terminal.received(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, FootPasteTest, testing::ValuesIn(terminalCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// wl-copy serves the picture from the background until another program takes the clipboard.
+void copyPicture(const WaylandCompositor& sway, const QByteArray& png) {
+    ASSERT_TRUE(run(sway.clientEnvironment(), QStringLiteral("wl-copy"),
+                    {QStringLiteral("--type"), QStringLiteral("image/png")}, png)
+                    .finished);
+}
+
+QByteArray clipboardIn(const WaylandCompositor& sway, const QString& type) {
+    return run(sway.clientEnvironment(), QStringLiteral("wl-paste"),
+               {QStringLiteral("--no-newline"), QStringLiteral("--type"), type})
+        .output;
+}
+
+QStringList clipboardTypes(const WaylandCompositor& sway) {
+    return QString::fromUtf8(run(sway.clientEnvironment(), QStringLiteral("wl-paste"),
+                                 {QStringLiteral("--list-types")})
+                                 .output)
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// "Keep my clipboard" on, the way the app wires it on data-control.
+class DataControlKeepClipboardTest : public WlrootsPasteTest {
+protected:
+    tolvan::DataControlClipboardSnapshot snapshot{connection, clipboard};
+    SystemTextInjector keepingInjector{
+        clipboard, keyboard, workspace, {{}, [] { return true; }, &snapshot}};
+    const QByteArray picture = samplePicture();
+};
+
+TEST_F(DataControlKeepClipboardTest, ThePictureIsBackOnceTheFieldHasPastedTheText) {
+    QProcessEnvironment environment = sway.clientEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+    TextFieldApp target(environment);
+    ASSERT_TRUE(target.isReady()) << sway.log().toStdString();
+    copyPicture(sway, picture);
+    ASSERT_EQ(clipboardIn(sway, QStringLiteral("image/png")), picture);
+
+    EXPECT_EQ(deliverNow(keepingInjector, kOddText), Delivery::pasted());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return target.text() == kOddText; }, kTimeoutMs));
+    EXPECT_EQ(clipboardTypes(sway), QStringList{QStringLiteral("image/png")});
+    EXPECT_EQ(clipboardIn(sway, QStringLiteral("image/png")), picture);
+
+    // A second take keeps what the first put back, now served by this process itself.
+    EXPECT_EQ(deliverNow(keepingInjector, QStringLiteral(" Again.")), Delivery::pasted());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return target.text() == kOddText + QStringLiteral(" Again."); }, kTimeoutMs));
+    EXPECT_EQ(clipboardIn(sway, QStringLiteral("image/png")), picture);
+}
+
+// The snapshot on each compositor that offers data-control, with wl-paste as the app that pastes:
+// the picture another program copied is read whole, our text is served to the next reader, and
+// then the picture is back.
+struct CompositorCase {
+    const char* name;
+    std::unique_ptr<WaylandCompositor> (*start)();
+};
+
+void PrintTo(const CompositorCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const CompositorCase compositorCases[] = {
+    {"sway",
+     []() -> std::unique_ptr<WaylandCompositor> { return std::make_unique<HeadlessSway>(); }},
+    // KWin keeps its global shortcuts on the session bus the test gives it.
+    {"kwin",
+     []() -> std::unique_ptr<WaylandCompositor> {
+         return std::make_unique<KWinCompositor>(QProcessEnvironment::systemEnvironment());
+     }},
+};
+
+class ClipboardSnapshotTest : public testing::TestWithParam<CompositorCase> {};
+
+TEST_P(ClipboardSnapshotTest, KeepsAPictureWhileAnotherProgramReadsTheText) {
+    tolvan::testing::PrivateSessionBus bus;
+    ASSERT_TRUE(bus.isReady()) << bus.error().toStdString();
+    const std::unique_ptr<WaylandCompositor> compositor = GetParam().start();
+    ASSERT_TRUE(compositor->isReady()) << compositor->error().toStdString();
+    WaylandConnection connection;
+    DataControlClipboard clipboard(connection);
+    tolvan::DataControlClipboardSnapshot snapshot(connection, clipboard);
+    ASSERT_TRUE(clipboard.isAvailable());
+    const QByteArray picture = samplePicture();
+    copyPicture(*compositor, picture);
+
+    const std::optional<tolvan::ClipboardContents> before = snapshot.contents();
+    ASSERT_TRUE(before.has_value());
+    EXPECT_EQ(*before, (tolvan::ClipboardContents{{QStringLiteral("image/png"), picture}}));
+    clipboard.setText(kOddText);
+    QCoro::Task<> reading = snapshot.pastedTextRead(std::chrono::milliseconds(kTimeoutMs));
+    EXPECT_EQ(QString::fromUtf8(clipboardIn(*compositor, QStringLiteral("text/plain"))), kOddText);
+    QCoro::waitFor(reading);
+    snapshot.restore(*before);
+
+    EXPECT_EQ(clipboardTypes(*compositor), QStringList{QStringLiteral("image/png")});
+    EXPECT_EQ(clipboardIn(*compositor, QStringLiteral("image/png")), picture);
+    // Read again, it comes from this process now.
+    EXPECT_EQ(snapshot.contents(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Compositors, ClipboardSnapshotTest, testing::ValuesIn(compositorCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Whether a clipboard keeper of the built app serves this compositor's clipboard; other tests'
 // keepers may run meanwhile.

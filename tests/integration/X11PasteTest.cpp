@@ -7,6 +7,7 @@
 #include "Linux/X11FocusedWindow.h"
 #include "Linux/X11Keyboard.h"
 #include "NoWorkspace.h"
+#include "SamplePicture.h"
 #include "Services/AppSettings.h"
 #include "Services/InMemoryPreferencesStore.h"
 #include "Services/SystemTextInjector.h"
@@ -15,10 +16,8 @@
 #include "TextFieldApp.h"
 #include "XvfbDisplay.h"
 
-#include <QBuffer>
 #include <QCoro/QCoroTask>
 #include <QGuiApplication>
-#include <QImage>
 #include <QProcess>
 #include <QTemporaryFile>
 #include <QTest>
@@ -51,6 +50,7 @@ using tolvan::X11Keyboard;
 namespace {
 
 using tolvan::testing::deliverNow;
+using tolvan::testing::samplePicture;
 
 constexpr int startTimeoutMs = 10000;
 
@@ -261,16 +261,6 @@ TEST_F(TerminalAwarePasteTest, AnOrdinaryFieldStillGetsCtrlV) {
     EXPECT_EQ(settledText(target, text), text);
 }
 
-QByteArray pngPicture() {
-    QImage picture(16, 8, QImage::Format_ARGB32);
-    picture.fill(QColor(200, 40, 90, 128));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return png;
-}
-
 // xclip serves the picture from the background until another program takes the clipboard.
 void copyPicture(const QByteArray& png) {
     QTemporaryFile file;
@@ -298,7 +288,7 @@ class KeepClipboardTest : public X11PasteTest {
 protected:
     tolvan::X11ClipboardSnapshot snapshot;
     tolvan::PasteChoices keeping{{}, [] { return true; }, &snapshot};
-    const QByteArray picture = pngPicture();
+    const QByteArray picture = samplePicture();
 };
 
 TEST_F(KeepClipboardTest, ThePictureIsBackOnceTheTargetHasPasted) {

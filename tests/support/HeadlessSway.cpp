@@ -78,17 +78,21 @@ QString HeadlessSway::windowTitleOf(qint64 pid) const {
         .toString();
 }
 
-QJsonObject HeadlessSway::tree() const {
+QString HeadlessSway::ipcSocket() const {
     // sway names its command socket sway-ipc.UID.PID.sock.
     const QStringList sockets =
         QDir(runtimeDir()).entryList({QStringLiteral("sway-ipc.*.sock")}, QDir::System);
-    if (sockets.isEmpty()) {
+    return sockets.isEmpty() ? QString() : QDir(runtimeDir()).filePath(sockets.constFirst());
+}
+
+QJsonObject HeadlessSway::tree() const {
+    const QString socket = ipcSocket();
+    if (socket.isEmpty()) {
         return {};
     }
     QProcess swaymsg;
-    swaymsg.start(QStringLiteral("swaymsg"),
-                  {QStringLiteral("-s"), QDir(runtimeDir()).filePath(sockets.constFirst()),
-                   QStringLiteral("-r"), QStringLiteral("-t"), QStringLiteral("get_tree")});
+    swaymsg.start(QStringLiteral("swaymsg"), {QStringLiteral("-s"), socket, QStringLiteral("-r"),
+                                              QStringLiteral("-t"), QStringLiteral("get_tree")});
     if (!swaymsg.waitForFinished(5000)) {
         return {};
     }

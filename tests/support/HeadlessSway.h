@@ -18,6 +18,8 @@ public:
     QString focusedAppId() const;
     // The title of the process's window; empty while it shows none.
     QString windowTitleOf(qint64 pid) const;
+    // Its command socket, as SWAYSOCK names it to the programs it starts; empty before it has one.
+    QString ipcSocket() const;
 
 private:
     // The window tree as swaymsg reports it.

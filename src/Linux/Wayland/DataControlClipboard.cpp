@@ -16,7 +16,14 @@ namespace {
 constexpr const char* textTypes[] = {"text/plain;charset=utf-8", "text/plain", "UTF8_STRING",
                                      "TEXT", "STRING"};
 
-void onOfferedType(void*, zwlr_data_control_offer_v1*, const char*) {}
+const QByteArray* bytesIn(const ClipboardContents& contents, const QString& type) {
+    for (const auto& [offered, bytes] : contents) {
+        if (offered == type) {
+            return &bytes;
+        }
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -43,8 +50,23 @@ DataControlClipboard::~DataControlClipboard() {
 }
 
 void DataControlClipboard::setText(const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    ClipboardContents contents;
+    for (const char* type : textTypes) {
+        contents.append({QString::fromLatin1(type), utf8});
+    }
+    setContents(contents);
+}
+
+void DataControlClipboard::setContents(const ClipboardContents& contents) {
     if (device_ == nullptr) {
         qCWarning(waylandLog) << "no data-control device: the clipboard was not set";
+        return;
+    }
+    if (contents.isEmpty()) {
+        current_ = nullptr;
+        zwlr_data_control_device_v1_set_selection(device_, nullptr);
+        connection_.flush();
         return;
     }
     static const zwlr_data_control_source_v1_listener sourceListener = {
@@ -54,24 +76,44 @@ void DataControlClipboard::setText(const QString& text) {
     zwlr_data_control_source_v1* source =
         zwlr_data_control_manager_v1_create_data_source(connection_.dataControlManager());
     zwlr_data_control_source_v1_add_listener(source, &sourceListener, this);
-    for (const char* type : textTypes) {
-        zwlr_data_control_source_v1_offer(source, type);
+    for (const auto& [type, bytes] : contents) {
+        zwlr_data_control_source_v1_offer(source, type.toUtf8().constData());
     }
     zwlr_data_control_device_v1_set_selection(device_, source);
-    sources_.emplace(source, text.toUtf8());
+    sources_.emplace(source, contents);
     current_ = source;
     connection_.flush();
 }
 
-void DataControlClipboard::onSend(void* data, zwlr_data_control_source_v1* source, const char*,
-                                  std::int32_t fd) {
+ClipboardContents DataControlClipboard::ownContents() const {
+    const auto found = sources_.find(current_);
+    return found != sources_.end() ? found->second : ClipboardContents();
+}
+
+void DataControlClipboard::receiveSelection(const QString& type, int fd) {
+    if (selection_ == nullptr) {
+        return;
+    }
+    zwlr_data_control_offer_v1_receive(selection_, type.toUtf8().constData(), fd);
+    connection_.flush();
+}
+
+void DataControlClipboard::onSend(void* data, zwlr_data_control_source_v1* source,
+                                  const char* mimeType, std::int32_t fd) {
     auto* self = static_cast<DataControlClipboard*>(data);
     const auto found = self->sources_.find(source);
-    if (found == self->sources_.end()) {
+    const QByteArray* bytes = found != self->sources_.end()
+                                  ? bytesIn(found->second, QString::fromUtf8(mimeType))
+                                  : nullptr;
+    if (bytes == nullptr) {
         close(fd);
         return;
     }
-    PipeWriter::start(fd, found->second, self);
+    PipeWriter::start(fd, *bytes, self);
+    if (source == self->current_) {
+        // Queued: the reader's request is answered before anyone acts on it.
+        QMetaObject::invokeMethod(self, &DataControlClipboard::served, Qt::QueuedConnection);
+    }
 }
 
 void DataControlClipboard::onCancelled(void* data, zwlr_data_control_source_v1* source) {
@@ -84,20 +126,43 @@ void DataControlClipboard::onCancelled(void* data, zwlr_data_control_source_v1* 
     }
 }
 
-// Every clipboard change arrives as an offer of its content, which we never read.
-void DataControlClipboard::onDataOffer(void*, zwlr_data_control_device_v1*,
+// Every clipboard change arrives as an offer of its content, its formats one by one, and then
+// as the selection that names it.
+void DataControlClipboard::onDataOffer(void* data, zwlr_data_control_device_v1*,
                                        zwlr_data_control_offer_v1* offer) {
     static const zwlr_data_control_offer_v1_listener offerListener = {
-        .offer = &onOfferedType,
+        .offer = &DataControlClipboard::onOfferedType,
     };
-    zwlr_data_control_offer_v1_add_listener(offer, &offerListener, nullptr);
+    auto* self = static_cast<DataControlClipboard*>(data);
+    self->offers_.emplace(offer, QStringList());
+    zwlr_data_control_offer_v1_add_listener(offer, &offerListener, self);
 }
 
-void DataControlClipboard::onSelection(void*, zwlr_data_control_device_v1*,
-                                       zwlr_data_control_offer_v1* offer) {
-    if (offer != nullptr) {
-        zwlr_data_control_offer_v1_destroy(offer);
+void DataControlClipboard::onOfferedType(void* data, zwlr_data_control_offer_v1* offer,
+                                         const char* mimeType) {
+    auto* self = static_cast<DataControlClipboard*>(data);
+    const auto found = self->offers_.find(offer);
+    if (found != self->offers_.end()) {
+        found->second.append(QString::fromUtf8(mimeType));
     }
+}
+
+void DataControlClipboard::onSelection(void* data, zwlr_data_control_device_v1*,
+                                       zwlr_data_control_offer_v1* offer) {
+    auto* self = static_cast<DataControlClipboard*>(data);
+    if (self->selection_ != nullptr) {
+        zwlr_data_control_offer_v1_destroy(self->selection_);
+    }
+    self->selection_ = offer;
+    const auto found = self->offers_.find(offer);
+    self->selectionTypes_ = found != self->offers_.end() ? found->second : QStringList();
+    // Earlier offers that never became the selection are not used either.
+    for (const auto& [announced, types] : self->offers_) {
+        if (announced != offer) {
+            zwlr_data_control_offer_v1_destroy(announced);
+        }
+    }
+    self->offers_.clear();
 }
 
 // The seat went away.
@@ -106,11 +171,20 @@ void DataControlClipboard::onFinished(void* data, zwlr_data_control_device_v1*) 
 }
 
 void DataControlClipboard::drop() {
-    for (const auto& [source, text] : sources_) {
+    for (const auto& [source, contents] : sources_) {
         zwlr_data_control_source_v1_destroy(source);
     }
     sources_.clear();
     current_ = nullptr;
+    for (const auto& [offer, types] : offers_) {
+        zwlr_data_control_offer_v1_destroy(offer);
+    }
+    offers_.clear();
+    if (selection_ != nullptr) {
+        zwlr_data_control_offer_v1_destroy(selection_);
+        selection_ = nullptr;
+    }
+    selectionTypes_.clear();
     if (device_ != nullptr) {
         zwlr_data_control_device_v1_destroy(device_);
         device_ = nullptr;

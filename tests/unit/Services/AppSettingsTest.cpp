@@ -56,6 +56,7 @@ const Preference preferences[] = {
     {"hasSeenAccessibilityPrimer", false, true},
     {"terminalWindowClasses", QStringList(), QStringList{"Hyper", "cool-term"}},
     {"keepClipboard", false, true},
+    {"pasteWithControlShiftV", false, true},
 };
 
 const DictationShortcut controlCommandA{0, 4096 | 256, QStringLiteral("Meta+Ctrl+A")};

@@ -81,4 +81,39 @@ TEST(TerminalPasteChordTest, PicksTheChordForTheWindowInFocusNowWithTheSettingsL
     EXPECT_EQ(chord.forFocusedWindow(), PasteChord::controlShiftV);
 }
 
+// Where the session names no window, the user's choice decides; a named window never follows it.
+struct UnnamedWindowCase {
+    const char* name;
+    std::optional<WindowClass> window;
+    bool pasteWithControlShiftV;
+    PasteChord chord;
+};
+
+void PrintTo(const UnnamedWindowCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const UnnamedWindowCase unnamedWindowCases[] = {
+    {"unnamedByDefault", std::nullopt, false, PasteChord::controlV},
+    {"unnamedChosenControlShiftV", std::nullopt, true, PasteChord::controlShiftV},
+    {"namedEditorDespiteTheChoice", WindowClass{"gedit", "Gedit"}, true, PasteChord::controlV},
+    {"namedTerminal", WindowClass{"foot", "foot"}, false, PasteChord::controlShiftV},
+};
+
+class UnnamedWindowTest : public testing::TestWithParam<UnnamedWindowCase> {};
+
+TEST_P(UnnamedWindowTest, TheUsersChoiceAppliesOnlyWhereNoWindowIsNamed) {
+    InMemoryPreferencesStore store;
+    AppSettings settings(store);
+    settings.setPasteWithControlShiftV(GetParam().pasteWithControlShiftV);
+    FixedFocusedWindow focused;
+    focused.window = GetParam().window;
+    TerminalPasteChord chord(focused, settings);
+
+    EXPECT_EQ(chord.forFocusedWindow(), GetParam().chord);
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, UnnamedWindowTest, testing::ValuesIn(unnamedWindowCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

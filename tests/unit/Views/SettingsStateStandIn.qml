@@ -12,6 +12,7 @@ QtObject {
     readonly property StringListEditorState fillerWords: fixture.state.fillerWords
     readonly property StringListEditorState customVocabulary: fixture.state.customVocabulary
     readonly property StringListEditorState terminalWindows: fixture.state.terminalWindows
+    property bool namesFocusedWindow: true
     property string terminalPasteText: "When a terminal has the focus, Tolvan pastes with "
                                        + "Ctrl+Shift+V, since Ctrl+V does nothing there."
     property string keepClipboardText: "After a paste, Tolvan puts back what your clipboard held."

@@ -571,5 +571,37 @@ TEST_F(SettingsViewStateTest, ThePasteRowSaysWhatTheDesktopAsks) {
     }
 }
 
+struct SessionNotesCase {
+    const char* name;
+    bool namesFocusedWindow;
+    bool keepsClipboard;
+    // A word each note has in this session and not in the other.
+    QString terminalNoteSays;
+    QString clipboardNoteSays;
+};
+
+// The notes under the terminal and clipboard rows say what this session does, each on its own.
+TEST_F(SettingsViewStateTest, TheTerminalAndClipboardNotesFollowTheSession) {
+    const SessionNotesCase cases[] = {
+        {"X11 or sway", true, true, QStringLiteral("When a terminal"), QStringLiteral("puts back")},
+        {"KDE Plasma", false, true, QStringLiteral("doesn't tell"), QStringLiteral("puts back")},
+        {"GNOME", false, false, QStringLiteral("doesn't tell"), QStringLiteral("stays")},
+    };
+    for (const SessionNotesCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SettingsViewState screen(
+            settings, &controller,
+            SettingsViewState::Services{.microphone = inputCheck,
+                                        .primer = {keyboard, injector, workspace},
+                                        .namesFocusedWindow = c.namesFocusedWindow,
+                                        .keepsClipboard = c.keepsClipboard});
+        EXPECT_EQ(screen.namesFocusedWindow(), c.namesFocusedWindow);
+        EXPECT_TRUE(screen.terminalPasteText().contains(c.terminalNoteSays))
+            << screen.terminalPasteText().toStdString();
+        EXPECT_TRUE(screen.keepClipboardText().contains(c.clipboardNoteSays))
+            << screen.keepClipboardText().toStdString();
+    }
+}
+
 } // namespace
 } // namespace tolvan

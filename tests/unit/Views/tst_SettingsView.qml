@@ -304,6 +304,29 @@ TestCase {
         compare(screen.standIn.settings.keepClipboard, true)
     }
 
+    // Where the desktop names no window, the user chooses the chord instead of listing terminals.
+    function test_theChordIsTheUsersChoiceWhereNoWindowIsNamed_data() {
+        return [
+            { tag: "window named", names: true },
+            { tag: "no window named", names: false },
+        ]
+    }
+
+    function test_theChordIsTheUsersChoiceWhereNoWindowIsNamed(data) {
+        const screen = makeScreen({ namesFocusedWindow: data.names })
+        compare(shown(screen.view, "terminalWindowsRow"), data.names)
+        compare(shown(screen.view, "pasteWithControlShiftVToggle"), !data.names)
+        if (data.names) {
+            return
+        }
+        const control = findChild(findToggle(screen.view, "Paste with Ctrl+Shift+V"), "switch")
+        compare(control.checked, false)
+
+        mouseClick(control)
+
+        compare(screen.standIn.settings.pasteWithControlShiftV, true)
+    }
+
     // The choice writes holdToTalk; where the desktop reports no releases it stays on pressing
     // and says why.
     function test_shortcutActionChoosesHoldingWhereTheDesktopAllowsIt_data() {
