@@ -65,13 +65,17 @@
 
 namespace {
 
-// The controller's problem for the bench's report: its kind's number and detail.
+// The controller's problem for the bench's report: its kind's number, detail and failure.
 QString problemOf(const tolvan::HotKeyDictationController& controller) {
     const std::optional<tolvan::HotKeyProblem> problem = controller.problem();
-    return problem ? QStringLiteral("problem %1 %2")
-                         .arg(static_cast<int>(problem->kind))
-                         .arg(problem->detail)
-                   : QString();
+    if (!problem) {
+        return QString();
+    }
+    const QString failure =
+        problem->failure ? QString::fromStdString(problem->failure->logText()) : QString();
+    return QStringLiteral("problem %1 %2 %3")
+        .arg(static_cast<int>(problem->kind))
+        .arg(problem->detail, failure);
 }
 
 using namespace std::chrono_literals;

@@ -192,7 +192,7 @@ public:
 
     QString id() const override { return inner_->id(); }
     tolvan::AudioFormat audioFormat() const override { return inner_->audioFormat(); }
-    std::optional<QString> load() override { return inner_->load(); }
+    std::optional<tolvan::AppError> load() override { return inner_->load(); }
     std::unique_ptr<tolvan::SpeechStream> openStream() override {
         std::unique_ptr<tolvan::SpeechStream> stream = inner_->openStream();
         return stream ? std::make_unique<Stream>(std::move(stream), *this) : nullptr;

@@ -54,7 +54,7 @@ private:
 std::optional<double> oneTake(tolvan::AudioRecorder& recorder, double& startReturned) {
     FirstChunk first;
     const Clock::time_point pressed = Clock::now();
-    const std::optional<QString> error = tolvan::testing::startRecording(
+    const std::optional<tolvan::AppError> error = tolvan::testing::startRecording(
         recorder, false, [&first](const std::vector<float>& chunk) { first.arrived(chunk); });
     startReturned = std::chrono::duration<double>(Clock::now() - pressed).count();
     const std::optional<Clock::time_point> arrived = error ? std::nullopt : first.wait();

@@ -23,7 +23,7 @@ public:
 
     QString id() const override { return inner_->id(); }
     AudioFormat audioFormat() const override { return inner_->audioFormat(); }
-    std::optional<QString> load() override { return inner_->load(); }
+    std::optional<AppError> load() override { return inner_->load(); }
     std::unique_ptr<SpeechStream> openStream() override;
 
 private:

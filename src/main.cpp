@@ -4,6 +4,7 @@
 #include "Linux/QuitCommand.h"
 #include "Linux/ToggleCommand.h"
 #include "Linux/TranscribeCommand.h"
+#include "Views/FailureTexts.h"
 #include "Views/Translations.h"
 #include "tolvanApp.h"
 
@@ -170,9 +171,10 @@ int main(int argc, char** argv) {
         answerInUsersLanguage();
         return tolvan::ToggleCommand::run(argc, argv);
     case Kind::transcribe:
-        answerInUsersLanguage();
         // FILE is the last argument either way, passed on as the bytes the user gave.
-        return tolvan::TranscribeCommand::run(argc, argv, argv[argc - 1]);
+        return tolvan::TranscribeCommand::run(
+            argc, argv, argv[argc - 1],
+            {tolvan::Translations::install, tolvan::FailureTexts::noWords});
     case Kind::keepClipboard:
         return tolvan::ClipboardKeeper::serve(argc, argv);
     }

@@ -45,6 +45,7 @@
 #include "Speech/SpeechLog.h"
 #include "Speech/SpeechTranscriber.h"
 #include "Views/ContentViewState.h"
+#include "Views/FailureTexts.h"
 #include "Views/HistoryViewState.h"
 #include "Views/LostTranscriptsDialog.h"
 #include "Views/MicrophoneChoiceState.h"
@@ -243,7 +244,7 @@ public:
                 {recorder_, microphone_, latestTranscript_, alerts_, speech_})
         , hotKeyController_(settings_, take_, {textInjector_, alerts_})
         , bus_(latestTranscript_, *clipboard_, hotKeyController_, routes_.shortcut,
-               {[this] { showWindow(); }, [this] { quit(); }}) {
+               {[this] { showWindow(); }, [this] { quit(); }}, FailureTexts::describeInEnglish) {
         GlobalHotKey::setPlatformService(hotKeyService_.get());
         preloadSpeechModel(speech_);
         settingsView_.setMicrophoneChoice(&microphoneChoice_);

@@ -108,6 +108,77 @@
     </message>
 </context>
 <context>
+    <name>FailureTexts</name>
+    <message>
+        <source>No microphone input was found.</source>
+        <translation>Ingen mikrofoningång hittades.</translation>
+    </message>
+    <message>
+        <source>Unable to prepare the 16 kHz audio converter.</source>
+        <translation>Det gick inte att förbereda ljudomvandlaren till 16 kHz.</translation>
+    </message>
+    <message>
+        <source>The sound server refused to record: %1</source>
+        <translation>Ljudservern vägrade spela in: %1</translation>
+    </message>
+    <message>
+        <source>Audio conversion failed: no converter for %1.</source>
+        <translation>Ljudomvandlingen misslyckades: det finns ingen omvandlare till %1.</translation>
+    </message>
+    <message>
+        <source>Audio conversion failed: the converter produced no output.</source>
+        <translation>Ljudomvandlingen misslyckades: omvandlaren gav inget ljud.</translation>
+    </message>
+    <message>
+        <source>No speech audio was captured.</source>
+        <translation>Inget talljud spelades in.</translation>
+    </message>
+    <message>
+        <source>No compatible audio format is available for the speech engine.</source>
+        <translation>Det finns inget ljudformat som taligenkänningsmotorn kan använda.</translation>
+    </message>
+    <message>
+        <source>Unable to allocate the audio buffer for analysis.</source>
+        <translation>Det gick inte att reservera ljudbufferten för analysen.</translation>
+    </message>
+    <message>
+        <source>No speech engine is set up.</source>
+        <translation>Ingen taligenkänningsmotor är inställd.</translation>
+    </message>
+    <message>
+        <source>The speech model file %1 is missing.</source>
+        <translation>Taligenkänningsmodellens fil %1 saknas.</translation>
+    </message>
+    <message>
+        <source>The speech model in %1 could not be loaded.</source>
+        <translation>Taligenkänningsmodellen i %1 kunde inte läsas in.</translation>
+    </message>
+    <message>
+        <source>The speech library could not be loaded: %1</source>
+        <translation>Taligenkänningsbiblioteket kunde inte läsas in: %1</translation>
+    </message>
+    <message>
+        <source>The speech library lacks an entry point: %1</source>
+        <translation>Taligenkänningsbiblioteket saknar en ingångspunkt: %1</translation>
+    </message>
+    <message>
+        <source>The speech library %1 is of a version Tolvan can&apos;t use.</source>
+        <translation>Taligenkänningsbiblioteket %1 har en version som Tolvan inte kan använda.</translation>
+    </message>
+    <message>
+        <source>The speech engine could not open another stream.</source>
+        <translation>Taligenkänningsmotorn kunde inte öppna ännu en ström.</translation>
+    </message>
+    <message>
+        <source>Speech recognition failed: %1</source>
+        <translation>Taligenkänningen misslyckades: %1</translation>
+    </message>
+    <message>
+        <source>No speech was detected.</source>
+        <translation>Inget tal upptäcktes.</translation>
+    </message>
+</context>
+<context>
     <name>GnomeCustomKeybinding</name>
     <message>
         <source>Tolvan: start or stop dictation</source>
@@ -832,10 +903,6 @@ Tryck på mikrofonen under fliken Spela in för att börja.</translation>
     <message>
         <source>No microphone input was found.</source>
         <translation>Ingen mikrofoningång hittades.</translation>
-    </message>
-    <message>
-        <source>No speech was detected.</source>
-        <translation>Inget tal upptäcktes.</translation>
     </message>
     <message>
         <source>Pasted into the frontmost app</source>

@@ -17,12 +17,24 @@ public:
         missingInput,
         converterUnavailable,
         soundSystemRefused,
-        // Recognition before decoding; conversion and model failures carry their reason.
-        conversionFailed,
-        modelInstallFailed,
+        // Recognition before decoding: no converter to the engine's format (detail: that
+        // format), or a conversion that gave no audio.
+        noConverter,
+        conversionEmpty,
         emptyAudio,
         audioFormatUnavailable,
         bufferAllocationFailed,
+        // The speech engine could not be set up: none chosen, a model file missing (detail: its
+        // path), a model that does not load (detail: its path), a speech library that does not
+        // load or lacks an entry point (detail: the loader's reason), one of another version
+        // (detail: its path), or no stream to be had.
+        noSpeechEngine,
+        modelFileMissing,
+        modelUnloadable,
+        speechLibraryUnloadable,
+        speechLibraryIncomplete,
+        speechLibraryWrongVersion,
+        streamUnavailable,
         // The engine failed while decoding (detail: its reason).
         decodingFailed,
     };
@@ -35,6 +47,12 @@ public:
     // In UTF-8.
     const std::string& detail() const { return detail_; }
     const char* what() const noexcept override { return detail_.c_str(); }
+    // The kind's name and the detail, for logs: "modelFileMissing: /usr/share/…/mdef".
+    std::string logText() const;
+
+    bool operator==(const AppError& other) const {
+        return kind_ == other.kind_ && detail_ == other.detail_;
+    }
 
 private:
     Kind kind_;

@@ -68,7 +68,11 @@ QString notPastedText(Delivery::Reason reason) {
 }
 
 QString problemText(const HotKeyProblem& problem, const std::optional<Delivery>& lastDelivery,
-                    ShortcutRoute shortcut) {
+                    ShortcutRoute shortcut,
+                    const ApplicationBusService::FailureText& failureText) {
+    if (problem.failure) {
+        return failureText(*problem.failure);
+    }
     switch (problem.kind) {
     case HotKeyProblem::Kind::unavailable:
         return shortcutInstead(shortcut);
@@ -119,13 +123,15 @@ ApplicationBusService::ApplicationBusService(const LatestTranscriptStore& latest
                                              PlatformClipboard& clipboard,
                                              HotKeyDictationController& controller,
                                              ShortcutRoute shortcut, WindowActions actions,
+                                             FailureText failureText,
                                              QObject* parent)
     : QObject(parent)
     , latestTranscript_(latestTranscript)
     , clipboard_(clipboard)
     , controller_(controller)
     , shortcut_(shortcut)
-    , actions_(std::move(actions)) {
+    , actions_(std::move(actions))
+    , failureText_(std::move(failureText)) {
     new FreedesktopApplicationAdaptor(this);
     // Every property, with the controller's signal that says it changed.
     const std::pair<const char*, void (HotKeyDictationController::*)()> properties[] = {
@@ -181,7 +187,8 @@ QString ApplicationBusService::lastDelivery() const {
 }
 QString ApplicationBusService::errorMessage() const {
     const std::optional<HotKeyProblem> problem = controller_.problem();
-    return problem ? problemText(*problem, controller_.lastDelivery(), shortcut_) : QString();
+    return problem ? problemText(*problem, controller_.lastDelivery(), shortcut_, failureText_)
+                   : QString();
 }
 QString ApplicationBusService::liveTranscript() const {
     return controller_.liveTranscript();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Linux/SessionRoutes.h"
+#include "Core/AppError.h"
 
 #include <QDBusContext>
 #include <QObject>
@@ -33,10 +34,13 @@ public:
         std::function<void()> show;
         std::function<void()> quit;
     };
+    // A failure of recording or recognition in English, as the screens word it.
+    using FailureText = std::function<QString(const AppError& failure)>;
 
     ApplicationBusService(const LatestTranscriptStore& latestTranscript,
                           PlatformClipboard& clipboard, HotKeyDictationController& controller,
-                          ShortcutRoute shortcut, WindowActions actions, QObject* parent = nullptr);
+                          ShortcutRoute shortcut, WindowActions actions, FailureText failureText,
+                          QObject* parent = nullptr);
 
     // Exports this object under the name the caller already owns; false without a session bus.
     bool exportOnSessionBus();
@@ -69,6 +73,7 @@ private:
     // What ErrorMessage tells the user to do where the session has no global shortcuts.
     ShortcutRoute shortcut_;
     WindowActions actions_;
+    FailureText failureText_;
     bool exported_ = false;
 };
 

@@ -36,23 +36,26 @@ RecordedAudio takeFrom(AudioBuffer audio) {
 // The speech library's whole-take path, as the app runs it after a take without live text.
 // Never throws: every failure becomes a message and an exit status.
 QCoro::Task<int> transcribe(SpeechTranscriber& speech, RecordedAudio take,
-                            const AppSettings& settings) {
+                            const AppSettings& settings, const Words& words) {
     TranscriptionResult result;
+    std::optional<AppError> failure;
     try {
         QCoro::Task<TranscriptionResult> transcribing =
             transcribeWholeTake(speech, take, settings.trimSilence(), settings.vocabularyInUse());
         result = co_await transcribing;
     } catch (const AppError& error) {
-        printError(TranscriptionError::description(error));
-        co_return 1;
+        failure = error;
     } catch (const std::exception& error) {
-        printError(QString::fromUtf8(error.what()));
+        failure = AppError(AppError::Kind::decodingFailed, error.what());
+    }
+    if (failure) {
+        printError(words.noWords(failure));
         co_return 1;
     }
     const std::optional<std::u16string> text =
         TranscriptFinalizer(settings.finalizerOptions()).finalize(result.text);
     if (!text) {
-        printError(QStringLiteral("No speech was detected."));
+        printError(words.noWords(std::nullopt));
         co_return 1;
     }
     QTextStream(stdout) << QString::fromStdU16String(*text) << Qt::endl;
@@ -61,8 +64,9 @@ QCoro::Task<int> transcribe(SpeechTranscriber& speech, RecordedAudio take,
 
 } // namespace
 
-int run(int argc, char** argv, const char* file) {
+int run(int argc, char** argv, const char* file, const Words& words) {
     QCoreApplication application(argc, argv);
+    words.install(application);
     const QString path = QFile::decodeName(file);
     auto audio = AudioFileReader::readAs16kMono(path, kFileLimits);
     if (const auto* error = std::get_if<AudioFileReader::ReadError>(&audio)) {
@@ -74,7 +78,7 @@ int run(int argc, char** argv, const char* file) {
     const AppSettings settings(preferences);
     SpeechTranscriber speech(SpeechEngineChoice::preferredEngine());
     return QCoro::waitFor(
-        transcribe(speech, takeFrom(std::move(std::get<AudioBuffer>(audio))), settings));
+        transcribe(speech, takeFrom(std::move(std::get<AudioBuffer>(audio))), settings, words));
 }
 
 } // namespace tolvan::TranscribeCommand

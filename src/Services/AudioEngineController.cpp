@@ -1,6 +1,6 @@
 #include "Services/AudioEngineController.h"
 
-#include "Services/AudioRecorderError.h"
+#include "Core/AppError.h"
 
 #include <QCoroFuture>
 #include <QException>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Core/AppError.h"
 #include "Core/TakeRecords.h"
 #include "Services/AudioEngineController.h"
-#include "Services/AudioRecorderError.h"
 #include "Services/PlatformPlayback.h"
 
 #include <QCoroTask>

@@ -6,13 +6,11 @@
 #include "Services/AppSettings.h"
 #include "Services/AudioLog.h"
 #include "Services/AudioRecorder.h"
-#include "Services/AudioRecorderError.h"
 #include "Services/InputSourceCheck.h"
 #include "Services/LatestTranscriptStore.h"
 #include "Services/PlatformAlerts.h"
 #include "Speech/SpeechLog.h"
 #include "Speech/SpeechTranscriber.h"
-#include "Speech/TranscriptionError.h"
 #include "Speech/WholeTakeTranscription.h"
 
 #include <QDateTime>
@@ -50,7 +48,7 @@ DictationTake::~DictationTake() = default;
 
 QCoro::Task<TakeStart> DictationTake::start(TakeOrigin origin, LiveText onLiveText) {
     if (owner_) {
-        co_return TakeStart{TakeStart::Kind::busy, QString()};
+        co_return TakeStart{TakeStart::Kind::busy, std::nullopt};
     }
     setState(origin, false);
     QPointer<DictationTake> self(this);
@@ -58,13 +56,13 @@ QCoro::Task<TakeStart> DictationTake::start(TakeOrigin origin, LiveText onLiveTe
     QCoro::Task<MicrophoneCheck> asking = microphone_.request();
     const MicrophoneCheck check = co_await asking;
     if (!self) {
-        co_return TakeStart{TakeStart::Kind::recorderRefused, QString()};
+        co_return TakeStart{TakeStart::Kind::recorderRefused, std::nullopt};
     }
     if (check != MicrophoneCheck::available) {
         setState(std::nullopt, false);
         co_return TakeStart{check == MicrophoneCheck::noSoundServer ? TakeStart::Kind::noSoundServer
                                                                     : TakeStart::Kind::noMicrophone,
-                            QString()};
+                            std::nullopt};
     }
 
     if (standby_.session && standby_.session->vocabulary() == settings_.vocabularyInUse()) {
@@ -78,7 +76,7 @@ QCoro::Task<TakeStart> DictationTake::start(TakeOrigin origin, LiveText onLiveTe
         QCoro::Task<Live> opening = openSession(std::move(onLiveText));
         Live live = co_await opening;
         if (!self) {
-            co_return TakeStart{TakeStart::Kind::recorderRefused, QString()};
+            co_return TakeStart{TakeStart::Kind::recorderRefused, std::nullopt};
         }
         live_ = std::move(live);
         // One prepared meanwhile is for a take that has not come yet: dropped.
@@ -93,20 +91,20 @@ QCoro::Task<TakeStart> DictationTake::start(TakeOrigin origin, LiveText onLiveTe
         onChunk = [continuation = live_.session->chunkContinuation()](
                       const std::vector<float>& chunk) { continuation.yield(chunk); };
     }
-    std::optional<QString> failure;
+    std::optional<AppError> failure;
     bool chosenMissing = false;
     QCoro::Task<bool> starting = recorder_.start(settings_.pausePlaybackWhileRecording(),
                                                  settings_.microphone(), std::move(onChunk));
     try {
         chosenMissing = co_await starting;
     } catch (const AppError& error) {
-        failure = AudioRecorderError::description(error);
+        failure = error;
     }
     if (failure) {
-        qCWarning(lcAudio).noquote() << "Recording could not start:" << *failure;
+        qCWarning(lcAudio).noquote() << "Recording could not start:" << failure->logText().c_str();
     }
     if (!self) {
-        co_return TakeStart{TakeStart::Kind::recorderRefused, QString()};
+        co_return TakeStart{TakeStart::Kind::recorderRefused, std::nullopt};
     }
     if (failure) {
         if (live_.session) {
@@ -114,7 +112,7 @@ QCoro::Task<TakeStart> DictationTake::start(TakeOrigin origin, LiveText onLiveTe
         }
         live_ = {};
         setState(std::nullopt, false);
-        co_return TakeStart{TakeStart::Kind::recorderRefused, *failure};
+        co_return TakeStart{TakeStart::Kind::recorderRefused, failure};
     }
     setState(origin, true);
     if (chosenMissing) {
@@ -223,18 +221,19 @@ QCoro::Task<TakeOutcome> DictationTake::transcribeAgain(RecordedAudio audio) {
 QCoro::Task<TakeOutcome> DictationTake::transcribeWhole(RecordedAudio audio) {
     QPointer<DictationTake> self(this);
     std::optional<TranscriptionResult> result;
-    QString failure;
+    std::optional<AppError> failure;
     QCoro::Task<TranscriptionResult> transcribing =
         transcribeWholeTake(speech_, audio, settings_.trimSilence(), settings_.vocabularyInUse());
     try {
         result = co_await transcribing;
     } catch (const AppError& error) {
-        failure = TranscriptionError::description(error);
+        failure = error;
     } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
+        failure = AppError(AppError::Kind::decodingFailed, error.what());
     }
     if (!result) {
-        qCWarning(lcSpeech).noquote() << "Recognition of the whole take failed:" << failure;
+        qCWarning(lcSpeech).noquote()
+            << "Recognition of the whole take failed:" << failure->logText().c_str();
     }
     if (!self) {
         co_return TakeOutcome{};
@@ -243,7 +242,7 @@ QCoro::Task<TakeOutcome> DictationTake::transcribeWhole(RecordedAudio audio) {
         TakeOutcome outcome;
         outcome.kind = TakeOutcome::Kind::recognitionFailed;
         outcome.duration = audio.duration;
-        outcome.reason = failure;
+        outcome.failure = failure;
         outcome.audio = std::move(audio);
         co_return outcome;
     }
@@ -313,13 +312,13 @@ QCoro::Task<DictationTake::Live> DictationTake::openSession(LiveText onLiveText)
     co_return live;
 }
 
-void DictationTake::keepFailedTake(RecordedAudio audio, const QString& reason) {
+void DictationTake::keepFailedTake(RecordedAudio audio, const std::optional<AppError>& failure) {
     const bool had = failedTake_.has_value();
     failedTake_ = std::move(audio);
     if (!had) {
         emit hasFailedTakeChanged();
     }
-    emit failedTakeKept(reason);
+    emit failedTakeKept(failure);
 }
 
 std::optional<RecordedAudio> DictationTake::takeFailedTake() {

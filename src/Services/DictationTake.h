@@ -85,7 +85,8 @@ public:
 
     // The last take whose words could not be had, for another try: one at a time, in memory.
     bool hasFailedTake() const { return failedTake_.has_value(); }
-    void keepFailedTake(RecordedAudio audio, const QString& reason);
+    // `failure` is why recognition failed; nothing when it heard no speech.
+    void keepFailedTake(RecordedAudio audio, const std::optional<AppError>& failure);
     std::optional<RecordedAudio> takeFailedTake();
 
 signals:
@@ -93,8 +94,8 @@ signals:
     void stateChanged();
     // isBusy() became false.
     void settled();
-    // A failed take was kept; the Record screen offers it again with its reason.
-    void failedTakeKept(const QString& reason);
+    // A failed take was kept; the Record screen offers it again, saying why.
+    void failedTakeKept(const std::optional<tolvan::AppError>& failure);
     void hasFailedTakeChanged();
     // A take started on the default input because the chosen one, described so, is not
     // connected; once per take.

@@ -226,7 +226,7 @@ QCoro::Task<void> HotKeyDictationController::start() {
         fail({HotKeyProblem::Kind::noMicrophone, {}});
         co_return;
     case TakeStart::Kind::recorderRefused:
-        fail({HotKeyProblem::Kind::recorderRefused, started.reason});
+        fail({HotKeyProblem::Kind::recorderRefused, {}, started.failure});
         co_return;
     }
     setIsDictating(true);
@@ -269,10 +269,10 @@ QCoro::Task<void> HotKeyDictationController::deliver(TakeOutcome outcome) {
         fail({HotKeyProblem::Kind::noSpeech, {}});
         co_return;
     case TakeOutcome::Kind::recognitionFailed:
-        // Not the user's silence: the reason is shown, and the Record screen offers the take
+        // Not the user's silence: the failure is shown, and the Record screen offers the take
         // again.
-        fail({HotKeyProblem::Kind::recognitionFailed, outcome.reason});
-        take_.keepFailedTake(std::move(*outcome.audio), outcome.reason);
+        fail({HotKeyProblem::Kind::recognitionFailed, {}, outcome.failure});
+        take_.keepFailedTake(std::move(*outcome.audio), outcome.failure);
         co_return;
     case TakeOutcome::Kind::finalized:
         break;

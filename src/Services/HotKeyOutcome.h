@@ -1,6 +1,11 @@
 #pragma once
 
+#include "Core/AppError.h"
+
 #include <QString>
+
+#include <optional>
+#include <utility>
 
 namespace tolvan {
 
@@ -21,16 +26,24 @@ struct HotKeyProblem {
         windowRecording,
         noSoundServer,
         noMicrophone,
-        // The recorder refused to start; the detail says why.
+        // The recorder refused to start; the failure says why.
         recorderRefused,
         noSpeech,
-        // Recognition failed; the detail says why.
+        // Recognition failed; the failure says why.
         recognitionFailed,
         // The text is on the clipboard but was not pasted; the last delivery says why.
         notPasted,
     };
-    Kind kind = Kind::unavailable;
+    HotKeyProblem(Kind kind = Kind::unavailable, QString detail = {},
+                  std::optional<AppError> failure = std::nullopt)
+        : kind(kind)
+        , detail(std::move(detail))
+        , failure(std::move(failure)) {}
+
+    Kind kind;
     QString detail;
+    // Why recording or recognition failed (recorderRefused, recognitionFailed).
+    std::optional<AppError> failure;
 
     bool operator==(const HotKeyProblem&) const = default;
 };

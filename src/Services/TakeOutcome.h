@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/AppError.h"
 #include "Core/TakeRecords.h"
 
 #include <QString>
@@ -24,9 +25,8 @@ struct TakeStart {
         recorderRefused,
     };
     Kind kind = Kind::started;
-    // The text to show for recorderRefused; empty otherwise (each control words the other kinds
-    // its own way).
-    QString reason;
+    // Why the recorder refused (recorderRefused only); the views word it.
+    std::optional<AppError> failure;
 };
 
 // How a take, or another try at a kept one, ended.
@@ -38,15 +38,15 @@ struct TakeOutcome {
         tooShort,
         // Recognition worked and heard no words; the views word it.
         noSpeech,
-        // Recognition failed; the reason says why.
+        // Recognition failed; the failure says why.
         recognitionFailed,
     };
     Kind kind = Kind::tooShort;
     QString text;
     QString engine;
     double duration = 0.0;
-    // Why recognition failed (recognitionFailed only).
-    QString reason;
+    // Why recognition failed (recognitionFailed only); the views word it.
+    std::optional<AppError> failure;
     // The recorded take, untrimmed, when it may be tried again (no speech, failed recognition).
     std::optional<RecordedAudio> audio;
 };

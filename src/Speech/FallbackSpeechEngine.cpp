@@ -17,23 +17,23 @@ AudioFormat FallbackSpeechEngine::audioFormat() const {
     return serving()->audioFormat();
 }
 
-std::optional<QString> FallbackSpeechEngine::load() {
+std::optional<AppError> FallbackSpeechEngine::load() {
     // Held while loading, so that concurrent first calls load each engine once.
     std::lock_guard lock(mutex_);
     if (loaded_) {
         return std::nullopt;
     }
-    QStringList reasons;
+    std::optional<AppError> failure;
     for (const std::shared_ptr<SpeechEngine>& engine : engines_) {
-        const std::optional<QString> failure = engine->load();
+        failure = engine->load();
         if (!failure) {
             loaded_ = engine;
             return std::nullopt;
         }
-        qCWarning(lcSpeech).noquote() << engine->id() << "is unavailable:" << *failure;
-        reasons.append(*failure);
+        qCWarning(lcSpeech).noquote()
+            << engine->id() << "is unavailable:" << failure->logText().c_str();
     }
-    return reasons.join(QLatin1Char(' '));
+    return failure;
 }
 
 std::unique_ptr<SpeechStream> FallbackSpeechEngine::openStream() {

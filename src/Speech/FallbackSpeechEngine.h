@@ -17,8 +17,9 @@ public:
 
     QString id() const override;
     AudioFormat audioFormat() const override;
-    // Nothing once one engine has loaded; otherwise every engine's reason.
-    std::optional<QString> load() override;
+    // Nothing once one engine has loaded; otherwise the last engine's failure (every one is
+    // logged).
+    std::optional<AppError> load() override;
     std::unique_ptr<SpeechStream> openStream() override;
 
 private:

@@ -44,7 +44,7 @@ public:
     using UpdateHandler = std::function<void(const QString& text)>;
 
     // A running session: the model is loaded and a decoding stream is open. It may stand idle for
-    // any time before the first chunk. Throws TranscriptionError.
+    // any time before the first chunk. Throws AppError.
     static QCoro::Task<std::unique_ptr<LiveTranscriptionSession>>
     create(SpeechTranscriber& transcriber, QStringList vocabulary, UpdateHandler onUpdate);
 

@@ -2,6 +2,7 @@
 
 #include "Core/PauseDetector.h"
 #include "Speech/MoonshineLibrary.h"
+#include "Speech/SpeechLog.h"
 #include "Speech/SpeechOnlyStream.h"
 
 #include <QFile>
@@ -234,17 +235,18 @@ AudioFormat MoonshineEngine::audioFormat() const {
     return {kSampleRate, 1};
 }
 
-std::optional<QString> MoonshineEngine::load() {
+std::optional<AppError> MoonshineEngine::load() {
     std::lock_guard lock(loadMutex_);
     if (transcriber_) {
         return std::nullopt;
     }
     // The library reports a missing or unreadable model only as an unknown error.
     if (const std::optional<QString> missing = missingFile(directory_)) {
-        return QStringLiteral("The speech model file %1 is missing.").arg(*missing);
+        qCWarning(lcSpeech).noquote() << "The speech model file" << *missing << "is missing.";
+        return AppError(AppError::Kind::modelFileMissing, missing->toStdString());
     }
     auto opened = moonshine::Library::open(directory_ + QStringLiteral("/libmoonshine.so"));
-    if (const QString* failure = std::get_if<QString>(&opened)) {
+    if (const AppError* failure = std::get_if<AppError>(&opened)) {
         return *failure;
     }
     const auto library = std::get<std::shared_ptr<const moonshine::Library>>(std::move(opened));
@@ -257,8 +259,9 @@ std::optional<QString> MoonshineEngine::load() {
         library->loadTranscriberFromFiles(model.constData(), moonshine::kModelArchitectureTiny,
                                           options, std::size(options), moonshine::kVersion);
     if (handle < 0) {
-        return QStringLiteral("The speech model in %1 could not be loaded.")
-            .arg(QString::fromUtf8(model));
+        qCWarning(lcSpeech).noquote()
+            << "The speech model in" << QString::fromUtf8(model) << "could not be loaded.";
+        return AppError(AppError::Kind::modelUnloadable, model.toStdString());
     }
     transcriber_ = std::make_shared<MoonshineTranscriber>(library, handle);
     // Loading leaves its parsing buffers free in the allocator, which would otherwise keep them

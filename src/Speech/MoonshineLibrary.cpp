@@ -1,5 +1,7 @@
 #include "Speech/MoonshineLibrary.h"
 
+#include "Speech/SpeechLog.h"
+
 #include <QFile>
 
 #include <dlfcn.h>
@@ -26,14 +28,15 @@ template <typename Function> bool resolve(void* handle, const char* name, Functi
 
 } // namespace
 
-std::variant<std::shared_ptr<const Library>, QString> Library::open(const QString& path) {
+std::variant<std::shared_ptr<const Library>, AppError> Library::open(const QString& path) {
     // Local: the library exports thousands of C++ and ONNX Runtime symbols that must not bind
     // to anything else in the process. It is never closed: its ONNX Runtime state lives until
     // exit, and opening it again only finds the same mapping.
     void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
-        return QStringLiteral("The speech library could not be loaded: %1")
-            .arg(QString::fromLocal8Bit(dlerror()));
+        const QString reason = QString::fromLocal8Bit(dlerror());
+        qCWarning(lcSpeech).noquote() << "The speech library could not be loaded:" << reason;
+        return AppError(AppError::Kind::speechLibraryUnloadable, reason.toStdString());
     }
     std::shared_ptr<Library> library(new Library);
     const bool isComplete =
@@ -49,14 +52,15 @@ std::variant<std::shared_ptr<const Library>, QString> Library::open(const QStrin
         resolve(handle, "moonshine_transcribe_add_audio_to_stream", library->addAudioToStream) &&
         resolve(handle, "moonshine_transcribe_stream", library->transcribeStream);
     if (!isComplete) {
-        return QStringLiteral("The speech library %1 lacks an entry point: %2")
-            .arg(path, QString::fromLocal8Bit(dlerror()));
+        const QString reason = QString::fromLocal8Bit(dlerror());
+        qCWarning(lcSpeech).noquote()
+            << "The speech library" << path << "lacks an entry point:" << reason;
+        return AppError(AppError::Kind::speechLibraryIncomplete, reason.toStdString());
     }
     if (library->getVersion() != kVersion) {
-        return QStringLiteral("The speech library %1 is version %2; Tolvan needs %3.")
-            .arg(path)
-            .arg(library->getVersion())
-            .arg(kVersion);
+        qCWarning(lcSpeech).noquote() << "The speech library" << path << "is version"
+                                      << library->getVersion() << "but Tolvan needs" << kVersion;
+        return AppError(AppError::Kind::speechLibraryWrongVersion, path.toStdString());
     }
     noteExitAfterLibraryGlobals();
     return library;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/AppError.h"
+
 #include <QString>
 
 #include <cstddef>
@@ -63,7 +65,7 @@ static_assert(sizeof(Line) == 88 && sizeof(Transcript) == 16);
 class Library {
 public:
     // The library at this path with every entry point, or why it can't be used.
-    static std::variant<std::shared_ptr<const Library>, QString> open(const QString& path);
+    static std::variant<std::shared_ptr<const Library>, AppError> open(const QString& path);
     // True once the process has begun to exit: the library's own globals may be gone, so objects
     // destroyed from then on must not call it.
     static bool isShutDown();

@@ -1,5 +1,6 @@
 #include "Speech/PocketSphinxEngine.h"
 
+#include "Speech/SpeechLog.h"
 #include "Speech/SpeechOnlyStream.h"
 
 #include <QFile>
@@ -242,18 +243,20 @@ AudioFormat PocketSphinxEngine::audioFormat() const {
     return {16000.0, 1};
 }
 
-std::optional<QString> PocketSphinxEngine::load() {
+std::optional<AppError> PocketSphinxEngine::load() {
     std::lock_guard lock(loadMutex_);
     if (isLoaded_) {
         return std::nullopt;
     }
     if (const std::optional<QString> missing = missingModelFile(pool_->modelDirectory())) {
-        return QStringLiteral("The speech model file %1 is missing.").arg(*missing);
+        qCWarning(lcSpeech).noquote() << "The speech model file" << *missing << "is missing.";
+        return AppError(AppError::Kind::modelFileMissing, missing->toStdString());
     }
     ps_decoder_t* decoder = pool_->loadDecoder();
     if (decoder == nullptr) {
-        return QStringLiteral("The speech model in %1 could not be loaded.")
-            .arg(pool_->modelDirectory());
+        qCWarning(lcSpeech).noquote()
+            << "The speech model in" << pool_->modelDirectory() << "could not be loaded.";
+        return AppError(AppError::Kind::modelUnloadable, pool_->modelDirectory().toStdString());
     }
     pool_->giveBack(decoder);
     isLoaded_ = true;

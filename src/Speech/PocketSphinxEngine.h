@@ -26,7 +26,7 @@ public:
 
     QString id() const override;
     AudioFormat audioFormat() const override;
-    std::optional<QString> load() override;
+    std::optional<AppError> load() override;
     std::unique_ptr<SpeechStream> openStream() override;
 
 private:

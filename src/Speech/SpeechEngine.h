@@ -18,8 +18,8 @@
 //     session->feed(std::move(chunk));     // never waits; chunkContinuation() for the audio thread
 //     QString text = co_await session->finish();
 //
-// Failures are thrown as AppError: TranscriptionError:: kinds before decoding, decodingFailed
-// while decoding; TranscriptionError::description() puts them in words.
+// Failures are thrown as AppError: set-up and conversion kinds before decoding, decodingFailed
+// while decoding; the views put them in words.
 
 #include "Core/AppError.h"
 #include "Core/AudioConversion.h"
@@ -70,9 +70,9 @@ public:
     virtual QString id() const = 0;
     // The only format the streams accept.
     virtual AudioFormat audioFormat() const = 0;
-    // Makes sure the model is in place and loads; nothing when ready, otherwise the reason in words
-    // for the user. Blocks while loading: worker thread. Cheap once it has succeeded.
-    virtual std::optional<QString> load() = 0;
+    // Makes sure the model is in place and loads; nothing when ready, otherwise why not. Blocks
+    // while loading: worker thread. Cheap once it has succeeded.
+    virtual std::optional<AppError> load() = 0;
     // A new stream on the loaded model; nothing when the engine can't start another one.
     // May block while loading: worker thread.
     virtual std::unique_ptr<SpeechStream> openStream() = 0;

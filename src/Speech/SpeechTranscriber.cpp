@@ -34,14 +34,12 @@ AudioBuffer convert(AudioBuffer buffer, const AudioFormat& format) {
     const std::unique_ptr<SampleRateConverter> converter =
         SampleRateConverter::create(buffer.format, format);
     if (!converter) {
-        throw TranscriptionError::conversionFailed(QStringLiteral("No converter for ") +
-                                                   describe(format));
+        throw AppError(AppError::Kind::noConverter, describe(format).toStdString());
     }
     std::optional<AudioBuffer> converted =
         convertBuffer(buffer, *converter, format, ConverterInputStatus::endOfStream, 32);
     if (!converted || converted->samples.empty()) {
-        throw TranscriptionError::conversionFailed(
-            QStringLiteral("The audio converter produced no output."));
+        throw AppError(AppError::Kind::conversionEmpty);
     }
     return std::move(*converted);
 }
@@ -82,7 +80,7 @@ SpeechTranscriber::SpeechTranscriber(std::shared_ptr<SpeechEngine> engine)
 
 std::shared_ptr<SpeechEngine> SpeechTranscriber::engine() const {
     if (!engine_) {
-        throw TranscriptionError::modelInstallFailed(QStringLiteral("No speech engine is set up."));
+        throw AppError(AppError::Kind::noSpeechEngine);
     }
     return engine_;
 }
@@ -94,18 +92,18 @@ QCoro::Task<void> SpeechTranscriber::ensureModelInstalled() {
     const std::shared_ptr<SpeechEngine> engine = this->engine();
     // Awaited futures and tasks are named first: GCC 12 destroys temporaries of a co_await
     // expression wrongly once the coroutine resumes.
-    QFuture<std::optional<QString>> loading =
+    QFuture<std::optional<AppError>> loading =
         QtConcurrent::run([engine] { return engine->load(); });
-    const std::optional<QString> failure = co_await loading;
+    const std::optional<AppError> failure = co_await loading;
     if (failure) {
-        throw TranscriptionError::modelInstallFailed(*failure);
+        throw *failure;
     }
     isModelEnsured_ = true;
 }
 
 AudioBuffer SpeechTranscriber::makeSourceBuffer(std::vector<float> samples, double sampleRate) {
     if (!std::isfinite(sampleRate) || sampleRate <= 0.0) {
-        throw TranscriptionError::bufferAllocationFailed();
+        throw AppError(AppError::Kind::bufferAllocationFailed);
     }
     // Frame counts are 32-bit throughout the audio code; a longer take is a programming error.
     if (samples.size() > std::numeric_limits<uint32_t>::max()) {
@@ -117,7 +115,7 @@ AudioBuffer SpeechTranscriber::makeSourceBuffer(std::vector<float> samples, doub
 QCoro::Task<TranscriptionResult> SpeechTranscriber::transcribe(RecordedAudio take,
                                                                QStringList vocabulary) {
     if (take.samples.empty()) {
-        throw TranscriptionError::emptyAudio();
+        throw AppError(AppError::Kind::emptyAudio);
     }
     QCoro::Task<void> ensuring = ensureModelInstalled();
     co_await ensuring;
@@ -141,7 +139,7 @@ QCoro::Task<TranscriptionResult> SpeechTranscriber::transcribe(RecordedAudio tak
 AudioFormat SpeechTranscriber::engineAudioFormat(const SpeechEngine& engine) {
     const AudioFormat format = engine.audioFormat();
     if (!std::isfinite(format.sampleRate) || format.sampleRate <= 0.0 || format.channelCount == 0) {
-        throw TranscriptionError::audioFormatUnavailable();
+        throw AppError(AppError::Kind::audioFormatUnavailable);
     }
     return format;
 }
@@ -158,8 +156,7 @@ QCoro::Task<std::shared_ptr<SpeechStream>> SpeechTranscriber::openStream(QString
         });
     std::shared_ptr<SpeechStream> stream = co_await opening;
     if (!stream) {
-        throw TranscriptionError::modelInstallFailed(
-            QStringLiteral("The speech engine could not open another stream."));
+        throw AppError(AppError::Kind::streamUnavailable);
     }
     co_return stream;
 }

@@ -3,7 +3,6 @@
 #include "Core/AudioConversion.h"
 #include "Core/TakeRecords.h"
 #include "Speech/SpeechEngine.h"
-#include "Speech/TranscriptionError.h"
 
 #include <QCoroTask>
 #include <QStringList>
@@ -20,21 +19,20 @@ class SpeechTranscriber {
 public:
     explicit SpeechTranscriber(std::shared_ptr<SpeechEngine> engine);
 
-    // The engine every transcription uses; throws modelInstallFailed when it was made without one.
+    // The engine every transcription uses; throws noSpeechEngine when it was made without one.
     std::shared_ptr<SpeechEngine> engine() const;
 
-    // Loads the model the first time; returns at once after one success. Throws
-    // modelInstallFailed with the engine's reason; a failure is not remembered, so the next call
-    // tries again.
+    // Loads the model the first time; returns at once after one success. Throws the engine's
+    // AppError; a failure is not remembered, so the next call tries again.
     QCoro::Task<void> ensureModelInstalled();
 
     // The text of a whole take: converted once to the engine's format, decoded in one pass, the
     // final results joined as delivered and trimmed; `engine` is the engine's id, `duration` the
-    // take's. Throws AppError: a TranscriptionError kind, or the engine's decodingFailed unchanged.
+    // take's. Throws AppError: a kind from before decoding, or the engine's decodingFailed.
     QCoro::Task<TranscriptionResult> transcribe(RecordedAudio take, QStringList vocabulary);
 
     // A new stream, opened on a worker thread, biased toward the vocabulary when it is not empty
-    // (an engine that rejects it transcribes without). Throws modelInstallFailed when none can be
+    // (an engine that rejects it transcribes without). Throws streamUnavailable when none can be
     // opened.
     QCoro::Task<std::shared_ptr<SpeechStream>> openStream(QStringList vocabulary);
 

@@ -8,6 +8,7 @@
 #include "Services/PlatformClipboard.h"
 #include "Speech/SpeechLog.h"
 #include "Speech/SpeechTranscriber.h"
+#include "Views/FailureTexts.h"
 
 #include <utility>
 
@@ -65,9 +66,11 @@ RecordViewState::RecordViewState(AppSettings& settings, TranscriptHistory& histo
             &RecordViewState::refreshDisplay);
     connect(&settings_, &AppSettings::dictationShortcutChanged, this,
             &RecordViewState::refreshDisplay);
-    // A failed take of either control comes back here with its reason, for another try.
+    // A failed take of either control comes back here with its failure, for another try.
     connect(&take_, &DictationTake::failedTakeKept, this,
-            [this](const QString& reason) { setErrorMessage(reason); });
+            [this](const std::optional<AppError>& failure) {
+                setErrorMessage(FailureTexts::noWords(failure));
+            });
     connect(&take_, &DictationTake::hasFailedTakeChanged, this, &RecordViewState::canRetryChanged);
     connect(
         &take_, &DictationTake::chosenMicrophoneMissing, this, [this](const QString& description) {
@@ -268,7 +271,8 @@ QCoro::Task<void> RecordViewState::startRecording() {
         co_return;
     case TakeStart::Kind::recorderRefused:
         stopWhenStarted_ = false;
-        setErrorMessage(started.reason);
+        setErrorMessage(started.failure ? std::optional(FailureTexts::describe(*started.failure))
+                                        : std::nullopt);
         co_return;
     }
     if (std::exchange(stopWhenStarted_, false)) {
@@ -314,12 +318,12 @@ void RecordViewState::show(TakeOutcome outcome) {
     switch (outcome.kind) {
     case TakeOutcome::Kind::tooShort:
         return;
-    // The whole take, untrimmed, for another try; the kept take brings its reason back here.
+    // The whole take, untrimmed, for another try; the kept take brings its failure back here.
     case TakeOutcome::Kind::noSpeech:
-        take_.keepFailedTake(std::move(*outcome.audio), tr("No speech was detected."));
+        take_.keepFailedTake(std::move(*outcome.audio), std::nullopt);
         return;
     case TakeOutcome::Kind::recognitionFailed:
-        take_.keepFailedTake(std::move(*outcome.audio), outcome.reason);
+        take_.keepFailedTake(std::move(*outcome.audio), outcome.failure);
         return;
     case TakeOutcome::Kind::finalized:
         break;

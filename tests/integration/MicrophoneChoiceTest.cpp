@@ -60,7 +60,7 @@ protected:
                                                       const QString& speaker) {
         auto recorder = makeRecorder();
         bool fellBack = false;
-        const std::optional<QString> error = startRecordingFrom(*recorder, microphone, fellBack);
+        const std::optional<AppError> error = startRecordingFrom(*recorder, microphone, fellBack);
         EXPECT_EQ(error, std::nullopt);
         std::unique_ptr<QProcess> player = speaker.isEmpty()
                                                ? server.startPlaying(speech)

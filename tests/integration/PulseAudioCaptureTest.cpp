@@ -197,7 +197,7 @@ TEST_P(PulseAudioCaptureMissingInput, RefusesToStart) {
     ASSERT_TRUE(server.isReady()) << server.error().toStdString();
     auto recorder = makeRecorder();
 
-    EXPECT_EQ(startRecording(*recorder), QStringLiteral("No microphone input was found."));
+    EXPECT_EQ(startRecording(*recorder), AppError(AppError::Kind::missingInput));
     EXPECT_FALSE(recorder->isRecording());
 }
 

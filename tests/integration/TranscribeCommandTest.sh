@@ -38,6 +38,11 @@ check "settings: no trailing space" "yes" "$([[ "$text" != *" " ]] && echo yes |
 
 check "silence: status" "1" "$(status_of "$dir/silence.wav")"
 check "silence: message" "tolvan: No speech was detected." "$(cat "$dir/stderr")"
+# In the person's language, as the window says it; Qt may add a line about the locale.
+env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=sv_SE.UTF-8 "$tolvan" transcribe "$dir/silence.wav" \
+    >/dev/null 2>"$dir/stderr" || true
+check "silence in Swedish: message" "yes" \
+    "$(grep -qx 'tolvan: Inget tal upptäcktes.' "$dir/stderr" && echo yes || cat "$dir/stderr")"
 
 # Files whose headers lie about their length, or give none, and files with samples that are not
 # numbers: each must still give the sentence.

@@ -1,15 +1,13 @@
 #include "RecorderSteps.h"
 
-#include "Services/AudioRecorderError.h"
-
 namespace tolvan::testing {
 
 namespace {
 
 // Catches here: an exception escaping a task that QCoro::waitFor runs would never end its loop.
-QCoro::Task<std::optional<QString>> tryStart(AudioRecorder& recorder, bool pausingPlayback,
-                                             QString microphone,
-                                             AudioTapSink::ChunkCallback onChunk, bool* fellBack) {
+QCoro::Task<std::optional<AppError>> tryStart(AudioRecorder& recorder, bool pausingPlayback,
+                                              QString microphone,
+                                              AudioTapSink::ChunkCallback onChunk, bool* fellBack) {
     try {
         const bool missing =
             co_await recorder.start(pausingPlayback, std::move(microphone), std::move(onChunk));
@@ -17,21 +15,21 @@ QCoro::Task<std::optional<QString>> tryStart(AudioRecorder& recorder, bool pausi
             *fellBack = missing;
         }
     } catch (const AppError& error) {
-        co_return AudioRecorderError::description(error);
+        co_return error;
     }
     co_return std::nullopt;
 }
 
 } // namespace
 
-std::optional<QString> startRecording(AudioRecorder& recorder, bool pausingPlayback,
-                                      AudioTapSink::ChunkCallback onChunk) {
+std::optional<AppError> startRecording(AudioRecorder& recorder, bool pausingPlayback,
+                                       AudioTapSink::ChunkCallback onChunk) {
     return QCoro::waitFor(
         tryStart(recorder, pausingPlayback, QString(), std::move(onChunk), nullptr));
 }
 
-std::optional<QString> startRecordingFrom(AudioRecorder& recorder, const QString& microphone,
-                                          bool& fellBack) {
+std::optional<AppError> startRecordingFrom(AudioRecorder& recorder, const QString& microphone,
+                                           bool& fellBack) {
     return QCoro::waitFor(tryStart(recorder, false, microphone, {}, &fellBack));
 }
 

@@ -194,7 +194,7 @@ struct StartFailure {
     const char* name;
     AudioFormat input;
     std::optional<QString> engineError;
-    QString message;
+    AppError failure;
     Events engineCalls;
 };
 
@@ -207,7 +207,7 @@ TEST_P(AudioRecorderStartFailure, LeavesTheRecorderIdleAndCanBeRetried) {
     audio.startError = c.engineError;
     QSignalSpy recordingChanged(&recorder, &AudioRecorder::isRecordingChanged);
 
-    EXPECT_EQ(startRecording(recorder), c.message);
+    EXPECT_EQ(startRecording(recorder), c.failure);
 
     EXPECT_EQ(timeline.take(), c.engineCalls);
     EXPECT_FALSE(recorder.isRecording());
@@ -228,18 +228,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, AudioRecorderStartFailure,
                          ::testing::Values(StartFailure{"noChannels",
                                                         {48000.0, 0},
                                                         std::nullopt,
-                                                        "No microphone input was found.",
+                                                        AppError(AppError::Kind::missingInput),
                                                         {"inputFormat"}},
                                            StartFailure{
                                                "noConverterForTheRate",
                                                {0.0, 2},
                                                std::nullopt,
-                                               "Unable to prepare the 16 kHz audio converter.",
+                                               AppError(AppError::Kind::converterUnavailable),
                                                {"inputFormat"}},
                                            StartFailure{"engineRefuses",
                                                         {48000.0, 1},
                                                         "Connection refused",
-                                                        "Connection refused",
+                                                        AppError(AppError::Kind::soundSystemRefused,
+                                                                 "Connection refused"),
                                                         kEngineStart}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -9,6 +9,7 @@
 #include "Services/LatestTranscriptStore.h"
 #include "Speech/SpeechTranscriber.h"
 
+#include "AppErrorPrinter.h"
 #include "FakeAudioEngine.h"
 #include "FakeDesktop.h"
 #include "FakeSpeechEngine.h"
@@ -86,10 +87,10 @@ struct OutcomeCase {
     // Between the start and the stop: what is said, and how long it lasts.
     std::function<void(Fixture&)> during;
     TakeStart::Kind start;
-    QString startReason;
+    std::optional<AppError> startFailure;
     Kind outcome;
     QString text;
-    QString reason;
+    std::optional<AppError> failure;
     bool keepsAudio;
     size_t streams;
 };
@@ -157,7 +158,7 @@ const OutcomeCase outcomeCases[] = {
      {},
      Kind::recognitionFailed,
      {},
-     QStringLiteral("decoder broke"),
+     AppError(AppError::Kind::decodingFailed, "decoder broke"),
      true,
      2},
     {"nothingSaid",
@@ -184,7 +185,7 @@ const OutcomeCase outcomeCases[] = {
      [](Fixture& f) { f.audio.startError = QStringLiteral("Connection refused"); },
      [](Fixture&) {},
      TakeStart::Kind::recorderRefused,
-     QStringLiteral("Connection refused"),
+     AppError(AppError::Kind::soundSystemRefused, "Connection refused"),
      Kind::tooShort,
      {},
      {},
@@ -196,7 +197,7 @@ const OutcomeCase outcomeCases[] = {
      },
      [](Fixture&) {},
      TakeStart::Kind::recorderRefused,
-     QStringLiteral("No microphone input was found."),
+     AppError(AppError::Kind::missingInput),
      Kind::tooShort,
      {},
      {},
@@ -206,7 +207,7 @@ const OutcomeCase outcomeCases[] = {
      [](Fixture& f) { f.microphone.answer = MicrophoneCheck::noSoundServer; },
      [](Fixture&) {},
      TakeStart::Kind::noSoundServer,
-     QString(),
+     {},
      Kind::tooShort,
      {},
      {},
@@ -216,7 +217,7 @@ const OutcomeCase outcomeCases[] = {
      [](Fixture& f) { f.microphone.answer = MicrophoneCheck::noInput; },
      [](Fixture&) {},
      TakeStart::Kind::noMicrophone,
-     QString(),
+     {},
      Kind::tooShort,
      {},
      {},
@@ -234,7 +235,7 @@ TEST_P(TakeOutcomes, EndAsTheTableSaysWhicheverControlRunsTheTake) {
     const TakeStart started =
         QCoro::waitFor(f.take.start(origin, [&f](const QString& text) { f.live.push_back(text); }));
     EXPECT_EQ(started.kind, c.start);
-    EXPECT_EQ(started.reason, c.startReason);
+    EXPECT_EQ(started.failure, c.startFailure);
     if (started.kind != TakeStart::Kind::started) {
         EXPECT_EQ(f.take.owner(), std::nullopt) << "a refused start holds the microphone";
         EXPECT_FALSE(f.recorder.isRecording());
@@ -252,7 +253,7 @@ TEST_P(TakeOutcomes, EndAsTheTableSaysWhicheverControlRunsTheTake) {
 
     EXPECT_EQ(outcome.kind, c.outcome);
     EXPECT_EQ(outcome.text, c.text);
-    EXPECT_EQ(outcome.reason, c.reason);
+    EXPECT_EQ(outcome.failure, c.failure);
     EXPECT_EQ(outcome.audio.has_value(), c.keepsAudio);
     if (outcome.audio) {
         EXPECT_FALSE(outcome.audio->samples.empty()) << "the kept take has no sound";
@@ -337,13 +338,14 @@ TEST(DictationTakeTest, AFailedTakeIsKeptForAnotherTryThatGivesItsWords) {
     liveFails(false)(f);
     TakeOutcome failed = QCoro::waitFor(f.take.finish());
     ASSERT_EQ(failed.kind, Kind::recognitionFailed);
-    std::vector<QString> reasons;
+    std::vector<std::optional<AppError>> failures;
     QObject::connect(&f.take, &DictationTake::failedTakeKept,
-                     [&](const QString& reason) { reasons.push_back(reason); });
+                     [&](const std::optional<AppError>& failure) { failures.push_back(failure); });
 
-    f.take.keepFailedTake(std::move(*failed.audio), failed.reason);
+    f.take.keepFailedTake(std::move(*failed.audio), failed.failure);
     EXPECT_TRUE(f.take.hasFailedTake());
-    EXPECT_EQ(reasons, std::vector<QString>{QStringLiteral("decoder broke")});
+    EXPECT_EQ(failures, std::vector<std::optional<AppError>>{
+                            AppError(AppError::Kind::decodingFailed, "decoder broke")});
 
     f.engine->feedFailure.reset();
     std::optional<RecordedAudio> kept = f.take.takeFailedTake();

@@ -16,7 +16,7 @@ class FakeSpeechEngine final : public SpeechEngine {
 public:
     QString engineId = QStringLiteral("fake-engine");
     AudioFormat format{16000.0, 1};
-    std::optional<QString> loadFailure;
+    std::optional<AppError> loadFailure;
     bool canOpenStream = true;
     bool acceptsContext = false;
     // What each feed call returns, one entry per call; calls past the script return nothing.
@@ -28,7 +28,7 @@ public:
     QString id() const override { return engineId; }
     AudioFormat audioFormat() const override { return format; }
 
-    std::optional<QString> load() override {
+    std::optional<AppError> load() override {
         std::lock_guard lock(mutex_);
         ++loadCount_;
         return loadFailure;

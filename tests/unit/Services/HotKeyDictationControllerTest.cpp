@@ -111,13 +111,19 @@ const char* kindName(HotKeyProblem::Kind kind) {
     return "?";
 }
 
-// As the log shows it: the kind, then the detail when there is one.
+// As the log shows it: the kind, then the detail or the failure when there is one.
 std::string describe(const std::optional<HotKeyProblem>& problem) {
     if (!problem) {
         return "absent";
     }
-    const std::string kind = kindName(problem->kind);
-    return problem->detail.isEmpty() ? kind : kind + " " + problem->detail.toStdString();
+    std::string text = kindName(problem->kind);
+    if (!problem->detail.isEmpty()) {
+        text += " " + problem->detail.toStdString();
+    }
+    if (problem->failure) {
+        text += " " + problem->failure->logText();
+    }
+    return text;
 }
 
 std::string describe(const std::optional<Delivery>& delivery) {
@@ -473,7 +479,7 @@ TEST_F(HotKeyDictationControllerTest, ShowsWhatBecameOfTheTake) {
          true,
          {finalGoodMorning},
          std::nullopt,
-         "problem recognitionFailed decoder broke",
+         "problem recognitionFailed decodingFailed: decoder broke",
          true},
         // Empty text is what the session heard, not a failure.
         {"live hears nothing", false, false, {}, std::nullopt, noSpeech, false},
@@ -581,11 +587,11 @@ TEST_F(HotKeyDictationControllerTest, ARecorderThatFailsToStartLeavesTheControll
         std::optional<QString> engineError;
         std::string message;
     } cases[] = {
-        {"no input", {48000.0, 0}, std::nullopt, "recorderRefused No microphone input was found."},
+        {"no input", {48000.0, 0}, std::nullopt, "recorderRefused missingInput"},
         {"sound server refuses",
          {48000.0, 1},
          QStringLiteral("Connection refused"),
-         "recorderRefused Connection refused"},
+         "recorderRefused soundSystemRefused: Connection refused"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

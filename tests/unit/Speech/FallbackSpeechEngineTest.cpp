@@ -15,26 +15,29 @@ namespace {
 
 using testing::FakeSpeechEngine;
 
-std::shared_ptr<FakeSpeechEngine> fake(const char* id, std::optional<QString> loadFailure) {
+std::shared_ptr<FakeSpeechEngine> fake(const char* id, std::optional<AppError> loadFailure) {
     auto engine = std::make_shared<FakeSpeechEngine>();
     engine->engineId = QLatin1String(id);
     engine->loadFailure = std::move(loadFailure);
     return engine;
 }
 
+const AppError noLibrary(AppError::Kind::speechLibraryUnloadable, "libmoonshine.so: not found");
+const AppError noModel(AppError::Kind::modelFileMissing, "/models/en-us/mdef");
+
 TEST(FallbackSpeechEngineTest, ServesWithTheFirstEngineThatLoads) {
     const struct {
         const char* name;
-        std::optional<QString> preferredFailure;
-        std::optional<QString> otherFailure;
-        std::optional<QString> loaded;
+        std::optional<AppError> preferredFailure;
+        std::optional<AppError> otherFailure;
+        std::optional<AppError> loaded;
         const char* id;
         int otherLoads;
     } cases[] = {
         {"both load", std::nullopt, std::nullopt, std::nullopt, "preferred", 0},
-        {"preferred fails", QStringLiteral("No library."), std::nullopt, std::nullopt, "other", 1},
-        {"both fail", QStringLiteral("No library."), QStringLiteral("No model."),
-         QStringLiteral("No library. No model."), "preferred", 1},
+        {"preferred fails", noLibrary, std::nullopt, std::nullopt, "other", 1},
+        // The last engine is the one every installation has: its failure is the one to mend.
+        {"both fail", noLibrary, noModel, noModel, "preferred", 1},
     };
     for (const auto& c : cases) {
         const auto preferred = fake("preferred", c.preferredFailure);
@@ -51,7 +54,7 @@ TEST(FallbackSpeechEngineTest, ServesWithTheFirstEngineThatLoads) {
 }
 
 TEST(FallbackSpeechEngineTest, OnceOneHasLoadedItServesEveryStreamWithoutLoadingAgain) {
-    const auto preferred = fake("preferred", QStringLiteral("No library."));
+    const auto preferred = fake("preferred", noLibrary);
     const auto other = fake("other", std::nullopt);
     other->format = {48000.0, 1};
     FallbackSpeechEngine engine({preferred, other});
@@ -68,8 +71,8 @@ TEST(FallbackSpeechEngineTest, OnceOneHasLoadedItServesEveryStreamWithoutLoading
 }
 
 TEST(FallbackSpeechEngineTest, AFailureIsNotRememberedAndNoStreamOpens) {
-    const auto preferred = fake("preferred", QStringLiteral("No library."));
-    const auto other = fake("other", QStringLiteral("No model."));
+    const auto preferred = fake("preferred", noLibrary);
+    const auto other = fake("other", noModel);
     FallbackSpeechEngine engine({preferred, other});
 
     EXPECT_EQ(engine.openStream(), nullptr);

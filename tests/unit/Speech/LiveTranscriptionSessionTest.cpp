@@ -2,6 +2,7 @@
 
 #include "Speech/SpeechTranscriber.h"
 
+#include "AppErrorPrinter.h"
 #include "FakeSpeechEngine.h"
 #include "SpeechTestSupport.h"
 
@@ -257,13 +258,13 @@ TEST_F(LiveTranscriptionSessionTest, CreationLoadsTheModelAndGivesTheVocabularyA
     EXPECT_EQ(session->vocabulary(), vocabulary);
 
     auto other = std::make_shared<FakeSpeechEngine>();
-    other->loadFailure = QStringLiteral("The model file is missing.");
+    const AppError missing(AppError::Kind::modelFileMissing, "/models/en-us/mdef");
+    other->loadFailure = missing;
     transcriber.emplace(other);
     const auto error = failureAs<AppError>(
         settle(LiveTranscriptionSession::create(*transcriber, {}, [](const QString&) {})));
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->kind(), AppError::Kind::modelInstallFailed);
-    EXPECT_EQ(TranscriptionError::message(*error), QStringLiteral("The model file is missing."));
+    EXPECT_EQ(*error, missing);
 }
 
 TEST_F(LiveTranscriptionSessionTest, EngineFailureMakesFinishFail) {

@@ -64,9 +64,8 @@ TEST(MoonshineEngineTest, MissingFilesFailWithTheFirstOneNamed) {
         }
         MoonshineEngine engine(dir.path());
 
-        EXPECT_EQ(
-            engine.load(),
-            QStringLiteral("The speech model file %1 is missing.").arg(dir.filePath(c.missing)));
+        EXPECT_EQ(engine.load(), AppError(AppError::Kind::modelFileMissing,
+                                          dir.filePath(c.missing).toStdString()));
         EXPECT_EQ(engine.openStream(), nullptr);
     }
 }
@@ -86,13 +85,14 @@ TEST(MoonshineEngineTest, AnUnloadableLibraryOrModelFailsWithTheReason) {
         ASSERT_TRUE(brokenModel.write(name, "not a model\n"));
     }
 
-    EXPECT_TRUE(MoonshineEngine(brokenLibrary.path())
-                    .load()
-                    .value_or(QString())
-                    .startsWith(QStringLiteral("The speech library could not be loaded: ")));
+    const std::optional<AppError> library = MoonshineEngine(brokenLibrary.path()).load();
+    ASSERT_TRUE(library);
+    EXPECT_EQ(library->kind(), AppError::Kind::speechLibraryUnloadable);
+    // The loader's own reason names the file.
+    EXPECT_NE(library->detail().find("libmoonshine.so"), std::string::npos) << library->detail();
     EXPECT_EQ(MoonshineEngine(brokenModel.path()).load(),
-              QStringLiteral("The speech model in %1/tiny-en could not be loaded.")
-                  .arg(brokenModel.path()));
+              AppError(AppError::Kind::modelUnloadable,
+                       QDir(brokenModel.path()).filePath(QStringLiteral("tiny-en")).toStdString()));
 }
 
 // The model-install failure of the preferred engine hands the work to PocketSphinx, whose id
@@ -104,7 +104,7 @@ TEST(MoonshineEngineTest, AMoonshineThatFailsToLoadLeavesTheTakeToPocketSphinx) 
     transcriber.emplace(moonshine);
     const auto failure = failureAs<AppError>(settle(transcriber->ensureModelInstalled()));
     ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->kind(), AppError::Kind::modelInstallFailed);
+    EXPECT_EQ(failure->kind(), AppError::Kind::modelFileMissing);
     transcriber.emplace(
         std::make_shared<FallbackSpeechEngine>(std::vector<std::shared_ptr<SpeechEngine>>{
             moonshine, std::make_shared<PocketSphinxEngine>()}));
@@ -130,7 +130,7 @@ TEST(MoonshineEngineTest, AFailedLoadIsTriedAgainOnceTheFilesAreThere) {
     transcriber.emplace(std::make_shared<MoonshineEngine>(dir.path()));
     const auto failure = failureAs<AppError>(settle(transcriber->ensureModelInstalled()));
     ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->kind(), AppError::Kind::modelInstallFailed);
+    EXPECT_EQ(failure->kind(), AppError::Kind::modelFileMissing);
 
     for (const char* name : kModelFiles) {
         ASSERT_TRUE(dir.link(*real, name));
@@ -147,14 +147,14 @@ TEST(MoonshineEngineTest, AFailedLoadIsTriedAgainOnceTheFilesAreThere) {
 // folder without the files leaves the take to PocketSphinx unless Moonshine alone was asked for.
 TEST(SpeechEngineChoiceTest, TheEnvironmentPicksTheEngineAndMoonshinesFolder) {
     MoonshineDirectory empty;
-    const QString missingLibrary = QStringLiteral("The speech model file %1 is missing.")
-                                       .arg(empty.filePath("libmoonshine.so"));
+    const AppError missingLibrary(AppError::Kind::modelFileMissing,
+                                  empty.filePath("libmoonshine.so").toStdString());
     const struct {
         const char* engineVariable;
         bool namesEmptyFolder;
         bool needsMoonshine;
         const char* id;
-        std::optional<QString> failure;
+        std::optional<AppError> failure;
     } cases[] = {
         {"pocketsphinx", false, false, "pocketsphinx-en-us", std::nullopt},
         {nullptr, false, true, "moonshine-tiny-en", std::nullopt},

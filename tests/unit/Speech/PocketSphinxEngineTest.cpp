@@ -69,12 +69,9 @@ TEST(PocketSphinxModelTest, MissingModelFailsWithTheReasonAndLoadsOnceTheFilesAr
 
     const auto error = failureAs<AppError>(settle(transcriber->ensureModelInstalled()));
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->kind(), AppError::Kind::modelInstallFailed);
-    EXPECT_EQ(TranscriptionError::description(*error),
-              QStringLiteral("Couldn't download the offline speech model. Check your internet "
-                             "connection and free storage, then try again. (The speech model "
-                             "file %1/en-us/mdef is missing.)")
-                  .arg(dir.path()));
+    EXPECT_EQ(*error,
+              AppError(AppError::Kind::modelFileMissing,
+                       QDir(dir.path()).filePath(QStringLiteral("en-us/mdef")).toStdString()));
 
     // The files arrive; the next call tries again.
     const QDir model(QString::fromLatin1(PocketSphinxEngine::defaultModelDirectory));
@@ -98,8 +95,7 @@ TEST(PocketSphinxModelTest, UnloadableModelFailsWithTheReason) {
 
     PocketSphinxEngine engine(dir.path());
 
-    EXPECT_EQ(engine.load(),
-              QStringLiteral("The speech model in %1 could not be loaded.").arg(dir.path()));
+    EXPECT_EQ(engine.load(), AppError(AppError::Kind::modelUnloadable, dir.path().toStdString()));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "Speech/PocketSphinxEngine.h"
 #include "Speech/SpeechEngineChoice.h"
 
+#include "AppErrorPrinter.h"
 #include "SpeechTestSupport.h"
 
 #include <functional>

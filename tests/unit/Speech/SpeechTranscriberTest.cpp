@@ -1,5 +1,6 @@
 #include "Speech/SpeechTranscriber.h"
 
+#include "AppErrorPrinter.h"
 #include "FakeSpeechEngine.h"
 #include "SpeechTestSupport.h"
 
@@ -50,34 +51,8 @@ protected:
     std::optional<SpeechTranscriber> transcriber;
 };
 
-TEST(TranscriptionErrorTest, DescribesEachFailureWithTheTextShownToTheUser) {
-    const struct {
-        AppError error;
-        QString description;
-    } cases[] = {
-        {TranscriptionError::conversionFailed(QStringLiteral("The audio converter produced no "
-                                                             "output.")),
-         QStringLiteral("Audio conversion failed: The audio converter produced no output.")},
-        {TranscriptionError::modelInstallFailed(QStringLiteral("No space left on device.")),
-         QStringLiteral("Couldn't download the offline speech model. Check your internet "
-                        "connection and free storage, then try again. (No space left on device.)")},
-        {TranscriptionError::emptyAudio(), QStringLiteral("No speech audio was captured.")},
-        {TranscriptionError::audioFormatUnavailable(),
-         QStringLiteral("No compatible audio format is available for the speech analyzer.")},
-        {TranscriptionError::bufferAllocationFailed(),
-         QStringLiteral("Unable to allocate the audio buffer for analysis.")},
-        {AppError(AppError::Kind::decodingFailed, "The decoder ran out of memory."),
-         QStringLiteral("The decoder ran out of memory.")},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(TranscriptionError::description(c.error), c.description);
-        // what() is the detail alone, for logs: the words are the describer's.
-        EXPECT_EQ(QString::fromUtf8(c.error.what()), TranscriptionError::message(c.error));
-    }
-}
-
 TEST_F(SpeechTranscriberTest, EmptyTakeFailsBeforeAnyModelWork) {
-    engine->loadFailure = QStringLiteral("offline");
+    engine->loadFailure = AppError(AppError::Kind::noSpeechEngine);
 
     const auto outcome = transcribe(takeOf({}));
 
@@ -87,17 +62,17 @@ TEST_F(SpeechTranscriberTest, EmptyTakeFailsBeforeAnyModelWork) {
     EXPECT_EQ(engine->loadCount(), 0);
 }
 
-TEST_F(SpeechTranscriberTest, FailedModelLoadCarriesTheReasonAndIsTriedAgainNextTime) {
-    engine->loadFailure = QStringLiteral("The model file is missing.");
+TEST_F(SpeechTranscriberTest, FailedModelLoadCarriesTheEnginesFailureAndIsTriedAgainNextTime) {
+    const AppError missing(AppError::Kind::modelFileMissing, "/models/en-us/mdef");
+    engine->loadFailure = missing;
 
     const auto error = failureAs<AppError>(settle(transcriber->ensureModelInstalled()));
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->kind(), AppError::Kind::modelInstallFailed);
-    EXPECT_EQ(TranscriptionError::message(*error), QStringLiteral("The model file is missing."));
+    EXPECT_EQ(*error, missing);
 
     const auto failedTake = failureAs<AppError>(transcribe(takeOf(tone(16000, 1600))));
     ASSERT_TRUE(failedTake);
-    EXPECT_EQ(failedTake->kind(), AppError::Kind::modelInstallFailed);
+    EXPECT_EQ(*failedTake, missing);
     EXPECT_EQ(engine->loadCount(), 2);
 
     engine->loadFailure.reset();
@@ -163,35 +138,28 @@ TEST_F(SpeechTranscriberTest, FailsWithTheMatchingErrorWhenTheTakeCannotBePrepar
         const char* name;
         std::function<void(FakeSpeechEngine&)> setUp;
         RecordedAudio take;
-        AppError::Kind kind;
-        QString description;
+        AppError failure;
     } cases[] = {
         {"engine asks for two channels",
          [](auto& e) {
              e.format = {16000.0, 2};
          },
-         takeOf(tone(16000, 1600)), AppError::Kind::conversionFailed,
-         QStringLiteral("Audio conversion failed: No converter for 16000 Hz, 2 ch, 32-bit float")},
+         takeOf(tone(16000, 1600)),
+         AppError(AppError::Kind::noConverter, "16000 Hz, 2 ch, 32-bit float")},
         {"a single frame converts to nothing",
          [](auto& e) {
              e.format = {8000.0, 1};
          },
-         takeOf({0.5f}, 48000.0), AppError::Kind::conversionFailed,
-         QStringLiteral("Audio conversion failed: The audio converter produced no output.")},
+         takeOf({0.5f}, 48000.0), AppError(AppError::Kind::conversionEmpty)},
         {"take without a sample rate", [](auto&) {}, takeOf(tone(16000, 1600), 0.0),
-         AppError::Kind::bufferAllocationFailed,
-         QStringLiteral("Unable to allocate the audio buffer for analysis.")},
+         AppError(AppError::Kind::bufferAllocationFailed)},
         {"engine without a usable format",
          [](auto& e) {
              e.format = {0.0, 1};
          },
-         takeOf(tone(16000, 1600)), AppError::Kind::audioFormatUnavailable,
-         QStringLiteral("No compatible audio format is available for the speech analyzer.")},
+         takeOf(tone(16000, 1600)), AppError(AppError::Kind::audioFormatUnavailable)},
         {"engine can't open a stream", [](auto& e) { e.canOpenStream = false; },
-         takeOf(tone(16000, 1600)), AppError::Kind::modelInstallFailed,
-         QStringLiteral("Couldn't download the offline speech model. Check your internet "
-                        "connection and free storage, then try again. (The speech engine could "
-                        "not open another stream.)")},
+         takeOf(tone(16000, 1600)), AppError(AppError::Kind::streamUnavailable)},
     };
     for (const auto& c : cases) {
         engine = std::make_shared<FakeSpeechEngine>();
@@ -201,20 +169,18 @@ TEST_F(SpeechTranscriberTest, FailsWithTheMatchingErrorWhenTheTakeCannotBePrepar
         const auto error = failureAs<AppError>(transcribe(c.take));
 
         ASSERT_TRUE(error) << c.name;
-        EXPECT_EQ(error->kind(), c.kind) << c.name;
-        EXPECT_EQ(TranscriptionError::description(*error), c.description) << c.name;
+        EXPECT_EQ(*error, c.failure) << c.name;
         EXPECT_EQ(engine->feedCount(), 0) << c.name;
     }
 }
 
-TEST_F(SpeechTranscriberTest, NoEngineSetUpFailsAsAMissingModel) {
+TEST_F(SpeechTranscriberTest, NoEngineSetUpFailsAsSuch) {
     transcriber.emplace(nullptr);
 
     const auto error = failureAs<AppError>(transcribe(takeOf(tone(16000, 160))));
 
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->kind(), AppError::Kind::modelInstallFailed);
-    EXPECT_EQ(TranscriptionError::message(*error), QStringLiteral("No speech engine is set up."));
+    EXPECT_EQ(*error, AppError(AppError::Kind::noSpeechEngine));
 }
 
 TEST_F(SpeechTranscriberTest, JoinsFinalResultsAsDeliveredAndTrimsTheEnds) {

@@ -468,14 +468,13 @@ const TakeFailureCase takeFailureCases[] = {
     {"transcriptionFails",
      [](const std::shared_ptr<FakeSpeechEngine>& engine) { engine->feedFailure = "decoder broke"; },
      [](const std::shared_ptr<FakeSpeechEngine>& engine) { engine->feedFailure.reset(); },
-     QStringLiteral("decoder broke")},
+     QStringLiteral("Speech recognition failed: decoder broke")},
     {"speechModelMissing",
      [](const std::shared_ptr<FakeSpeechEngine>& engine) {
-         engine->loadFailure = QStringLiteral("no model files");
+         engine->loadFailure = AppError(AppError::Kind::modelFileMissing, "/models/en-us/mdef");
      },
      [](const std::shared_ptr<FakeSpeechEngine>& engine) { engine->loadFailure.reset(); },
-     QStringLiteral("Couldn't download the offline speech model. Check your internet connection "
-                    "and free storage, then try again. (no model files)")},
+     QStringLiteral("The speech model file /models/en-us/mdef is missing.")},
     {"nothingSaid",
      [](const std::shared_ptr<FakeSpeechEngine>& engine) { engine->finalResults.clear(); },
      [](const std::shared_ptr<FakeSpeechEngine>& engine) {
@@ -562,7 +561,8 @@ TEST_F(RecordViewStateTest, ARefusedStartShowsWhyAndTheNextStartClearsIt) {
          QStringLiteral("No microphone input was found."), false},
         {"sound server refuses",
          [this] { audio.startError = QStringLiteral("Connection refused"); },
-         [this] { audio.startError.reset(); }, QStringLiteral("Connection refused"), false},
+         [this] { audio.startError.reset(); },
+         QStringLiteral("The sound server refused to record: Connection refused"), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -765,9 +765,11 @@ TEST_F(RecordViewStateTest, AHotKeyTakeWhoseRecognitionFailsIsOfferedAgainWithIt
     controller.toggle();
     ASSERT_TRUE(eventually([this] { return !controller.isFinalizing() && isIdle(); }));
 
-    EXPECT_EQ(controller.problem(), (HotKeyProblem{HotKeyProblem::Kind::recognitionFailed,
-                                                   QStringLiteral("decoder broke")}));
-    EXPECT_EQ(screen.errorMessage(), QStringLiteral("decoder broke"));
+    EXPECT_EQ(controller.problem(),
+              (HotKeyProblem{HotKeyProblem::Kind::recognitionFailed,
+                             {},
+                             AppError(AppError::Kind::decodingFailed, "decoder broke")}));
+    EXPECT_EQ(screen.errorMessage(), QStringLiteral("Speech recognition failed: decoder broke"));
     EXPECT_TRUE(screen.canRetry());
     EXPECT_TRUE(historyEntries().empty());
 
@@ -805,7 +807,7 @@ TEST_F(RecordViewStateTest, AHotKeyTakeThatPastesLeavesTheBannerOfAFailedWindowT
 
     ASSERT_NO_FATAL_FAILURE(takeByShortcut(1));
 
-    EXPECT_EQ(screen.errorMessage(), QStringLiteral("decoder broke"));
+    EXPECT_EQ(screen.errorMessage(), QStringLiteral("Speech recognition failed: decoder broke"));
     EXPECT_TRUE(screen.canRetry());
 }
 
@@ -820,7 +822,7 @@ TEST_F(RecordViewStateTest, RetryWaitsUntilATakeOfTheShortcutHasEnded) {
         EXPECT_FALSE(screen.retryEnabled());
         screen.retryTranscription();
         EXPECT_TRUE(screen.canRetry()) << "the kept take was taken for another try";
-        EXPECT_EQ(screen.errorMessage(), QStringLiteral("decoder broke"));
+        EXPECT_EQ(screen.errorMessage(), QStringLiteral("Speech recognition failed: decoder broke"));
         EXPECT_FALSE(screen.isProcessing());
     };
 
@@ -876,7 +878,7 @@ TEST_P(FirstAppearance, AsksForTheMicrophonePrimerOnlyWhenItWasNeverSeen) {
     const PrimerCase& c = GetParam();
     settings.setHasSeenPermissionPrimer(c.hasSeenPermissionPrimer);
     if (!c.modelLoads) {
-        engine->loadFailure = QStringLiteral("no model files");
+        engine->loadFailure = AppError(AppError::Kind::modelFileMissing, "/models/en-us/mdef");
     }
 
     screen.appear();

@@ -249,7 +249,7 @@ TestCase {
             finishTake(" Hello world.")
         }
         if (data.error) {
-            failTake("No speech was detected.")
+            failTake("The decoder broke.")
         }
         if (data.live) {
             screen.fixture.setLiveText("so the plan")
@@ -328,9 +328,11 @@ TestCase {
     function test_bannerActions_data() {
         return [
             { tag: "a kept take", canRetry: true, shortcutRuns: false, micDenied: false,
-              message: "The decoder broke." },
+              reason: "The decoder broke.",
+              message: "Speech recognition failed: The decoder broke." },
             { tag: "a kept take while the shortcut's take runs", canRetry: true,
-              shortcutRuns: true, micDenied: false, message: "The decoder broke." },
+              shortcutRuns: true, micDenied: false, reason: "The decoder broke.",
+              message: "Speech recognition failed: The decoder broke." },
             { tag: "no microphone", canRetry: false, shortcutRuns: false, micDenied: true,
               message: "No microphone input was found." },
         ]
@@ -340,7 +342,7 @@ TestCase {
         makeView()
         if (data.canRetry) {
             screen.fixture.setFinalText(" Good morning.")
-            failTake(data.message)
+            failTake(data.reason)
         } else {
             refusedStart()
         }
