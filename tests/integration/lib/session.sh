@@ -13,6 +13,12 @@ end_session() {
     for pid in "${session_pids[@]}"; do
         wait "$pid" 2>/dev/null || true
     done
+    # A document portal that the bus started may still have its file system mounted in the
+    # runtime directory while it notices the bus is gone.
+    local mount
+    for mount in $(findmnt -rn -o TARGET | grep "^$session_dir/" || true); do
+        fusermount3 -uz "$mount" 2>/dev/null || umount -l "$mount" 2>/dev/null || true
+    done
     rm -rf "$session_dir"
 }
 trap end_session EXIT
