@@ -22,10 +22,6 @@ constexpr double kLeastSpeechMargin = 6.0;
 // The floor is this percentile of every frame's level.
 constexpr double kFloorPercentile = 0.1;
 
-size_t atLeastOne(double value) {
-    return value >= 1.0 ? static_cast<size_t>(value) : 1;
-}
-
 double decibels(std::span<const float> frame) {
     double energy = 0.0;
     for (float sample : frame) {
@@ -38,24 +34,16 @@ double decibels(std::span<const float> frame) {
 
 } // namespace
 
-PauseDetector::PauseDetector(double sampleRate) {
-    const double rate = std::isfinite(sampleRate) && sampleRate > 0.0 ? sampleRate : 16000.0;
-    frameSize_ = atLeastOne(rate * kFrameSeconds);
-    pauseFrames_ = static_cast<size_t>(std::lround(kPauseSeconds / kFrameSeconds));
-    pending_.reserve(frameSize_);
-}
+PauseDetector::PauseDetector(double sampleRate)
+    : frames_(sampleRate, kFrameSeconds)
+    , pauseFrames_(static_cast<size_t>(std::lround(kPauseSeconds / kFrameSeconds))) {}
 
 void PauseDetector::feed(std::span<const float> samples) {
     undecodedSamples_ += samples.size();
-    while (!samples.empty()) {
-        const size_t taken = std::min(samples.size(), frameSize_ - pending_.size());
-        pending_.insert(pending_.end(), samples.begin(), samples.begin() + taken);
-        samples = samples.subspan(taken);
-        if (pending_.size() == frameSize_) {
-            analyseFrame(pending_);
-            pending_.clear();
-        }
-    }
+    frames_.feed(samples, [this](std::span<const float> frame) {
+        analyseFrame(frame);
+        return true;
+    });
 }
 
 void PauseDetector::markDecoded() {

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "Core/FrameSplitter.h"
+
 #include <array>
 #include <cstddef>
 #include <span>
-#include <vector>
 
 namespace tolvan {
 
@@ -30,9 +31,8 @@ private:
     void analyseFrame(std::span<const float> frame);
     double floorDecibels() const;
 
-    size_t frameSize_;
+    FrameSplitter frames_;
     size_t pauseFrames_;
-    std::vector<float> pending_;
     // How many frames fell at each whole decibel from -100 to 0 dBFS: the floor is a low
     // percentile of them, in constant memory however long the take.
     std::array<size_t, 101> levelCounts_{};

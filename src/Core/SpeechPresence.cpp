@@ -27,23 +27,21 @@ size_t atLeastOne(double value) {
 
 } // namespace
 
-SpeechPresence::SpeechPresence(double sampleRate) {
+SpeechPresence::SpeechPresence(double sampleRate)
+    : frames_(sampleRate, kFrameSeconds) {
     const double rate = std::isfinite(sampleRate) && sampleRate > 0.0 ? sampleRate : 16000.0;
-    frameSize_ = atLeastOne(rate * kFrameSeconds);
     shortestLag_ = atLeastOne(rate / kHighestPitch);
-    longestLag_ = std::min(atLeastOne(rate / kLowestPitch), frameSize_ - 1);
+    longestLag_ = std::min(atLeastOne(rate / kLowestPitch), frames_.frameSize() - 1);
 }
 
 void SpeechPresence::feed(std::span<const float> samples) {
-    while (!samples.empty() && !hasHeardSpeech_) {
-        const size_t taken = std::min(samples.size(), frameSize_ - pending_.size());
-        pending_.insert(pending_.end(), samples.begin(), samples.begin() + taken);
-        samples = samples.subspan(taken);
-        if (pending_.size() == frameSize_) {
-            analyseFrame(pending_);
-            pending_.clear();
-        }
+    if (hasHeardSpeech_) {
+        return;
     }
+    frames_.feed(samples, [this](std::span<const float> frame) {
+        analyseFrame(frame);
+        return !hasHeardSpeech_;
+    });
 }
 
 void SpeechPresence::analyseFrame(std::span<const float> frame) {

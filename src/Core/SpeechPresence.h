@@ -1,8 +1,9 @@
 #pragma once
 
+#include "Core/FrameSplitter.h"
+
 #include <cstddef>
 #include <span>
-#include <vector>
 
 namespace tolvan {
 
@@ -31,10 +32,9 @@ public:
 private:
     void analyseFrame(std::span<const float> frame);
 
-    size_t frameSize_;
+    FrameSplitter frames_;
     size_t shortestLag_;
     size_t longestLag_;
-    std::vector<float> pending_;
     // Of the voiced stretch so far: its last frame's pitch period (none when the last frame was
     // not voiced) and how often the pitch glided.
     size_t lastPeriod_ = 0;
