@@ -26,6 +26,7 @@ void PrintTo(const QString& text, std::ostream* out) {
 namespace {
 
 using tolvan::testing::Accessible;
+namespace role = tolvan::testing::role;
 using tolvan::testing::ScreenReader;
 using tolvan::testing::WaylandDesktopSession;
 using tolvan::testing::wordErrorRate;
@@ -103,10 +104,10 @@ protected:
     // The primer covers the whole window until its button is pressed, which starts a take in
     // tap mode; the Record button ends it with nothing said.
     void passMicrophonePrimer() {
-        ASSERT_TRUE(activate(kButton, QStringLiteral("Enable microphone"))) << log();
+        ASSERT_TRUE(activate(role::button, QStringLiteral("Enable microphone"))) << log();
         ASSERT_TRUE(eventually([&] { return isShown(QStringLiteral("Tap to finish")); })) << log();
         // The record button does take a press from the accessibility bus.
-        const std::optional<Accessible> record = await(kButton, QStringLiteral("Record"));
+        const std::optional<Accessible> record = await(role::button, QStringLiteral("Record"));
         ASSERT_TRUE(record && reader().doAction(*record, QStringLiteral("Press")));
         ASSERT_TRUE(eventually([&] { return !isDictating() && !isFinishing(); })) << log();
     }
@@ -130,11 +131,11 @@ protected:
     // Settings' button writes the binding; GNOME's own tool then reads it, and its command.
     // Back on the Record screen, which tells how the take went.
     QString addKeybindingInSettings() {
-        EXPECT_TRUE(activate(kTab, QStringLiteral("Settings"))) << log();
+        EXPECT_TRUE(activate(role::tab, QStringLiteral("Settings"))) << log();
         EXPECT_TRUE(
             eventually([&] { return isShown(QStringLiteral("Status: Not yet added to GNOME")); }));
         EXPECT_TRUE(errorMessage().contains(QStringLiteral("Add to GNOME Shortcuts")));
-        EXPECT_TRUE(activate(kButton, QStringLiteral("Add to GNOME Shortcuts"))) << log();
+        EXPECT_TRUE(activate(role::button, QStringLiteral("Add to GNOME Shortcuts"))) << log();
         EXPECT_TRUE(eventually(
             [&] { return isShown(QStringLiteral("Status: In GNOME's keyboard shortcuts")); }));
         // The shortcut works now: nothing is amiss.
@@ -148,7 +149,7 @@ protected:
         const QString quoted = ownBindingKey(QStringLiteral("command"));
         const QString command = quoted.mid(1, quoted.size() - 2);
         EXPECT_TRUE(command.endsWith(QStringLiteral(" toggle"))) << quoted.toStdString();
-        EXPECT_TRUE(activate(kTab, QStringLiteral("Record")));
+        EXPECT_TRUE(activate(role::tab, QStringLiteral("Record")));
         return command;
     }
 
@@ -204,9 +205,6 @@ protected:
     bool press(const std::vector<std::uint32_t>& keysyms) {
         return desktop.keyboard()->press(keysyms);
     }
-
-    static inline const QString kButton = QStringLiteral("push button");
-    static inline const QString kTab = QStringLiteral("page tab");
 
     WaylandDesktopSession desktop{{.desktop = WaylandDesktopSession::Desktop::gnome}};
     QString speech;

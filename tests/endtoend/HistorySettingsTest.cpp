@@ -24,6 +24,7 @@ void PrintTo(const QString& text, std::ostream* out) {
 namespace {
 
 using tolvan::testing::Accessible;
+namespace role = tolvan::testing::role;
 using tolvan::testing::DesktopSession;
 using tolvan::testing::eventually;
 using tolvan::testing::ScreenReader;
@@ -32,17 +33,6 @@ using State = ScreenReader::State;
 const QString kIsDictating = QStringLiteral("IsDictating");
 const QString kDeliveryCount = QStringLiteral("DeliveryCount");
 const QString kIsHotKeyRegistered = QStringLiteral("IsHotKeyRegistered");
-
-const QString kButton = QStringLiteral("push button");
-const QString kComboBox = QStringLiteral("combo box");
-const QString kLabel = QStringLiteral("label");
-const QString kListItem = QStringLiteral("list item");
-const QString kTab = QStringLiteral("page tab");
-const QString kHeading = QStringLiteral("heading");
-const QString kList = QStringLiteral("list");
-const QString kMenuItem = QStringLiteral("menu item");
-const QString kSwitch = QStringLiteral("check box");
-const QString kTextField = QStringLiteral("text");
 // X reports a turn of the mouse wheel as a click of one of these buttons.
 constexpr int kWheelUp = 4;
 constexpr int kWheelDown = 5;
@@ -95,9 +85,9 @@ protected:
     // The primer covers the whole window until its button is pressed, which starts a take in
     // tap mode; the Record button ends it with nothing said.
     void passMicrophonePrimer() {
-        ASSERT_TRUE(clickOn(kButton, QStringLiteral("Enable microphone"))) << log();
+        ASSERT_TRUE(clickOn(role::button, QStringLiteral("Enable microphone"))) << log();
         ASSERT_TRUE(eventually([&] { return isShown(QStringLiteral("Tap to finish")); })) << log();
-        ASSERT_TRUE(clickOn(kButton, QStringLiteral("Record")));
+        ASSERT_TRUE(clickOn(role::button, QStringLiteral("Record")));
         ASSERT_TRUE(eventually([&] {
             return !isShown(QStringLiteral("Tap to finish")) &&
                    !isShown(QStringLiteral("Transcribing on device…"));
@@ -149,8 +139,8 @@ protected:
     // Waits for the control, turning the mouse wheel over the form until it rests between the
     // title and the tabs. A turn of the wheel flicks the form, so the next waits for it to stop.
     std::optional<Accessible> awaitInView(const QString& role, const QString& name) {
-        const std::optional<Accessible> title = await(kHeading, QStringLiteral("Settings"));
-        const std::optional<Accessible> tabs = await(kTab, QStringLiteral("Settings"));
+        const std::optional<Accessible> title = await(role::heading, QStringLiteral("Settings"));
+        const std::optional<Accessible> tabs = await(role::tab, QStringLiteral("Settings"));
         if (!title || !tabs) {
             return std::nullopt;
         }
@@ -200,7 +190,7 @@ protected:
     // has not. Not found by role: Qt 6.4 gives a card, a Pane, the role of a panel whatever the
     // card asks for.
     std::vector<Accessible> cards() const {
-        const std::optional<Accessible> list = shown(kList, QStringLiteral("Transcripts"));
+        const std::optional<Accessible> list = shown(role::list, QStringLiteral("Transcripts"));
         std::vector<Accessible> found =
             list ? reader.children(*list).value_or(std::vector<Accessible>{})
                  : std::vector<Accessible>{};
@@ -245,7 +235,7 @@ protected:
 
     std::optional<Accessible> buttonOn(const Accessible& card, const QString& name) const {
         return reader.find(card, [&](const Accessible& object) {
-            return reader.name(object) == name && isShownAs(object, kButton);
+            return reader.name(object) == name && isShownAs(object, role::button);
         });
     }
 
@@ -265,7 +255,7 @@ protected:
         return reader
             .find(box,
                   [&](const Accessible& object) {
-                      return reader.role(object) == kLabel && reader.name(object) == choice;
+                      return reader.role(object) == role::label && reader.name(object) == choice;
                   })
             .has_value();
     }
@@ -303,11 +293,11 @@ TEST_F(HistorySettingsTest, TranscriptsAreFoundFavouredDeletedAndEditedInTheHist
     const QString newest = texts[2];
     ASSERT_EQ(texts.filter(kSearchWord, Qt::CaseInsensitive), QStringList{second});
 
-    ASSERT_TRUE(clickOn(kTab, QStringLiteral("History")));
+    ASSERT_TRUE(clickOn(role::tab, QStringLiteral("History")));
     ASSERT_TRUE(eventually([&] { return listShowsExactly(texts); })) << listed();
 
     // The list narrows as the word is typed, and clearing the field brings every card back.
-    ASSERT_TRUE(clickOn(kTextField, QStringLiteral("Search transcripts")));
+    ASSERT_TRUE(clickOn(role::textField, QStringLiteral("Search transcripts")));
     ASSERT_TRUE(desktop.typeText(kSearchWord));
     EXPECT_TRUE(eventually([&] { return listShowsExactly({second}); })) << listed();
     ASSERT_TRUE(desktop.pressKeys(QStringLiteral("ctrl+a")));
@@ -327,19 +317,19 @@ TEST_F(HistorySettingsTest, TranscriptsAreFoundFavouredDeletedAndEditedInTheHist
 
     // Deleted with the Delete key on the list's first card, the newest, and undone from the
     // banner: the card comes back.
-    ASSERT_TRUE(clickOn(kTextField, QStringLiteral("Search transcripts")));
+    ASSERT_TRUE(clickOn(role::textField, QStringLiteral("Search transcripts")));
     ASSERT_TRUE(desktop.pressKeys(QStringLiteral("Tab")));
     ASSERT_TRUE(desktop.pressKeys(QStringLiteral("Delete")));
     ASSERT_TRUE(eventually([&] { return listShowsExactly({first, second}); })) << listed();
-    ASSERT_TRUE(clickOn(kButton, QStringLiteral("Undo")));
+    ASSERT_TRUE(clickOn(role::button, QStringLiteral("Undo")));
     ASSERT_TRUE(eventually([&] { return listShowsExactly(texts); })) << listed();
 
     // Deleted from the card's menu: still in the store while it can be undone, gone once the
     // undo window has passed.
     ASSERT_TRUE(click(cardOf(second), 3));
-    ASSERT_TRUE(clickOn(kMenuItem, QStringLiteral("Delete")));
+    ASSERT_TRUE(clickOn(role::menuItem, QStringLiteral("Delete")));
     ASSERT_TRUE(eventually([&] { return listShowsExactly({first, newest}); })) << listed();
-    EXPECT_TRUE(await(kButton, QStringLiteral("Undo")));
+    EXPECT_TRUE(await(role::button, QStringLiteral("Undo")));
     EXPECT_TRUE(stored(second));
     EXPECT_TRUE(eventually([&] { return !stored(second); }, 10000));
     // Had the undone deletion gone ahead, it would have by now: it was the earlier one.
@@ -348,16 +338,16 @@ TEST_F(HistorySettingsTest, TranscriptsAreFoundFavouredDeletedAndEditedInTheHist
 
     // Edited on its own screen; Done stores the new text.
     ASSERT_TRUE(click(cardOf(first)));
-    ASSERT_TRUE(clickOn(kButton, QStringLiteral("Edit")));
-    ASSERT_TRUE(await(kTextField, kEditorPrefix + first));
+    ASSERT_TRUE(clickOn(role::button, QStringLiteral("Edit")));
+    ASSERT_TRUE(await(role::textField, kEditorPrefix + first));
     ASSERT_TRUE(desktop.pressKeys(QStringLiteral("ctrl+a")));
     ASSERT_TRUE(desktop.typeText(kEditedText));
-    ASSERT_TRUE(await(kTextField, kEditorPrefix + kEditedText));
-    ASSERT_TRUE(clickOn(kButton, QStringLiteral("Done")));
+    ASSERT_TRUE(await(role::textField, kEditorPrefix + kEditedText));
+    ASSERT_TRUE(clickOn(role::button, QStringLiteral("Done")));
     EXPECT_TRUE(eventually([&] { return stored(kEditedText).has_value(); }));
     EXPECT_FALSE(stored(first));
     EXPECT_TRUE(stored(kEditedText) && stored(kEditedText)->favorite);
-    ASSERT_TRUE(clickOn(kButton, QStringLiteral("Back")));
+    ASSERT_TRUE(clickOn(role::button, QStringLiteral("Back")));
     EXPECT_TRUE(eventually([&] { return listShowsExactly({kEditedText, newest}); })) << listed();
 }
 
@@ -376,7 +366,7 @@ TEST_F(HistorySettingsTest, TakesMadeWhileTheHistoryCantBeWrittenAreKeptAndBroug
             .arg(desktop.homePath(QStringLiteral("data/tolvan/history.sqlite")),
                  desktop.homePath(QStringLiteral("data/tolvan/history-recovery.jsonl")));
     EXPECT_TRUE(eventually([&] { return isShown(message); })) << "the Record screen tells";
-    ASSERT_TRUE(clickOn(kButton, QStringLiteral("OK")));
+    ASSERT_TRUE(clickOn(role::button, QStringLiteral("OK")));
     EXPECT_TRUE(eventually([&] { return !isShown(message); }));
 
     const QString speech = desktop.recordSentence(QStringLiteral("take1"), kSentences[1]);
@@ -390,14 +380,14 @@ TEST_F(HistorySettingsTest, TakesMadeWhileTheHistoryCantBeWrittenAreKeptAndBroug
     ASSERT_TRUE(kept && !kept->isEmpty());
     EXPECT_EQ(desktop.history().size(), 1u) << "the history was not touched";
 
-    ASSERT_TRUE(clickOn(kTab, QStringLiteral("History")));
+    ASSERT_TRUE(clickOn(role::tab, QStringLiteral("History")));
     EXPECT_TRUE(eventually([&] { return isShown(message); })) << "the History screen tells";
     EXPECT_TRUE(eventually([&] { return listShowsExactly({*kept}); })) << listed();
 
     ASSERT_NO_FATAL_FAILURE(quitTolvan());
     ASSERT_TRUE(desktop.setHistorySchemaVersion(10000));
     ASSERT_NO_FATAL_FAILURE(startTolvan());
-    ASSERT_TRUE(clickOn(kTab, QStringLiteral("History")));
+    ASSERT_TRUE(clickOn(role::tab, QStringLiteral("History")));
     EXPECT_TRUE(eventually([&] { return listShowsExactly({saved, *kept}); })) << listed();
     EXPECT_FALSE(isShown(message));
     EXPECT_TRUE(stored(*kept));
@@ -423,23 +413,23 @@ TEST_F(HistorySettingsTest, SettingsItCouldNotReadAreSetAsideAndTheUserIsToldOnc
     QFile kept(keptAs);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), unreadable);
-    ASSERT_TRUE(clickOn(kButton, QStringLiteral("OK")));
+    ASSERT_TRUE(clickOn(role::button, QStringLiteral("OK")));
     EXPECT_TRUE(eventually([&] { return !isShown(message); }));
 
     // With the defaults the microphone primer comes again; after it, nothing more is told.
     ASSERT_NO_FATAL_FAILURE(passMicrophonePrimer());
     ASSERT_NO_FATAL_FAILURE(restartTolvan());
-    ASSERT_TRUE(await(kTab, QStringLiteral("Settings")));
+    ASSERT_TRUE(await(role::tab, QStringLiteral("Settings")));
     EXPECT_FALSE(isShown(message));
 }
 
 TEST_F(HistorySettingsTest, ADeletionStillUndoableIsFinalWhenTheSessionEnds) {
     const QString text = take(QStringLiteral("take"), kSentences[0]);
     ASSERT_FALSE(text.isEmpty()) << log();
-    ASSERT_TRUE(clickOn(kTab, QStringLiteral("History")));
+    ASSERT_TRUE(clickOn(role::tab, QStringLiteral("History")));
     ASSERT_TRUE(click(cardOf(text), 3));
-    ASSERT_TRUE(clickOn(kMenuItem, QStringLiteral("Delete")));
-    ASSERT_TRUE(await(kButton, QStringLiteral("Undo")));
+    ASSERT_TRUE(clickOn(role::menuItem, QStringLiteral("Delete")));
+    ASSERT_TRUE(await(role::button, QStringLiteral("Undo")));
     ASSERT_TRUE(stored(text));
 
     ASSERT_TRUE(desktop.terminateTolvan());
@@ -453,8 +443,8 @@ TEST_F(HistorySettingsTest, ADeletionStillUndoableIsFinalWhenTheSessionEnds) {
 TEST_F(HistorySettingsTest, AReopenedWindowStartsAfreshOnRecord) {
     const QString text = take(QStringLiteral("take"), kSentences[1]);
     ASSERT_FALSE(text.isEmpty()) << log();
-    ASSERT_TRUE(clickOn(kTab, QStringLiteral("History")));
-    ASSERT_TRUE(clickOn(kTextField, QStringLiteral("Search transcripts")));
+    ASSERT_TRUE(clickOn(role::tab, QStringLiteral("History")));
+    ASSERT_TRUE(clickOn(role::textField, QStringLiteral("Search transcripts")));
     ASSERT_TRUE(desktop.typeText(QStringLiteral("nothing like it")));
     ASSERT_TRUE(eventually([&] { return listShowsExactly({}); })) << listed();
 
@@ -464,16 +454,17 @@ TEST_F(HistorySettingsTest, AReopenedWindowStartsAfreshOnRecord) {
     ASSERT_TRUE(eventually([&] { return !desktop.windowTitle().isEmpty(); })) << log();
 
     // The record button shows only on Record.
-    EXPECT_TRUE(eventually([&] { return shown(kButton, QStringLiteral("Record")).has_value(); }));
-    ASSERT_TRUE(clickOn(kTab, QStringLiteral("History")));
+    EXPECT_TRUE(
+        eventually([&] { return shown(role::button, QStringLiteral("Record")).has_value(); }));
+    ASSERT_TRUE(clickOn(role::tab, QStringLiteral("History")));
     EXPECT_TRUE(eventually([&] { return listShowsExactly({text}); })) << listed();
 }
 
 TEST_F(HistorySettingsTest, SwitchedOffSettingsStaySoAfterARestart) {
-    ASSERT_TRUE(clickOn(kTab, QStringLiteral("Settings")));
+    ASSERT_TRUE(clickOn(role::tab, QStringLiteral("Settings")));
     for (const Toggle& toggle : kToggles) {
         SCOPED_TRACE(toggle.name.toStdString());
-        const std::optional<Accessible> control = awaitInView(kSwitch, toggle.name);
+        const std::optional<Accessible> control = awaitInView(role::toggle, toggle.name);
         ASSERT_TRUE(control);
         EXPECT_TRUE(reader.hasState(*control, State::Checked));
         ASSERT_TRUE(click(control));
@@ -484,10 +475,10 @@ TEST_F(HistorySettingsTest, SwitchedOffSettingsStaySoAfterARestart) {
     EXPECT_TRUE(eventually([&] { return !desktop.property(kIsHotKeyRegistered).toBool(); }));
 
     ASSERT_NO_FATAL_FAILURE(restartTolvan());
-    ASSERT_TRUE(clickOn(kTab, QStringLiteral("Settings")));
+    ASSERT_TRUE(clickOn(role::tab, QStringLiteral("Settings")));
     for (const Toggle& toggle : kToggles) {
         SCOPED_TRACE(toggle.name.toStdString());
-        const std::optional<Accessible> control = awaitInView(kSwitch, toggle.name);
+        const std::optional<Accessible> control = awaitInView(role::toggle, toggle.name);
         ASSERT_TRUE(control);
         EXPECT_FALSE(reader.hasState(*control, State::Checked));
         EXPECT_EQ(preference(toggle.key), QJsonValue(false));
@@ -498,31 +489,32 @@ TEST_F(HistorySettingsTest, SwitchedOffSettingsStaySoAfterARestart) {
 // The shortcut action as a screen reader meets it: a combo box named by its row that reads the
 // choice it shows, and whose press opens the list; the other entry, clicked, is kept.
 TEST_F(HistorySettingsTest, TheShortcutActionIsAComboBoxThatReadsItsChoice) {
-    ASSERT_TRUE(clickOn(kTab, QStringLiteral("Settings")));
-    const std::optional<Accessible> box = awaitInView(kComboBox, QStringLiteral("Shortcut action"));
+    ASSERT_TRUE(clickOn(role::tab, QStringLiteral("Settings")));
+    const std::optional<Accessible> box =
+        awaitInView(role::comboBox, QStringLiteral("Shortcut action"));
     ASSERT_TRUE(box);
     EXPECT_TRUE(readsChoice(*box, QStringLiteral("Press to start, press again to stop")));
 
     ASSERT_TRUE(reader.doAction(*box, QStringLiteral("Press")));
-    ASSERT_TRUE(clickOn(kListItem, QStringLiteral("Hold while speaking")));
+    ASSERT_TRUE(clickOn(role::listItem, QStringLiteral("Hold while speaking")));
 
     EXPECT_TRUE(eventually([&] { return preference(QStringLiteral("holdToTalk")) == true; }));
     EXPECT_TRUE(
         eventually([&] { return readsChoice(*box, QStringLiteral("Hold while speaking")); }));
     EXPECT_TRUE(eventually(
-        [&] { return !shown(kListItem, QStringLiteral("Hold while speaking")).has_value(); }));
+        [&] { return !shown(role::listItem, QStringLiteral("Hold while speaking")).has_value(); }));
 }
 
 TEST_F(HistorySettingsTest, ARecordedShortcutTakesOverFromTheDefault) {
     const QString speech = desktop.recordSentence(QStringLiteral("sentence"), kSentences[0]);
     ASSERT_FALSE(speech.isEmpty());
-    ASSERT_TRUE(clickOn(kTab, QStringLiteral("Settings")));
-    ASSERT_TRUE(clickOn(kButton, QStringLiteral("Shortcut Ctrl+Alt+Space")));
-    ASSERT_TRUE(await(kButton, QStringLiteral("Press keys…")));
+    ASSERT_TRUE(clickOn(role::tab, QStringLiteral("Settings")));
+    ASSERT_TRUE(clickOn(role::button, QStringLiteral("Shortcut Ctrl+Alt+Space")));
+    ASSERT_TRUE(await(role::button, QStringLiteral("Press keys…")));
     ASSERT_TRUE(desktop.pressKeys(QStringLiteral("ctrl+alt+d")));
 
-    EXPECT_TRUE(await(kButton, QStringLiteral("Shortcut Ctrl+Alt+D")));
-    EXPECT_TRUE(await(kSwitch, QStringLiteral("Dictate with Ctrl+Alt+D anywhere")));
+    EXPECT_TRUE(await(role::button, QStringLiteral("Shortcut Ctrl+Alt+D")));
+    EXPECT_TRUE(await(role::toggle, QStringLiteral("Dictate with Ctrl+Alt+D anywhere")));
     EXPECT_EQ(preference(QStringLiteral("dictationShortcut")),
               QJsonValue(QStringLiteral("Ctrl+Alt+D")));
     EXPECT_TRUE(eventually([&] { return desktop.property(kIsHotKeyRegistered).toBool(); }));

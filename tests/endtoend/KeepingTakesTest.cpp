@@ -29,6 +29,7 @@ void PrintTo(const QString& text, std::ostream* out) {
 namespace {
 
 using tolvan::testing::Accessible;
+namespace role = tolvan::testing::role;
 using tolvan::testing::DesktopSession;
 using tolvan::testing::eventually;
 using tolvan::testing::ScreenReader;
@@ -75,8 +76,7 @@ protected:
         std::optional<Accessible> button;
         eventually([&] {
             button = reader.find([&](const Accessible& object) {
-                return reader.name(object) == name &&
-                       reader.role(object) == QStringLiteral("push button");
+                return reader.name(object) == name && reader.role(object) == role::button;
             });
             return button.has_value();
         });

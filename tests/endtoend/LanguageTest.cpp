@@ -19,17 +19,11 @@
 namespace {
 
 using tolvan::testing::Accessible;
+namespace role = tolvan::testing::role;
 using tolvan::testing::DesktopSession;
 using tolvan::testing::eventually;
 using tolvan::testing::ScreenReader;
 using State = ScreenReader::State;
-
-const QString kButton = QStringLiteral("push button");
-const QString kTab = QStringLiteral("page tab");
-const QString kHeading = QStringLiteral("heading");
-const QString kList = QStringLiteral("list");
-const QString kSwitch = QStringLiteral("check box");
-const QString kTextField = QStringLiteral("text");
 
 const QString kSentence = QStringLiteral("Please send the quarterly report to the finance team.");
 
@@ -149,7 +143,7 @@ protected:
         std::optional<Accessible> card;
         eventually([&] {
             const std::optional<Accessible> list =
-                shown(kList, said(QStringLiteral("Transcripts")));
+                shown(role::list, said(QStringLiteral("Transcripts")));
             const std::vector<Accessible> items =
                 list ? reader().children(*list).value_or(std::vector<Accessible>{})
                      : std::vector<Accessible>{};
@@ -188,39 +182,39 @@ TEST_P(LanguageTest, EveryScreenSpeaksTheLanguage) {
 
     // The microphone primer, whose button starts a take that the Record button ends. The
     // microphone hears a second of silence, which the take words in the window.
-    ASSERT_TRUE(clickOn(kButton, QStringLiteral("Enable microphone"))) << log();
+    ASSERT_TRUE(clickOn(role::button, QStringLiteral("Enable microphone"))) << log();
     ASSERT_TRUE(await({}, QStringLiteral("Tap to finish"))) << log();
     QTest::qWait(1000);
-    ASSERT_TRUE(clickOn(kButton, QStringLiteral("Record")));
+    ASSERT_TRUE(clickOn(role::button, QStringLiteral("Record")));
     EXPECT_TRUE(await({}, QStringLiteral("No speech was detected."))) << log();
 
     // Record.
     EXPECT_TRUE(await({}, QStringLiteral("Hold or tap to record"))) << log();
-    EXPECT_TRUE(await(kTab, QStringLiteral("Record")));
+    EXPECT_TRUE(await(role::tab, QStringLiteral("Record")));
     ASSERT_TRUE(take()) << log();
-    EXPECT_TRUE(await(kTextField, QStringLiteral("Latest transcript, editable. "), false));
+    EXPECT_TRUE(await(role::textField, QStringLiteral("Latest transcript, editable. "), false));
 
     // History, and a transcript's own screen.
-    ASSERT_TRUE(clickOn(kTab, QStringLiteral("History")));
-    EXPECT_TRUE(await(kHeading, QStringLiteral("History")));
-    EXPECT_TRUE(await(kTextField, QStringLiteral("Search transcripts")));
+    ASSERT_TRUE(clickOn(role::tab, QStringLiteral("History")));
+    EXPECT_TRUE(await(role::heading, QStringLiteral("History")));
+    EXPECT_TRUE(await(role::textField, QStringLiteral("Search transcripts")));
     const std::optional<Accessible> card = firstCard();
     ASSERT_TRUE(card);
     EXPECT_TRUE(reader().find(*card, [&](const Accessible& object) {
         return reader().name(object) == said(QStringLiteral("Favorite"));
     }));
     ASSERT_TRUE(click(card));
-    EXPECT_TRUE(await(kHeading, QStringLiteral("Transcript")));
-    EXPECT_TRUE(await(kButton, QStringLiteral("Edit")));
-    ASSERT_TRUE(clickOn(kButton, QStringLiteral("Back")));
+    EXPECT_TRUE(await(role::heading, QStringLiteral("Transcript")));
+    EXPECT_TRUE(await(role::button, QStringLiteral("Edit")));
+    ASSERT_TRUE(clickOn(role::button, QStringLiteral("Back")));
 
     // Settings.
-    ASSERT_TRUE(clickOn(kTab, QStringLiteral("Settings")));
-    EXPECT_TRUE(await(kHeading, QStringLiteral("Settings")));
+    ASSERT_TRUE(clickOn(role::tab, QStringLiteral("Settings")));
+    EXPECT_TRUE(await(role::heading, QStringLiteral("Settings")));
     EXPECT_TRUE(await({}, QStringLiteral("Status: Listening")));
     // Switches near the top of the form: the accessibility tree leaves out rows scrolled away.
-    EXPECT_TRUE(await(kSwitch, QStringLiteral("Start at login")));
-    EXPECT_TRUE(await(kSwitch, QStringLiteral("Keep my clipboard")));
+    EXPECT_TRUE(await(role::toggle, QStringLiteral("Start at login")));
+    EXPECT_TRUE(await(role::toggle, QStringLiteral("Keep my clipboard")));
 }
 
 // Without XTEST Tolvan can't paste, so past the microphone primer it starts on the keyboard-control
@@ -229,8 +223,8 @@ TEST_P(LanguageTest, TheKeyboardControlPrimerSpeaksTheLanguage) {
     ASSERT_NO_FATAL_FAILURE(
         startTolvan({.displayArguments = {QStringLiteral("-extension"), QStringLiteral("XTEST")}},
                     {{QStringLiteral("hasSeenPermissionPrimer"), true}}));
-    EXPECT_TRUE(await(kButton, QStringLiteral("Show How"))) << log();
-    EXPECT_TRUE(await(kButton, QStringLiteral("Not now — just use the clipboard")));
+    EXPECT_TRUE(await(role::button, QStringLiteral("Show How"))) << log();
+    EXPECT_TRUE(await(role::button, QStringLiteral("Not now — just use the clipboard")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LanguageTest, ::testing::ValuesIn(kLanguages),

@@ -21,6 +21,7 @@ void PrintTo(const QString& text, std::ostream* out) {
 namespace {
 
 using tolvan::testing::Accessible;
+namespace role = tolvan::testing::role;
 using tolvan::testing::DesktopSession;
 using tolvan::testing::eventually;
 using tolvan::testing::ScreenReader;
@@ -57,8 +58,7 @@ protected:
         std::optional<Accessible> found;
         eventually([&] {
             found = reader.find([&](const Accessible& object) {
-                return reader.name(object) == name &&
-                       reader.role(object) == QStringLiteral("push button");
+                return reader.name(object) == name && reader.role(object) == role::button;
             });
             return found.has_value();
         });

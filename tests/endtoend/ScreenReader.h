@@ -77,4 +77,19 @@ private:
     bool ready_ = false;
 };
 
+// The role names the accessibility bus gives the app's controls.
+namespace role {
+inline const QString button = QStringLiteral("push button");
+inline const QString comboBox = QStringLiteral("combo box");
+inline const QString heading = QStringLiteral("heading");
+inline const QString label = QStringLiteral("label");
+inline const QString list = QStringLiteral("list");
+inline const QString listItem = QStringLiteral("list item");
+inline const QString menuItem = QStringLiteral("menu item");
+inline const QString tab = QStringLiteral("page tab");
+// Switches show as check boxes.
+inline const QString toggle = QStringLiteral("check box");
+inline const QString textField = QStringLiteral("text");
+} // namespace role
+
 } // namespace tolvan::testing
